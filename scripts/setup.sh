@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the windowed game need,
+# only when some are missing, so a second call costs nothing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev libsdl2-dev libepoxy-dev libimgui-dev
+  nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core
+  libcli11-dev
+)
+if [[ "${1:-}" == "--with-display-tools" ]]; then
+  # What the windowed smoke checks use: a virtual display, input injection, screenshots.
+  packages+=(xvfb xdotool x11-apps imagemagick)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
