@@ -1,0 +1,70 @@
+// Base of every behaviour that lives on a game object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class FieldVisitor;
+class Collider;      // defined by the physics layer
+struct Collision;    // defined by the physics layer
+
+/// A component receives callbacks from the scene's frame loop:
+/// - OnCreate: inside the call that instantiates its object or adds it (after template references resolve).
+/// - OnFirstFrame: once, before its first OnFrame/OnStep, at the start of the first frame in which it is
+///   enabled and its object active.
+/// - OnStep: each fixed physics step, before the physics world steps. OnFrame: each frame, after the steps.
+/// - Contact callbacks: after the physics step that found the contact began or ended.
+/// - OnDestroy: when it or its object is destroyed (end of frame, or at once).
+/// Only enabled components on active objects get OnFirstFrame, OnFrame and OnStep.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene* OwnerScene() const override;
+  Scene& scene() const { return *OwnerScene(); }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+  /// Enabled, and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  bool HasStarted() const { return started_; }
+
+  /// The registered type name ("GameManager"); empty for unregistered types.
+  std::string_view TypeName() const;
+
+  /// The component's authored fields, for loading, the scene dump and the inspector.
+  virtual void Describe(FieldVisitor&) {}
+
+  virtual void OnCreate() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnStep() {}
+  virtual void OnTriggerBegin(Collider&) {}
+  virtual void OnTriggerEnd(Collider&) {}
+  virtual void OnCollisionBegin(const Collision&) {}
+  virtual void OnCollisionEnd(const Collision&) {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool destroyQueued_ = false;
+  bool destroying_ = false;
+  bool created_ = false;
+  size_t sceneSlot_ = 0;
+};
+
+}  // namespace engine

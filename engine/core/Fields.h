@@ -1,0 +1,142 @@
+// One description of a type's authored fields, visited for loading, the scene dump and the inspector.
+//
+//   void Describe(FieldVisitor& v) override {
+//     v.Heading("Movement");
+//     v.Field("MoveSpeed", MoveSpeed);
+//     v.Field("_completePopup", _completePopup);   // Ref<UIScaler>: "@Path/To/Object" in a template
+//   }
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+/// A reference to another template (an object the code instantiates: a stroke, a level, a wheel).
+/// Stored as a path relative to the assets folder; loading checks that the template exists.
+struct TemplateRef {
+  std::string path;
+  bool empty() const { return path.empty(); }
+  bool operator==(const TemplateRef&) const = default;
+};
+
+/// A file in the assets folder (a picture, a sound clip, a mixer description).
+struct AssetPath {
+  std::string path;
+  bool empty() const { return path.empty(); }
+  bool operator==(const AssetPath&) const = default;
+};
+
+using FieldPtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Quat*, std::vector<float>*,
+                              std::vector<int>*, std::vector<std::string>*, std::vector<Vec3>*, TemplateRef*,
+                              std::vector<TemplateRef>*, AssetPath*>;
+
+/// Type-erased access to a Ref field: what it points at, and how to point it at an object.
+struct RefSlot {
+  std::string_view typeName;  // "GameObject" or the component type expected
+  std::function<GameObject*()> get;
+  /// Points the reference at `target` (or at its component); false if the target lacks that component.
+  std::function<bool(GameObject*)> set;
+};
+struct RefListSlot {
+  std::string_view typeName;
+  std::function<size_t()> size;
+  std::function<GameObject*(size_t)> get;
+  std::function<void(size_t)> resize;
+  std::function<bool(size_t, GameObject*)> set;
+};
+
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+
+  /// An editing heading that stands above the fields that follow it.
+  virtual void Heading(std::string_view) {}
+  virtual void Value(std::string_view name, FieldPtr field) = 0;
+  /// An integer-backed enumeration with its member names in value order.
+  virtual void Enum(std::string_view name, int& value, std::span<const std::string_view> names) = 0;
+  virtual void Reference(std::string_view name, RefSlot slot) = 0;
+  virtual void ReferenceList(std::string_view name, RefListSlot slot) = 0;
+  /// A nested plain record with its own fields.
+  virtual void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) = 0;
+
+  template <class T>
+    requires std::is_constructible_v<FieldPtr, T*>
+  void Field(std::string_view name, T& value) {
+    Value(name, FieldPtr(&value));
+  }
+
+  template <class T>
+  void Field(std::string_view name, Ref<T>& ref) {
+    Reference(name, RefSlot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
+                            [&ref](GameObject* target) { return Assign(ref, target); }});
+  }
+
+  template <class T>
+  void Field(std::string_view name, std::vector<Ref<T>>& list) {
+    ReferenceList(name, RefListSlot{TypeNameOf<T>(), [&list] { return list.size(); },
+                                    [&list](size_t i) -> GameObject* { return OwnerOf(list[i].Get()); },
+                                    [&list](size_t n) { list.resize(n); },
+                                    [&list](size_t i, GameObject* target) { return Assign(list[i], target); }});
+  }
+
+  template <class E>
+    requires std::is_enum_v<E>
+  void Field(std::string_view name, E& value, std::span<const std::string_view> names) {
+    int v = static_cast<int>(value);
+    Enum(name, v, names);
+    value = static_cast<E>(v);
+  }
+
+  /// A nested record whose type has `void Describe(FieldVisitor&)`.
+  template <class R>
+    requires requires(R& r, FieldVisitor& v) { r.Describe(v); }
+  void Field(std::string_view name, R& record) {
+    Record(name, [&record](FieldVisitor& v) { record.Describe(v); });
+  }
+
+ private:
+  template <class T>
+  static std::string_view TypeNameOf();
+  template <class T>
+  static GameObject* OwnerOf(T* p) {
+    if (!p) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) return p;
+    else return &p->gameObject();
+  }
+  template <class T>
+  static bool Assign(Ref<T>& ref, GameObject* target) {
+    if (!target) {
+      ref.Reset();
+      return true;
+    }
+    if constexpr (std::is_same_v<T, GameObject>) {
+      ref.Reset(target);
+      return true;
+    } else {
+      T* c = target->GetComponent<T>();
+      ref.Reset(c);
+      return c != nullptr;
+    }
+  }
+};
+
+}  // namespace engine
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+template <class T>
+std::string_view FieldVisitor::TypeNameOf() {
+  if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
+  else return ComponentRegistry::NameOf<T>();
+}
+}  // namespace engine

@@ -1,0 +1,54 @@
+// The input seen by the game this frame: pointer, keys and named axes.
+// The host fills it at the start of each frame from the device or from a script.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Pointer positions are screen pixels with the origin at the bottom left, y up.
+/// Edges ("went down") are per frame in per-frame code; in physics-step code a press or release that happened
+/// since the last step is seen by the next step exactly once, even in frames with no step or with two.
+class Input {
+ public:
+  /// Host: starts a new frame (clears this frame's edges).
+  void BeginFrame();
+  /// Host: the pointer's position and whether the primary button (first touch) is held.
+  void SetPointer(Vec2 position, bool held);
+  void SetPointerPosition(Vec2 position) { pointer_ = position; }
+  void SetKey(const std::string& name, bool held);
+  void SetAxis(const std::string& name, float value) { axes_[name] = value; }
+  /// Scene: called after each physics step, which has now seen the pending edges.
+  void EndStep() {
+    stepDown_ = false;
+    stepUp_ = false;
+  }
+  void SetInStep(bool inStep) { inStep_ = inStep; }
+
+  Vec2 PointerPosition() const { return pointer_; }
+  bool PointerHeld() const { return held_; }
+  bool PointerWentDown() const { return inStep_ ? stepDown_ : frameDown_; }
+  bool PointerWentUp() const { return inStep_ ? stepUp_ : frameUp_; }
+  bool KeyHeld(const std::string& name) const { return keysHeld_.count(name) > 0; }
+  bool KeyWentDown(const std::string& name) const { return keysDown_.count(name) > 0; }
+  bool KeyWentUp(const std::string& name) const { return keysUp_.count(name) > 0; }
+  float Axis(const std::string& name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+  }
+
+ private:
+  Vec2 pointer_{};
+  bool held_ = false;
+  bool frameDown_ = false, frameUp_ = false;
+  bool stepDown_ = false, stepUp_ = false;
+  bool inStep_ = false;
+  std::set<std::string> keysHeld_, keysDown_, keysUp_;
+  std::map<std::string, float> axes_;
+};
+
+}  // namespace engine

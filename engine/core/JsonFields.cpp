@@ -1,0 +1,336 @@
+#include "engine/core/JsonFields.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/AssetError.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::string Escape(std::string_view name) {
+  // JSON pointer escaping of a member name.
+  std::string out;
+  for (char c : name) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+bool ReadFloats(const json& v, float* out, size_t n, size_t minN) {
+  if (!v.is_array() || v.size() < minN || v.size() > n) return false;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) return false;
+    out[i] = v[i].get<float>();
+  }
+  return true;
+}
+
+}  // namespace
+
+json ReadJsonFile(const std::string& path, const std::string& displayName) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw AssetError(displayName, "", "cannot open the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(std::min(e.byte, text.size())), '\n'));
+    throw AssetError(displayName, "", "not valid JSON (line " + std::to_string(line) + "): " + e.what());
+  }
+}
+
+JsonFieldReader::JsonFieldReader(const json& object, std::string file, std::string jsonPath,
+                                 const TemplateLibrary* library, std::vector<PendingReference>* references,
+                                 GameObject* scopeRoot)
+    : object_(object),
+      file_(std::move(file)),
+      path_(std::move(jsonPath)),
+      library_(library),
+      references_(references),
+      scopeRoot_(scopeRoot) {
+  if (!object_.is_object()) throw AssetError(file_, path_, "expected an object");
+}
+
+void JsonFieldReader::Fail(std::string_view name, const std::string& message) const {
+  throw AssetError(file_, path_ + "/" + Escape(name), message);
+}
+
+void JsonFieldReader::Heading(std::string_view text) {
+  auto it = object_.find(text);
+  if (it != object_.end() && it->is_object()) {
+    claimed_.insert(std::string(text));
+    group_ = &*it;
+    groupName_ = std::string(text);
+  } else {
+    group_ = nullptr;
+    groupName_.clear();
+  }
+}
+
+const json* JsonFieldReader::Member(std::string_view name) {
+  // A field may stand under its heading's group or, for hand-written files, at the top level.
+  if (group_) {
+    claimedInGroup_[groupName_].insert(std::string(name));
+    auto it = group_->find(name);
+    if (it != group_->end()) return &*it;
+  }
+  claimed_.insert(std::string(name));
+  auto it = object_.find(name);
+  return it == object_.end() ? nullptr : &*it;
+}
+
+void JsonFieldReader::Finish(std::string_view recordName) const {
+  for (auto it = object_.begin(); it != object_.end(); ++it) {
+    if (!claimed_.count(it.key()))
+      Fail(it.key(), "unknown field \"" + it.key() + "\" of " + std::string(recordName));
+    auto group = claimedInGroup_.find(it.key());
+    if (group == claimedInGroup_.end() || !it->is_object()) continue;
+    for (auto f = it->begin(); f != it->end(); ++f)
+      if (!group->second.count(f.key()))
+        throw AssetError(file_, path_ + "/" + Escape(it.key()) + "/" + Escape(f.key()),
+                         "unknown field \"" + f.key() + "\" under \"" + it.key() + "\"");
+  }
+}
+
+void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
+  const json* m = Member(name);
+  if (!m) return;
+  const json& v = *m;
+  std::visit(
+      [&](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          if (!v.is_boolean()) Fail(name, "expected true or false");
+          *p = v.get<bool>();
+        } else if constexpr (std::is_same_v<T, int>) {
+          if (!v.is_number_integer()) Fail(name, "expected a whole number");
+          auto i = v.get<int64_t>();
+          if (i < INT32_MIN || i > INT32_MAX) Fail(name, "number out of range");
+          *p = int(i);
+        } else if constexpr (std::is_same_v<T, float>) {
+          if (!v.is_number()) Fail(name, "expected a number");
+          *p = v.get<float>();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          if (!v.is_string()) Fail(name, "expected a string");
+          *p = v.get<std::string>();
+        } else if constexpr (std::is_same_v<T, Vec2>) {
+          float f[2];
+          if (!ReadFloats(v, f, 2, 2)) Fail(name, "expected [x, y]");
+          *p = {f[0], f[1]};
+        } else if constexpr (std::is_same_v<T, Vec3>) {
+          float f[3];
+          if (!ReadFloats(v, f, 3, 3)) Fail(name, "expected [x, y, z]");
+          *p = {f[0], f[1], f[2]};
+        } else if constexpr (std::is_same_v<T, Quat>) {
+          float f[3];
+          if (!ReadFloats(v, f, 3, 3)) Fail(name, "expected Euler angles [x, y, z] in degrees");
+          *p = Quat::Euler(f[0], f[1], f[2]);
+        } else if constexpr (std::is_same_v<T, Color>) {
+          float f[4] = {1, 1, 1, 1};
+          if (!ReadFloats(v, f, 4, 3)) Fail(name, "expected [r, g, b] or [r, g, b, a]");
+          *p = {f[0], f[1], f[2], f[3]};
+        } else if constexpr (std::is_same_v<T, std::vector<float>>) {
+          if (!v.is_array()) Fail(name, "expected a list of numbers");
+          p->clear();
+          for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) Fail(std::string(name) + "/" + std::to_string(i), "expected a number");
+            p->push_back(v[i].get<float>());
+          }
+        } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+          if (!v.is_array()) Fail(name, "expected a list of whole numbers");
+          p->clear();
+          for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number_integer()) Fail(std::string(name) + "/" + std::to_string(i), "expected a whole number");
+            p->push_back(v[i].get<int>());
+          }
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+          if (!v.is_array()) Fail(name, "expected a list of strings");
+          p->clear();
+          for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_string()) Fail(std::string(name) + "/" + std::to_string(i), "expected a string");
+            p->push_back(v[i].get<std::string>());
+          }
+        } else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
+          if (!v.is_array()) Fail(name, "expected a list of [x, y, z]");
+          p->clear();
+          for (size_t i = 0; i < v.size(); ++i) {
+            float f[3];
+            if (!ReadFloats(v[i], f, 3, 3)) Fail(std::string(name) + "/" + std::to_string(i), "expected [x, y, z]");
+            p->push_back({f[0], f[1], f[2]});
+          }
+        } else if constexpr (std::is_same_v<T, TemplateRef>) {
+          if (v.is_null()) {
+            p->path.clear();
+            return;
+          }
+          if (!v.is_string()) Fail(name, "expected a template path");
+          p->path = v.get<std::string>();
+          if (library_ && !library_->Exists(p->path)) Fail(name, "template \"" + p->path + "\" not found");
+        } else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>) {
+          if (!v.is_array()) Fail(name, "expected a list of template paths");
+          p->clear();
+          for (size_t i = 0; i < v.size(); ++i) {
+            std::string at = std::string(name) + "/" + std::to_string(i);
+            if (!v[i].is_string()) Fail(at, "expected a template path");
+            TemplateRef r{v[i].get<std::string>()};
+            if (library_ && !library_->Exists(r.path)) Fail(at, "template \"" + r.path + "\" not found");
+            p->push_back(r);
+          }
+        } else if constexpr (std::is_same_v<T, AssetPath>) {
+          if (v.is_null()) {
+            p->path.clear();
+            return;
+          }
+          if (!v.is_string()) Fail(name, "expected an asset path");
+          p->path = v.get<std::string>();
+          if (library_ && !p->path.empty() && !library_->Exists(p->path))
+            Fail(name, "asset \"" + p->path + "\" not found");
+        }
+      },
+      field);
+}
+
+void JsonFieldReader::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
+  const json* m = Member(name);
+  if (!m) return;
+  if (m->is_string()) {
+    auto s = m->get<std::string>();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == s) {
+        value = int(i);
+        return;
+      }
+    std::string all;
+    for (auto n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+    Fail(name, "unknown value \"" + s + "\" (expected one of " + all + ")");
+  }
+  if (m->is_number_integer()) {
+    auto i = m->get<int64_t>();
+    if (i < 0 || i >= int64_t(names.size())) Fail(name, "enumeration value out of range");
+    value = int(i);
+    return;
+  }
+  Fail(name, "expected an enumeration name");
+}
+
+void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*)> set, std::string_view typeName,
+                                   const std::string& path) {
+  if (v.is_null()) return;
+  if (!v.is_string() || v.get<std::string>().rfind('@', 0) != 0)
+    throw AssetError(file_, path, "expected a reference \"@Path/To/Object\" or null");
+  if (!references_) throw AssetError(file_, path, "references are only allowed in templates");
+  references_->push_back({std::move(set), typeName, scopeRoot_, v.get<std::string>(), file_, path});
+}
+
+void JsonFieldReader::Reference(std::string_view name, RefSlot slot) {
+  const json* m = Member(name);
+  if (!m) return;
+  AddReference(*m, slot.set, slot.typeName, path_ + "/" + Escape(name));
+}
+
+void JsonFieldReader::ReferenceList(std::string_view name, RefListSlot slot) {
+  const json* m = Member(name);
+  if (!m) return;
+  if (!m->is_array()) Fail(name, "expected a list of references");
+  slot.resize(m->size());
+  for (size_t i = 0; i < m->size(); ++i) {
+    auto set = slot.set;
+    AddReference((*m)[i], [set, i](GameObject* g) { return set(i, g); }, slot.typeName,
+                 path_ + "/" + Escape(name) + "/" + std::to_string(i));
+  }
+}
+
+void JsonFieldReader::Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) {
+  const json* m = Member(name);
+  if (!m) return;
+  JsonFieldReader sub(*m, file_, path_ + "/" + Escape(name), library_, references_, scopeRoot_);
+  describe(sub);
+  sub.Finish(name);
+}
+
+void JsonFieldWriter::Heading(std::string_view text) {
+  if (grouped_) group_ = std::string(text);
+}
+
+nlohmann::ordered_json& JsonFieldWriter::Target() {
+  if (group_.empty()) return out_;
+  auto& g = out_[group_];
+  if (!g.is_object()) g = nlohmann::ordered_json::object();
+  return g;
+}
+
+void JsonFieldWriter::Value(std::string_view name, FieldPtr field) {
+  std::string key(name);
+  auto& out = Target();
+  std::visit(
+      [&](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, Vec2>) out[key] = {p->x, p->y};
+        else if constexpr (std::is_same_v<T, Vec3>) out[key] = {p->x, p->y, p->z};
+        else if constexpr (std::is_same_v<T, Quat>) {
+          Vec3 e = p->EulerAngles();
+          out[key] = {e.x, e.y, e.z};
+        } else if constexpr (std::is_same_v<T, Color>) out[key] = {p->r, p->g, p->b, p->a};
+        else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
+          auto arr = nlohmann::ordered_json::array();
+          for (auto& v : *p) arr.push_back({v.x, v.y, v.z});
+          out[key] = arr;
+        } else if constexpr (std::is_same_v<T, TemplateRef> || std::is_same_v<T, AssetPath>) {
+          out[key] = p->path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(p->path);
+        } else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>) {
+          auto arr = nlohmann::ordered_json::array();
+          for (auto& v : *p) arr.push_back(v.path);
+          out[key] = arr;
+        } else out[key] = *p;
+      },
+      field);
+}
+
+void JsonFieldWriter::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
+  auto& out = Target();
+  if (value >= 0 && size_t(value) < names.size()) out[std::string(name)] = std::string(names[size_t(value)]);
+  else out[std::string(name)] = value;
+}
+
+void JsonFieldWriter::Reference(std::string_view name, RefSlot slot) {
+  auto& out = Target();
+  GameObject* g = slot.get();
+  out[std::string(name)] = g ? nlohmann::ordered_json("@" + g->Path()) : nlohmann::ordered_json(nullptr);
+}
+
+void JsonFieldWriter::ReferenceList(std::string_view name, RefListSlot slot) {
+  auto& out = Target();
+  auto arr = nlohmann::ordered_json::array();
+  for (size_t i = 0; i < slot.size(); ++i) {
+    GameObject* g = slot.get(i);
+    arr.push_back(g ? nlohmann::ordered_json("@" + g->Path()) : nlohmann::ordered_json(nullptr));
+  }
+  out[std::string(name)] = arr;
+}
+
+void JsonFieldWriter::Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) {
+  auto& out = Target();
+  nlohmann::ordered_json sub = nlohmann::ordered_json::object();
+  JsonFieldWriter w(sub);
+  describe(w);
+  out[std::string(name)] = sub;
+}
+
+void LoadRecordFile(const std::string& path, const std::string& displayName,
+                    const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library) {
+  json j = ReadJsonFile(path, displayName);
+  JsonFieldReader reader(j, displayName, "", library);
+  describe(reader);
+  reader.Finish("the record");
+}
+
+}  // namespace engine

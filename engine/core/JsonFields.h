@@ -1,0 +1,89 @@
+// Reading and writing described fields as JSON.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+class TemplateLibrary;
+
+/// A reference met while reading, resolved once the whole tree exists.
+struct PendingReference {
+  std::function<bool(GameObject*)> set;
+  std::string_view typeName;
+  GameObject* scopeRoot = nullptr;
+  std::string target;  // "@" or "@Child/Grandchild"
+  std::string file, jsonPath;
+};
+
+/// Reads fields from a JSON object. Missing members keep their defaults; members that no field claims,
+/// values of the wrong type and unknown enum names are AssetErrors naming the file and JSON path.
+class JsonFieldReader final : public FieldVisitor {
+ public:
+  JsonFieldReader(const nlohmann::json& object, std::string file, std::string jsonPath,
+                  const TemplateLibrary* library = nullptr, std::vector<PendingReference>* references = nullptr,
+                  GameObject* scopeRoot = nullptr);
+  /// Names that belong to the surrounding format, not to the record ("type", "enabled").
+  void Allow(std::string name) { claimed_.insert(std::move(name)); }
+  /// Throws for members that no field claimed.
+  void Finish(std::string_view recordName) const;
+
+  /// Fields after a heading are read from the member object named by the heading, when there is one.
+  void Heading(std::string_view text) override;
+  void Value(std::string_view name, FieldPtr field) override;
+  void Enum(std::string_view name, int& value, std::span<const std::string_view> names) override;
+  void Reference(std::string_view name, RefSlot slot) override;
+  void ReferenceList(std::string_view name, RefListSlot slot) override;
+  void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) override;
+
+ private:
+  const nlohmann::json* Member(std::string_view name);
+  [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
+  void AddReference(const nlohmann::json& value, std::function<bool(GameObject*)> set, std::string_view typeName,
+                    const std::string& path);
+
+  const nlohmann::json& object_;
+  std::string file_, path_;
+  const TemplateLibrary* library_;
+  std::vector<PendingReference>* references_;
+  GameObject* scopeRoot_;
+  const nlohmann::json* group_ = nullptr;
+  std::string groupName_;
+  std::set<std::string, std::less<>> claimed_;
+  std::map<std::string, std::set<std::string, std::less<>>, std::less<>> claimedInGroup_;
+};
+
+/// Writes fields as JSON: the scene dump, the inspector's copy, the export of an authored enemy.
+/// References are written as "@" + the world path of the object they point at (null when missing).
+class JsonFieldWriter final : public FieldVisitor {
+ public:
+  /// `grouped`: fields after a heading go into a member object named by the heading (the config file's form).
+  explicit JsonFieldWriter(nlohmann::ordered_json& out, bool grouped = false) : out_(out), grouped_(grouped) {}
+  void Heading(std::string_view text) override;
+  void Value(std::string_view name, FieldPtr field) override;
+  void Enum(std::string_view name, int& value, std::span<const std::string_view> names) override;
+  void Reference(std::string_view name, RefSlot slot) override;
+  void ReferenceList(std::string_view name, RefListSlot slot) override;
+  void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) override;
+
+ private:
+  nlohmann::ordered_json& Target();
+  nlohmann::ordered_json& out_;
+  bool grouped_;
+  std::string group_;
+};
+
+/// Loads a plain record (such as the configuration) from a JSON file; AssetError on any fault.
+void LoadRecordFile(const std::string& path, const std::string& displayName,
+                    const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
+
+/// Parses a JSON file; AssetError naming the file (and line for syntax errors).
+nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
+
+}  // namespace engine

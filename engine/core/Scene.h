@@ -1,0 +1,142 @@
+// The scene: owns the object tree and runs the frame loop.
+//
+// One frame, in this order (RunFrame):
+//   1. the host has applied this frame's input before the call;
+//   2. first-frame calls of components created since the last frame;
+//   3. physics steps: game time accumulates frame time x time scale; for each whole fixed step the
+//      components' OnStep run, then the systems step (the physics world steps and dispatches contacts);
+//   4. per-frame calls (OnFrame);
+//   5. due waits resume;
+//   6. systems' frame update (tweens advance);
+//   7. deferred destruction.
+// Rendering, when there is a window, follows the call.
+// First-frame calls also run right before each step and before the per-frame calls, so a component
+// created during a step gets its first-frame call before its first OnFrame in the same frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class TemplateLibrary;
+
+class Scene {
+ public:
+  explicit Scene(uint32_t seed = 1);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  /// Destroys every object at once (their OnDestroy runs), then frees the waits.
+  ~Scene();
+
+  /// A new, empty object under `parent` (nullptr: a root).
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+
+  /// Destroys the object and its children at the end of the frame. Destroying a missing object does nothing.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  /// Destroys at once: OnDestroy runs inside this call and references test false when it returns.
+  /// The memory stays valid until the end of the frame, so a caller on the stack is never left dangling.
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+
+  /// Runs one frame of `frameSeconds` wall time.
+  void RunFrame(float frameSeconds);
+
+  /// Every live, active-and-enabled component of type T, in creation order.
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && c->IsAlive() && c->IsActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* FindFirst() const {
+    for (Component* c : components_)
+      if (c && c->IsAlive() && c->IsActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  /// A root object by name, or a "/"-separated path from the roots.
+  GameObject* Find(std::string_view path) const;
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+  /// Adds a system; the scene owns it.
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    SetService<T>(&ref);
+    return ref;
+  }
+  /// Type-keyed services the engine layers share (the physics world, the tween manager, the main camera...).
+  template <class T>
+  void SetService(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  template <class T>
+  T* GetService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+  EventLog& log() { return log_; }
+  const EventLog& log() const { return log_; }
+  TemplateLibrary* templates() const { return templates_; }
+  void SetTemplates(TemplateLibrary* library) { templates_ = library; }
+
+  size_t ComponentCount() const { return liveComponents_; }
+  /// Runs a component's OnCreate once.
+  static void RunCreate(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.OnCreate();
+  }
+
+ private:
+  friend class GameObject;
+  void Register(Component* c);
+  void RunFirstFrames();
+  void RunStep();
+  void FlushDestroyed();
+  void DestroyTree(GameObject* object);
+  void DestroyOne(Component* component);
+
+  Time time_;
+  Input input_;
+  Random random_;
+  EventLog log_{time_};
+  Scheduler scheduler_;
+  TemplateLibrary* templates_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  // Flat list in creation order for the frame loop; destroyed entries become null until compaction.
+  std::vector<Component*> components_;
+  std::vector<Ref<Component>> pendingStart_;
+  size_t liveComponents_ = 0;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
+  bool hasDead_ = false;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::unordered_map<std::type_index, void*> services_;
+};
+
+}  // namespace engine

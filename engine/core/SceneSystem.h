@@ -1,0 +1,18 @@
+// An engine service that takes part in the frame loop (physics, tweens, audio...).
+#pragma once
+
+namespace engine {
+
+/// Systems run in the order they were added to the scene.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  /// After the components' OnStep, once per fixed step: the physics world steps and dispatches contacts.
+  virtual void Step(float /*fixedDelta*/) {}
+  /// After the waits of the frame have resumed: tweens advance.
+  virtual void Frame(float /*deltaTime*/) {}
+  /// Before the scene frees its objects.
+  virtual void Shutdown() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,236 @@
+#include "engine/core/Template.h"
+
+#include <filesystem>
+
+#include "engine/core/AssetError.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int MaxNesting = 16;  // a template that contains itself must fail, not recurse forever
+
+Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback, const std::string& file, const std::string& path) {
+  auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+      !(*it)[2].is_number())
+    throw AssetError(file, path + "/" + key, "expected [x, y, z]");
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+void ApplyObjectFields(GameObject& obj, const json& node, const std::string& file, const std::string& path) {
+  if (auto it = node.find("name"); it != node.end()) {
+    if (!it->is_string()) throw AssetError(file, path + "/name", "expected a string");
+    obj.SetName(it->get<std::string>());
+  }
+  if (auto it = node.find("layer"); it != node.end()) {
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
+      throw AssetError(file, path + "/layer", "expected a layer from 0 to 31");
+    obj.SetLayer(it->get<int>());
+  }
+  if (auto it = node.find("active"); it != node.end()) {
+    if (!it->is_boolean()) throw AssetError(file, path + "/active", "expected true or false");
+    obj.SetActive(it->get<bool>());
+  }
+  Transform& t = obj.transform();
+  t.SetLocalPosition(ReadVec3(node, "position", t.localPosition(), file, path));
+  if (node.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(node, "rotation", {}, file, path));
+  t.SetLocalScale(ReadVec3(node, "scale", t.localScale(), file, path));
+}
+
+void CheckKeys(const json& node, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& path) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    bool ok = false;
+    for (const char* a : allowed) ok |= it.key() == a;
+    if (!ok) throw AssetError(file, path + "/" + it.key(), "unknown object field \"" + it.key() + "\"");
+  }
+}
+
+void DiscardNewSiblings(Scene& scene, GameObject* parent, size_t before) {
+  const auto& list = parent ? parent->children() : scene.roots();
+  std::vector<GameObject*> added;
+  for (size_t i = before; i < list.size(); ++i) added.push_back(list[i].get());
+  for (GameObject* g : added) scene.DestroyImmediate(g);
+}
+
+}  // namespace
+
+TemplateLibrary::TemplateLibrary(std::string root) : root_(std::move(root)) {}
+
+std::string TemplateLibrary::FullPath(const std::string& relative) const {
+  return (std::filesystem::path(root_) / relative).string();
+}
+
+bool TemplateLibrary::Exists(const std::string& relative) const {
+  if (relative.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FullPath(relative), ec);
+}
+
+const json& TemplateLibrary::Get(const std::string& relative) const {
+  if (auto it = cache_.find(relative); it != cache_.end()) return it->second;
+  if (!Exists(relative)) throw AssetError(relative, "", "template not found under " + root_);
+  json j = ReadJsonFile(FullPath(relative), relative);
+  if (!j.is_object()) throw AssetError(relative, "", "a template must be a JSON object");
+  return cache_.emplace(relative, std::move(j)).first->second;
+}
+
+GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::string& file, const std::string& path,
+                                   GameObject* parent, GameObject* scopeRoot, std::vector<PendingReference>& refs,
+                                   std::vector<Component*>& created, int depth) const {
+  if (depth > MaxNesting) throw AssetError(file, path, "templates nested too deeply (does one contain itself?)");
+  if (!node.is_object()) throw AssetError(file, path, "expected an object");
+
+  if (auto t = node.find("template"); t != node.end()) {
+    // A nested template: its own file is the scope of its references; the outer node may override the pose.
+    CheckKeys(node, {"template", "name", "layer", "active", "position", "rotation", "scale"}, file, path);
+    if (!t->is_string()) throw AssetError(file, path + "/template", "expected a template path");
+    std::string inner = t->get<std::string>();
+    if (!Exists(inner)) throw AssetError(file, path + "/template", "template \"" + inner + "\" not found");
+    GameObject& obj = Build(scene, Get(inner), inner, "", parent, nullptr, refs, created, depth + 1);
+    ApplyObjectFields(obj, node, file, path);
+    return obj;
+  }
+
+  CheckKeys(node, {"name", "layer", "active", "position", "rotation", "scale", "components", "children"}, file, path);
+  GameObject& obj = scene.CreateObject("GameObject", parent);
+  ApplyObjectFields(obj, node, file, path);
+  GameObject* scope = scopeRoot ? scopeRoot : &obj;
+
+  if (auto comps = node.find("components"); comps != node.end()) {
+    if (!comps->is_array()) throw AssetError(file, path + "/components", "expected a list of components");
+    for (size_t i = 0; i < comps->size(); ++i) {
+      const json& cj = (*comps)[i];
+      std::string cpath = path + "/components/" + std::to_string(i);
+      if (!cj.is_object()) throw AssetError(file, cpath, "expected a component object");
+      auto type = cj.find("type");
+      if (type == cj.end() || !type->is_string()) throw AssetError(file, cpath + "/type", "expected a type name");
+      const auto* factory = ComponentRegistry::Find(type->get<std::string>());
+      if (!factory)
+        throw AssetError(file, cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
+      Component& c = obj.Attach((*factory)(), false);
+      created.push_back(&c);
+      if (auto en = cj.find("enabled"); en != cj.end()) {
+        if (!en->is_boolean()) throw AssetError(file, cpath + "/enabled", "expected true or false");
+        c.SetEnabled(en->get<bool>());
+      }
+      JsonFieldReader reader(cj, file, cpath, this, &refs, scope);
+      reader.Allow("type");
+      reader.Allow("enabled");
+      c.Describe(reader);
+      reader.Finish(type->get<std::string>());
+    }
+  }
+  if (auto children = node.find("children"); children != node.end()) {
+    if (!children->is_array()) throw AssetError(file, path + "/children", "expected a list of objects");
+    for (size_t i = 0; i < children->size(); ++i)
+      Build(scene, (*children)[i], file, path + "/children/" + std::to_string(i), &obj, scope, refs, created,
+            depth);
+  }
+  return obj;
+}
+
+GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, GameObject* parent,
+                                         const std::function<void(GameObject&)>& beforeCreate) const {
+  std::vector<PendingReference> refs;
+  std::vector<Component*> created;
+  GameObject* root = nullptr;
+  const size_t siblingsBefore = (parent ? parent->children() : scene.roots()).size();
+  try {
+    const json& j = Get(ref.path);
+    root = &Build(scene, j, ref.path, "", parent, nullptr, refs, created, 0);
+    for (auto& r : refs) {
+      GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
+      if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
+      if (!r.set(target))
+        throw AssetError(r.file, r.jsonPath,
+                         "\"" + r.target + "\" has no " + std::string(r.typeName) + " component");
+    }
+  } catch (...) {
+    // Nothing half-built stays in the scene; no OnCreate ran, so no OnDestroy runs either.
+    DiscardNewSiblings(scene, parent, siblingsBefore);
+    throw;
+  }
+  if (beforeCreate) beforeCreate(*root);
+  std::vector<Ref<Component>> order(created.begin(), created.end());
+  for (auto& c : order)
+    if (Component* live = c.Get()) Scene::RunCreate(*live);
+  return *root;
+}
+
+GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, Vec3 position, Quat rotation,
+                                         GameObject* parent,
+                                         const std::function<void(GameObject&)>& beforeCreate) const {
+  return Instantiate(scene, ref, parent, [&](GameObject& root) {
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    if (beforeCreate) beforeCreate(root);
+  });
+}
+
+void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref) const {
+  std::vector<PendingReference> refs;
+  std::vector<Component*> created;
+  GameObject* root = nullptr;
+  const size_t siblingsBefore = scene.roots().size();
+  try {
+    root = &Build(scene, Get(ref.path), ref.path, "", nullptr, nullptr, refs, created, 0);
+    for (auto& r : refs) {
+      GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
+      if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
+      if (!r.set(target))
+        throw AssetError(r.file, r.jsonPath,
+                         "\"" + r.target + "\" has no " + std::string(r.typeName) + " component");
+    }
+  } catch (...) {
+    DiscardNewSiblings(scene, nullptr, siblingsBefore);
+    throw;
+  }
+  scene.DestroyImmediate(root);
+}
+
+namespace {
+
+void DumpObject(const GameObject& obj, nlohmann::ordered_json& out) {
+  nlohmann::ordered_json o;
+  o["name"] = obj.name();
+  o["layer"] = obj.layer();
+  o["active"] = obj.activeSelf();
+  Vec3 p = obj.transform().position();
+  o["position"] = {p.x, p.y, p.z};
+  auto comps = nlohmann::ordered_json::array();
+  for (const auto& c : obj.components()) {
+    if (!c->IsAlive()) continue;
+    nlohmann::ordered_json cj;
+    std::string_view name = c->TypeName();
+    cj["type"] = name.empty() ? std::string(typeid(*c).name()) : std::string(name);
+    cj["enabled"] = c->enabled();
+    JsonFieldWriter w(cj);
+    c->Describe(w);
+    comps.push_back(std::move(cj));
+  }
+  o["components"] = std::move(comps);
+  auto children = nlohmann::ordered_json::array();
+  for (const auto& ch : obj.children())
+    if (ch->IsAlive()) DumpObject(*ch, children.emplace_back());
+  o["children"] = std::move(children);
+  out = std::move(o);
+}
+
+}  // namespace
+
+nlohmann::ordered_json DumpScene(const Scene& scene) {
+  auto roots = nlohmann::ordered_json::array();
+  for (const auto& r : scene.roots())
+    if (r->IsAlive()) DumpObject(*r, roots.emplace_back());
+  return {{"frame", scene.time().frame}, {"t", scene.time().gameTime}, {"objects", roots}};
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Templates: JSON descriptions of object trees, instantiated into a scene.
+//
+// {"name": "Wheel", "layer": 8, "active": true, "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//  "components": [{"type": "WheelConnectedPart", "enabled": true, "Field": 1.5, "_rb": "@"}],
+//  "children": [{...}, {"template": "templates/other.json", "name": "Override", "position": [1,0,0]}]}
+//
+// Positions and rotations (Euler degrees) are local to the parent. A reference field holds "@" (the root of the
+// file it stands in) or "@Child/Grandchild", resolved to the new copies once the whole tree is built.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
+
+namespace engine {
+
+class Scene;
+
+class TemplateLibrary {
+ public:
+  /// `root`: the assets folder; template paths are relative to it.
+  explicit TemplateLibrary(std::string root);
+
+  const std::string& root() const { return root_; }
+  std::string FullPath(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+  /// The parsed template, cached; AssetError if missing or not JSON.
+  const nlohmann::json& Get(const std::string& relative) const;
+
+  /// Builds a new tree from the template at world `position` and `rotation` under `parent`.
+  /// Order: the whole tree is built and its references resolved; `beforeCreate` runs (injection);
+  /// then every component's OnCreate, depth first in file order. On an AssetError nothing is left behind.
+  GameObject& Instantiate(Scene& scene, const TemplateRef& ref, Vec3 position, Quat rotation,
+                          GameObject* parent = nullptr,
+                          const std::function<void(GameObject&)>& beforeCreate = {}) const;
+  /// Instantiates at the template's own authored pose.
+  GameObject& Instantiate(Scene& scene, const TemplateRef& ref, GameObject* parent = nullptr,
+                          const std::function<void(GameObject&)>& beforeCreate = {}) const;
+  /// Loads and checks a template without keeping anything (used to validate every asset at start).
+  void Validate(Scene& scene, const TemplateRef& ref) const;
+
+ private:
+  GameObject& Build(Scene& scene, const nlohmann::json& node, const std::string& file, const std::string& path,
+                    GameObject* parent, GameObject* scopeRoot, std::vector<PendingReference>& refs,
+                    std::vector<Component*>& created, int depth) const;
+  std::string root_;
+  mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
+};
+
+/// Writes the scene tree: every object with name, layer, active flag, world position and its components.
+nlohmann::ordered_json DumpScene(const Scene& scene);
+
+}  // namespace engine

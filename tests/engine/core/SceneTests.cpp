@@ -1,0 +1,182 @@
+#include "CoreFixture.h"
+
+using namespace engine;
+using namespace coretest;
+using Strings = std::vector<std::string>;
+
+TEST_F(CoreTest, CallbacksRunInFrameOrder) {
+  AddRecorder("a");
+  EXPECT_EQ(TakeJournal(), Strings{"a:create"});
+  scene.RunFrame(0.02f);  // exactly one step
+  EXPECT_EQ(TakeJournal(), (Strings{"a:first", "a:step", "a:frame"}));
+  scene.RunFrame(0.01f);  // no whole step yet
+  EXPECT_EQ(TakeJournal(), Strings{"a:frame"});
+  scene.RunFrame(0.03f);  // 0.04 accumulated: two steps
+  EXPECT_EQ(TakeJournal(), (Strings{"a:step", "a:step", "a:frame"}));
+}
+
+TEST_F(CoreTest, FirstFrameWaitsForActiveAndEnabled) {
+  auto& r = AddRecorder("a");
+  r.gameObject().SetActive(false);
+  TakeJournal();
+  Frames(2, 0.001f);
+  EXPECT_TRUE(TakeJournal().empty());
+  r.gameObject().SetActive(true);
+  Frames(1, 0.001f);
+  EXPECT_EQ(TakeJournal(), (Strings{"a:first", "a:frame"}));
+}
+
+TEST_F(CoreTest, ComponentCreatedDuringStepStartsBeforeItsFirstFrameCall) {
+  auto& a = AddRecorder("a");
+  bool spawned = false;
+  a.onStep = [&](Recorder&) {
+    if (spawned) return;
+    spawned = true;
+    AddRecorder("b");
+  };
+  TakeJournal();
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(TakeJournal(), (Strings{"a:first", "a:step", "b:create", "b:first", "a:frame", "b:frame"}));
+}
+
+TEST_F(CoreTest, DeferredDestructionTakesEffectAtEndOfFrame) {
+  auto& a = AddRecorder("a");
+  auto& child = AddRecorder("child", &a.gameObject());
+  Ref<GameObject> obj = &a.gameObject();
+  Ref<Recorder> childRef = &child;
+  Frames(1);
+  TakeJournal();
+  a.onFrame = [&](Recorder& self) { scene.Destroy(&self.gameObject()); };
+  scene.RunFrame(1.0f / 60);
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(childRef);
+  auto j = TakeJournal();
+  // The child still got its frame call: destruction waits for the end of the frame.
+  EXPECT_EQ(j, (Strings{"a:step", "child:step", "a:frame", "child:frame", "a:destroy", "child:destroy"}));
+  scene.Destroy(obj.Get());  // destroying a missing object does nothing
+  Frames(1);
+  EXPECT_TRUE(TakeJournal().empty());
+  EXPECT_EQ(scene.roots().size(), 0u);
+}
+
+TEST_F(CoreTest, DestroyImmediateEndsIdentityInsideTheCall) {
+  auto& a = AddRecorder("a");
+  Ref<Recorder> ref = &a;
+  TakeJournal();
+  scene.DestroyImmediate(&a.gameObject());
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(TakeJournal(), Strings{"a:destroy"});
+  scene.DestroyImmediate(ref.Get());
+  Frames(1);
+  EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(CoreTest, DestroyImmediateWhileIteratingChildrenIsSafe) {
+  auto& root = scene.CreateObject("root");
+  for (int i = 0; i < 5; ++i) AddRecorder("c" + std::to_string(i), &root);
+  TakeJournal();
+  for (const auto& ch : root.children()) scene.DestroyImmediate(ch.get());
+  EXPECT_EQ(TakeJournal().size(), 5u);
+  EXPECT_EQ(root.FindChild("c0"), nullptr);
+  Frames(1);
+  EXPECT_TRUE(root.children().empty());
+}
+
+TEST_F(CoreTest, OnDestroyThatDestroysItselfAgainRunsOnce) {
+  auto& a = AddRecorder("a");
+  a.onDestroy = [&](Recorder& self) { scene.DestroyImmediate(&self.gameObject()); };
+  TakeJournal();
+  scene.Destroy(&a.gameObject());
+  Frames(1);
+  EXPECT_EQ(TakeJournal(), (Strings{"a:first", "a:frame", "a:destroy"}));
+}
+
+TEST_F(CoreTest, StaleReferenceNeverReachesANewerObject) {
+  auto& a = scene.CreateObject("a");
+  Ref<GameObject> old = &a;
+  scene.DestroyImmediate(&a);
+  Frames(1);
+  for (int i = 0; i < 10; ++i) scene.CreateObject("n" + std::to_string(i));
+  EXPECT_FALSE(old);
+  EXPECT_EQ(old.Get(), nullptr);
+}
+
+TEST_F(CoreTest, LookupsFollowTheHierarchy) {
+  auto& root = scene.CreateObject("root");
+  auto& mid = scene.CreateObject("mid", &root);
+  auto& leaf = scene.CreateObject("leaf", &mid);
+  auto& r = leaf.AddComponent<Recorder>();
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &r);
+  EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &r);
+  EXPECT_EQ(root.GetComponentInParent<Recorder>(), nullptr);
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_TRUE(scene.FindAll<Recorder>().empty());
+  mid.SetActive(true);
+  EXPECT_EQ(scene.FindAll<Recorder>().size(), 1u);
+  EXPECT_EQ(scene.Find("root/mid/leaf"), &leaf);
+}
+
+TEST_F(CoreTest, WorldTransformsComposeThroughParents) {
+  auto& parent = scene.CreateObject("p");
+  parent.transform().SetLocalPosition({1, 0, 0});
+  parent.transform().SetLocalEulerAngles({0, 90, 0});
+  auto& child = scene.CreateObject("c", &parent);
+  child.transform().SetLocalPosition({0, 0, 1});
+  Vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
+  child.transform().SetPosition({5, 1, 5});
+  EXPECT_NEAR(Distance(child.transform().position(), {5, 1, 5}), 0, 1e-5);
+  child.SetParent(nullptr);  // keeps its world pose
+  EXPECT_NEAR(Distance(child.transform().localPosition(), {5, 1, 5}), 0, 1e-5);
+}
+
+TEST_F(CoreTest, PressIsSeenByExactlyOneStep) {
+  int seen = 0, steps = 0;
+  auto& a = AddRecorder("a");
+  a.onStep = [&](Recorder& self) {
+    ++steps;
+    seen += self.scene().input().PointerWentDown();
+  };
+  Frames(1, 0.02f);
+  struct Case {
+    float frameTime;
+    int stepsExpected;
+  };
+  // A press in a frame with no step is seen by the next frame's step; with two steps, only the first.
+  for (Case c : {Case{0.01f, 0}, Case{0.01f, 1}, Case{0.04f, 2}}) {
+    seen = steps = 0;
+    scene.input().BeginFrame();
+    scene.input().SetPointer({10, 10}, !scene.input().PointerHeld());
+    scene.input().SetPointer({10, 10}, true);
+    scene.RunFrame(c.frameTime);
+    EXPECT_EQ(steps, c.stepsExpected);
+    scene.input().BeginFrame();
+    scene.input().SetPointer({10, 10}, false);
+  }
+  // Across the three frames above: the first frame's press (no step) reached the second frame's step.
+  seen = 0;
+  scene.input().BeginFrame();
+  scene.input().SetPointer({0, 0}, true);
+  scene.RunFrame(0.01f);  // no step: nothing sees it yet
+  EXPECT_EQ(seen, 0);
+  scene.input().BeginFrame();
+  scene.RunFrame(0.04f);  // two steps: the first sees it
+  EXPECT_EQ(seen, 1);
+  scene.input().BeginFrame();
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(CoreTest, TimeScaleZeroStopsSteps) {
+  int steps = 0;
+  AddRecorder("a").onStep = [&](Recorder&) { ++steps; };
+  scene.time().timeScale = 0;
+  Frames(10);
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(scene.time().gameTime, 0.0);
+  scene.time().timeScale = 1;
+  Frames(3, 0.02f);
+  EXPECT_EQ(steps, 3);
+}

@@ -1,0 +1,145 @@
+#include <filesystem>
+#include <fstream>
+
+#include "CoreFixture.h"
+#include "engine/core/AssetError.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Template.h"
+
+using namespace engine;
+using namespace coretest;
+
+namespace {
+
+enum class Mode { Off, On, Auto };
+constexpr std::string_view ModeNames[] = {"Off", "On", "Auto"};
+
+class Holder : public Component {
+ public:
+  float speed = 1;
+  int count = 0;
+  Vec3 offset{};
+  Mode mode = Mode::Off;
+  Ref<GameObject> target;
+  Ref<Holder> peer;
+  std::vector<Ref<GameObject>> items;
+  bool peerSetAtCreate = false;
+  void Describe(FieldVisitor& v) override {
+    v.Field("speed", speed);
+    v.Field("count", count);
+    v.Field("offset", offset);
+    v.Field("mode", mode, ModeNames);
+    v.Field("target", target);
+    v.Field("peer", peer);
+    v.Field("items", items);
+  }
+  void OnCreate() override {
+    peerSetAtCreate = bool(peer) || !peer.WasSet();
+    Journal().push_back("create:" + gameObject().name());
+  }
+};
+
+class TemplateTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    ComponentRegistry::Register<Holder>("Holder");
+    dir = std::filesystem::temp_directory_path() / ("tpl_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    library = std::make_unique<TemplateLibrary>(dir.string());
+    scene.SetTemplates(library.get());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  std::string ErrorOf(const std::string& name) {
+    try {
+      library->Instantiate(scene, {name});
+    } catch (const AssetError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<TemplateLibrary> library;
+};
+
+}  // namespace
+
+TEST_F(TemplateTest, BuildsTreeResolvesReferencesThenCreates) {
+  Write("inner.json", R"({"name":"Inner","components":[{"type":"Holder","target":"@"}]})");
+  Write("outer.json", R"({"name":"Root","layer":3,"components":[
+      {"type":"Holder","speed":2.5,"count":7,"offset":[1,2,3],"mode":"Auto",
+       "target":"@A/B","peer":"@A","items":["@","@A",null]}],
+    "children":[{"name":"A","position":[1,0,0],"components":[{"type":"Holder","peer":"@"}],
+                 "children":[{"name":"B"}]},
+                {"template":"inner.json","name":"Nested","position":[0,5,0]}]})");
+  GameObject& root = library->Instantiate(scene, {"outer.json"}, Vec3{10, 0, 0}, Quat::Identity());
+  auto* h = root.GetComponent<Holder>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->speed, 2.5f);
+  EXPECT_EQ(h->count, 7);
+  EXPECT_EQ(h->mode, Mode::Auto);
+  EXPECT_EQ(h->target.Get(), root.FindPath("A/B"));
+  EXPECT_EQ(h->peer.Get(), root.FindChild("A")->GetComponent<Holder>());
+  ASSERT_EQ(h->items.size(), 3u);
+  EXPECT_EQ(h->items[0].Get(), &root);
+  EXPECT_FALSE(h->items[2]);
+  EXPECT_TRUE(h->peerSetAtCreate);
+  EXPECT_EQ(root.layer(), 3);
+  EXPECT_NEAR(root.FindChild("A")->transform().position().x, 11, 1e-5);
+  // A nested template's references stay inside its own file.
+  GameObject* nested = root.FindChild("Nested");
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->GetComponent<Holder>()->target.Get(), nested);
+  EXPECT_NEAR(nested->transform().localPosition().y, 5, 1e-5);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"create:Root", "create:A", "create:Nested"}));
+}
+
+TEST_F(TemplateTest, TwoInstancesAreIndependentCopies) {
+  Write("t.json", R"({"name":"T","components":[{"type":"Holder","target":"@"}]})");
+  auto& a = library->Instantiate(scene, {"t.json"});
+  auto& b = library->Instantiate(scene, {"t.json"});
+  EXPECT_EQ(a.GetComponent<Holder>()->target.Get(), &a);
+  EXPECT_EQ(b.GetComponent<Holder>()->target.Get(), &b);
+}
+
+TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name":"X","components":[{"type":"Nope"}]})", "bad.json: /components/0/type: unknown component type"},
+      {R"({"components":[{"type":"Holder","speeed":1}]})", "bad.json: /components/0/speeed: unknown field"},
+      {R"({"components":[{"type":"Holder","speed":"fast"}]})", "bad.json: /components/0/speed: expected a number"},
+      {R"({"components":[{"type":"Holder","count":1.5}]})", "/components/0/count: expected a whole number"},
+      {R"({"components":[{"type":"Holder","mode":"Sometimes"}]})", "/components/0/mode: unknown value"},
+      {R"({"components":[{"type":"Holder","target":"@Missing"}]})", "/components/0/target: unresolved reference"},
+      {R"({"children":[{"name":"A"}],"components":[{"type":"Holder","peer":"@A"}]})",
+       "/components/0/peer: \"@A\" has no Holder component"},
+      {R"({"children":[{"template":"absent.json"}]})", "/children/0/template: template \"absent.json\" not found"},
+      {R"({"layer":40})", "/layer: expected a layer from 0 to 31"},
+      {R"({"name":"X",)", "bad.json: /: not valid JSON (line 1)"},
+      {R"({"children":[{"template":"bad.json"}]})", "nested too deeply"},
+  };
+  for (const Case& c : cases) {
+    Write("bad.json", c.text);
+    library = std::make_unique<TemplateLibrary>(dir.string());  // drop the cache
+    std::string err = ErrorOf("bad.json");
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << "\n  gave: " << err;
+    Frames(1);
+    EXPECT_EQ(scene.roots().size(), 0u) << "a failed template left objects behind: " << c.text;
+  }
+}
+
+TEST_F(TemplateTest, DumpListsObjectsAndFields) {
+  Write("t.json", R"({"name":"T","components":[{"type":"Holder","speed":3,"target":"@"}]})");
+  library->Instantiate(scene, {"t.json"});
+  auto dump = DumpScene(scene);
+  auto& obj = dump["objects"][0];
+  EXPECT_EQ(obj["name"], "T");
+  EXPECT_EQ(obj["components"][0]["type"], "Holder");
+  EXPECT_EQ(obj["components"][0]["speed"], 3.0);
+  EXPECT_EQ(obj["components"][0]["target"], "@T");
+}
