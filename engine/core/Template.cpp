@@ -210,7 +210,8 @@ void DumpObject(const GameObject& obj, nlohmann::ordered_json& out) {
     if (!c->IsAlive()) continue;
     nlohmann::ordered_json cj;
     std::string_view name = c->TypeName();
-    cj["type"] = name.empty() ? std::string(typeid(*c).name()) : std::string(name);
+    const Component& comp = *c;
+    cj["type"] = name.empty() ? std::string(typeid(comp).name()) : std::string(name);
     cj["enabled"] = c->enabled();
     JsonFieldWriter w(cj);
     c->Describe(w);

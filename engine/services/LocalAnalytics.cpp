@@ -1,0 +1,53 @@
+// Local analytics: JSON lines appended to a file.
+#include "engine/services/LocalAnalytics.h"
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+}  // namespace
+
+LocalAnalytics::LocalAnalytics(const std::filesystem::path& dataDir, Observer observer)
+    : _file(dataDir / "analytics.jsonl"), _observer(std::move(observer)) {
+  std::error_code error;
+  std::filesystem::create_directories(dataDir, error);
+  if (error) {
+    throw std::runtime_error(_file.string() + ": cannot create the data folder: " + error.message());
+  }
+  _out.open(_file, std::ios::binary | std::ios::app);
+  if (!_out) throw std::runtime_error(_file.string() + ": cannot open for writing: " + Reason());
+}
+
+void LocalAnalytics::Write(const nlohmann::ordered_json& call) {
+  // ordered_json keeps "call" first, which makes the log easy to scan by eye.
+  // Labels come from game code; a stray invalid byte is replaced rather than losing the whole line.
+  _out << call.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  _out.flush();
+  if (!_out) throw std::runtime_error(_file.string() + ": cannot write: " + Reason());
+  if (_observer) _observer(nlohmann::json(call));
+}
+
+void LocalAnalytics::Initialize() { Write({{"call", "initialize"}}); }
+
+void LocalAnalytics::ProgressionEvent(ProgressionStatus status, std::string_view label) {
+  Write({{"call", "progression"}, {"status", ToString(status)}, {"label", std::string(label)}});
+}
+
+bool LocalAnalytics::IsInitialized() { return _socialReady; }
+
+void LocalAnalytics::Initialize(std::function<void()> onReady) {
+  Write({{"call", "social.initialize"}});
+  _socialReady = true;
+  if (onReady) onReady();
+}
+
+void LocalAnalytics::ActivateApp() { Write({{"call", "social.activateApp"}}); }
+
+}  // namespace engine

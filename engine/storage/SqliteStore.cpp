@@ -1,0 +1,171 @@
+// SQLite behind KeyValueStore: statements are prepared once and only ever take bound parameters.
+#include "engine/storage/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+#include "engine/storage/StorageError.h"
+
+namespace engine {
+namespace {
+
+// WITHOUT ROWID: the key is the only index a store of this kind ever needs.
+constexpr const char* CreateTable =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+constexpr const char* SelectValue = "SELECT value FROM entries WHERE key = ?1";
+constexpr const char* SelectKey = "SELECT 1 FROM entries WHERE key = ?1";
+constexpr const char* Upsert =
+    "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* Delete = "DELETE FROM entries WHERE key = ?1";
+
+// sqlite3_bind_text treats a null pointer as SQL NULL; an empty view may carry one.
+const char* TextData(std::string_view text) { return text.data() ? text.data() : ""; }
+
+// Puts a statement back to its unbound state on every way out of a call, errors included.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* _statement;
+};
+
+}  // namespace
+
+struct SqliteStore::Connection {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* selectValue = nullptr;
+  sqlite3_stmt* selectKey = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+
+  ~Connection() {
+    for (sqlite3_stmt* s : {selectValue, selectKey, upsert, remove}) sqlite3_finalize(s);
+    // close_v2 cannot fail for a busy handle: every statement is finalized above.
+    sqlite3_close_v2(db);
+  }
+};
+
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what, sqlite3* db) {
+  std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+  throw StorageError(file.string() + ": " + what + ": " + reason);
+}
+
+void Execute(const std::filesystem::path& file, sqlite3* db, const char* sql, const std::string& what) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(file, what, db);
+}
+
+sqlite3_stmt* Prepare(const std::filesystem::path& file, sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    Fail(file, "cannot prepare the store's statements", db);
+  }
+  return statement;
+}
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+void Bind(const std::filesystem::path& file, sqlite3_stmt* statement, int index, std::string_view text,
+          std::string_view key) {
+  // SQLite takes lengths as int; a longer text would be cut at its first NUL instead.
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw StorageError(file.string() + ": " + Quoted(key) + ": text too long for the store");
+  }
+  sqlite3_bind_text(statement, index, TextData(text), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::filesystem::path file)
+    : _file(std::move(file)), _connection(std::make_unique<Connection>()) {
+  if (_file.has_parent_path()) {
+    std::error_code error;
+    std::filesystem::create_directories(_file.parent_path(), error);
+    if (error) {
+      throw StorageError(_file.string() + ": cannot create the folder " + _file.parent_path().string() +
+                         ": " + error.message());
+    }
+  }
+  Connection& c = *_connection;
+  int opened = sqlite3_open_v2(_file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (opened != SQLITE_OK) Fail(_file, "cannot open the store", c.db);
+  // A second process (or a stray checkpoint) may hold the lock for a moment; wait rather than fail.
+  sqlite3_busy_timeout(c.db, 2000);
+  // The first statement reads the header, so a file that is not a database fails here.
+  // WAL keeps the last committed value intact through a crash in the middle of a write; FULL syncs
+  // each commit, which costs nothing at one save per level.
+  Execute(_file, c.db, "PRAGMA journal_mode = WAL", "cannot open the store");
+  Execute(_file, c.db, "PRAGMA synchronous = FULL", "cannot open the store");
+  // A damaged page would otherwise only show when the save it holds is read in the middle of play.
+  sqlite3_stmt* check = Prepare(_file, c.db, "PRAGMA quick_check");
+  std::string verdict;
+  if (sqlite3_step(check) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(check, 0);
+    verdict = text ? reinterpret_cast<const char*>(text) : "";
+  } else {
+    verdict = sqlite3_errmsg(c.db);
+  }
+  sqlite3_finalize(check);
+  if (verdict != "ok") {
+    // The check lists every bad page on its own line; the first few say enough.
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    if (verdict.size() > 160) verdict = verdict.substr(0, 160) + "...";
+    throw StorageError(_file.string() + ": the store is damaged: " + verdict);
+  }
+  Execute(_file, c.db, CreateTable, "cannot create the store's table");
+  c.selectValue = Prepare(_file, c.db, SelectValue);
+  c.selectKey = Prepare(_file, c.db, SelectKey);
+  c.upsert = Prepare(_file, c.db, Upsert);
+  c.remove = Prepare(_file, c.db, Delete);
+}
+
+SqliteStore::~SqliteStore() = default;
+
+std::optional<std::string> SqliteStore::Get(std::string_view key) {
+  sqlite3_stmt* s = _connection->selectValue;
+  StatementUse use(s);
+  Bind(_file, s, 1, key, key);
+  int step = sqlite3_step(s);
+  if (step == SQLITE_DONE) return std::nullopt;
+  if (step != SQLITE_ROW) Fail(_file, "cannot read " + Quoted(key), _connection->db);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  int size = sqlite3_column_bytes(s, 0);
+  return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+void SqliteStore::Set(std::string_view key, std::string_view value) {
+  sqlite3_stmt* s = _connection->upsert;
+  StatementUse use(s);
+  Bind(_file, s, 1, key, key);
+  Bind(_file, s, 2, value, key);
+  if (sqlite3_step(s) != SQLITE_DONE) Fail(_file, "cannot store " + Quoted(key), _connection->db);
+}
+
+void SqliteStore::Remove(std::string_view key) {
+  sqlite3_stmt* s = _connection->remove;
+  StatementUse use(s);
+  Bind(_file, s, 1, key, key);
+  if (sqlite3_step(s) != SQLITE_DONE) Fail(_file, "cannot remove " + Quoted(key), _connection->db);
+}
+
+bool SqliteStore::Has(std::string_view key) {
+  sqlite3_stmt* s = _connection->selectKey;
+  StatementUse use(s);
+  Bind(_file, s, 1, key, key);
+  int step = sqlite3_step(s);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) Fail(_file, "cannot read " + Quoted(key), _connection->db);
+  return step == SQLITE_ROW;
+}
+
+}  // namespace engine

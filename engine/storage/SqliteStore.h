@@ -1,0 +1,37 @@
+// The key-value store on disk: one SQLite file in the data folder, crash-safe, one table of texts.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+/// A KeyValueStore kept in an SQLite file. Every Set or Remove is its own committed transaction, so a
+/// crash or a kill after the call returns loses nothing, and a crash during it leaves the previous value.
+/// Main thread only. Every failure throws StorageError with the file's path in the message.
+class SqliteStore : public KeyValueStore {
+ public:
+  /// Opens `file`, creating it (and its folder) when missing. Checks the file at once, so a broken or
+  /// foreign file fails here rather than at the first save. Throws StorageError naming the file.
+  explicit SqliteStore(std::filesystem::path file);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  std::optional<std::string> Get(std::string_view key) override;
+  void Set(std::string_view key, std::string_view value) override;
+  void Remove(std::string_view key) override;
+  bool Has(std::string_view key) override;
+
+  /// The file this store was opened on.
+  const std::filesystem::path& File() const { return _file; }
+
+ private:
+  struct Connection;  // the SQLite handle and its prepared statements, kept out of this header
+  std::filesystem::path _file;
+  std::unique_ptr<Connection> _connection;
+};
+
+}  // namespace engine

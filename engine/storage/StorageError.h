@@ -1,0 +1,15 @@
+// The one error a store raises: the file could not be opened, read or written.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+/// Thrown by a store when its backing file fails; the message starts with the file's path.
+class StorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace engine

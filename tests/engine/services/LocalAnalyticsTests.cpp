@@ -1,0 +1,108 @@
+// The local services: the exact lines they leave behind, the social side's readiness, the observer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/services/LocalAnalytics.h"
+#include "tests/engine/storage/ScratchFolder.h"
+
+using namespace engine;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LocalAnalytics, WritesOneLinePerCallAndKeepsEarlierRuns) {
+  ScratchFolder folder;
+  auto dataDir = folder.Path() / "inkderby";  // not there yet: created on demand
+  {
+    LocalAnalytics services(dataDir);
+    IAnalytics& analytics = services;
+    ISocial& social = services;
+    analytics.Initialize();
+    social.Initialize({});
+    social.ActivateApp();
+    analytics.ProgressionEvent(ProgressionStatus::Start, "Level - 1");
+    analytics.ProgressionEvent(ProgressionStatus::Complete, "Level - 1");
+    analytics.ProgressionEvent(ProgressionStatus::Fail, "Level - 12");
+    // Flushed per call, so a crash right now would lose nothing.
+    std::string sofar = ReadAll(dataDir / "analytics.jsonl");
+    EXPECT_EQ(std::count(sofar.begin(), sofar.end(), '\n'), 6);
+  }
+  {
+    LocalAnalytics secondRun(dataDir);
+    secondRun.ProgressionEvent(ProgressionStatus::Start, R"(quote " and \ slash)");
+  }
+  EXPECT_EQ(ReadAll(dataDir / "analytics.jsonl"),
+            "{\"call\":\"initialize\"}\n"
+            "{\"call\":\"social.initialize\"}\n"
+            "{\"call\":\"social.activateApp\"}\n"
+            "{\"call\":\"progression\",\"status\":\"start\",\"label\":\"Level - 1\"}\n"
+            "{\"call\":\"progression\",\"status\":\"complete\",\"label\":\"Level - 1\"}\n"
+            "{\"call\":\"progression\",\"status\":\"fail\",\"label\":\"Level - 12\"}\n"
+            "{\"call\":\"progression\",\"status\":\"start\",\"label\":\"quote \\\" and \\\\ slash\"}\n");
+}
+
+TEST(LocalAnalytics, SocialIsReadyOnlyAfterInitializeAndCallsBackBeforeReturning) {
+  ScratchFolder folder;
+  LocalAnalytics services(folder.Path());
+  ISocial& social = services;
+  services.Initialize();
+  EXPECT_FALSE(social.IsInitialized()) << "the analytics side must not start the social side";
+
+  std::vector<std::string> order;
+  social.Initialize([&] {
+    order.push_back(social.IsInitialized() ? "callback, ready" : "callback, not ready");
+    social.ActivateApp();
+  });
+  order.push_back("returned");
+  EXPECT_EQ(order, (std::vector<std::string>{"callback, ready", "returned"}));
+  EXPECT_TRUE(social.IsInitialized());
+}
+
+TEST(LocalAnalytics, ObserverSeesEachCallAsWritten) {
+  ScratchFolder folder;
+  std::vector<nlohmann::json> seen;
+  LocalAnalytics services(folder.Path(), [&](const nlohmann::json& call) { seen.push_back(call); });
+  services.Initialize();
+  services.ProgressionEvent(ProgressionStatus::Fail, "Level - 2");
+  services.Initialize({});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], nlohmann::json({{"call", "initialize"}}));
+  EXPECT_EQ(seen[1], nlohmann::json({{"call", "progression"}, {"status", "fail"}, {"label", "Level - 2"}}));
+  EXPECT_EQ(seen[2], nlohmann::json({{"call", "social.initialize"}}));
+}
+
+TEST(LocalAnalytics, UnwritableDataFolderFailsAtConstructionNamingTheFile) {
+  ScratchFolder folder;
+  std::ofstream(folder.Path() / "plain-file") << "x";
+  struct Case {
+    const char* what;
+    std::filesystem::path dataDir;
+  };
+  const std::vector<Case> cases = {
+      {"the data folder is a file", folder.Path() / "plain-file"},
+      {"a parent of the data folder is a file", folder.Path() / "plain-file" / "inkderby"},
+      {"the log's name is taken by a folder", folder.Path() / "log-is-folder"},
+  };
+  std::filesystem::create_directories(folder.Path() / "log-is-folder" / "analytics.jsonl");
+  for (const auto& c : cases) {
+    try {
+      LocalAnalytics services(c.dataDir);
+      ADD_FAILURE() << c.what << ": constructed without an error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find((c.dataDir / "analytics.jsonl").string()), std::string::npos)
+          << c.what << ": " << e.what();
+    }
+  }
+}
+
+}  // namespace
