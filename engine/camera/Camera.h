@@ -1,0 +1,69 @@
+// The camera the scene is drawn through: a perspective lens on its object's transform, and the projection
+// between world points and screen pixels that input rays and scripted world drags rely on.
+#pragma once
+
+#include "engine/camera/ScreenPoint.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Perspective camera on its object's world pose: it looks along the transform's forward (+z), with the
+/// transform's up as screen up, and ignores the transform's scale. Screen pixels have their origin at the
+/// bottom left with y up, on a screen of screenSize() pixels.
+///
+/// The main camera (IsMain) is published as the scene service `Camera` when it is created or made main, and
+/// withdrawn when it is destroyed or unmarked; the last camera made main wins.
+///
+/// Setters throw std::invalid_argument for values that break the lens (a field of view outside 0..180,
+/// clip planes not 0 < near < far, a screen with no pixels); authored values are checked on load.
+/// Authored fields: FieldOfView, NearClip, FarClip, IsMain. The screen size is the host's, not authored.
+class Camera : public Component {
+ public:
+  /// Reference screen of the portrait game, used until the host reports the real one.
+  static constexpr Vec2 DefaultScreenSize{540, 960};
+
+  /// Vertical field of view in degrees.
+  float fieldOfView() const { return fieldOfView_; }
+  void SetFieldOfView(float degrees);
+  float nearClip() const { return nearClip_; }
+  float farClip() const { return farClip_; }
+  void SetClipPlanes(float nearClip, float farClip);
+
+  /// The output size in pixels. The host sets it at start and on every resize.
+  Vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 pixels);
+  /// Width divided by height.
+  float aspect() const { return screenSize_.x / screenSize_.y; }
+
+  bool isMain() const { return isMain_; }
+  /// Marks or unmarks the main camera and updates the scene service at once.
+  void SetMain(bool main);
+
+  /// The ray through a pixel, in world space: it starts on the near clip plane and has a unit direction.
+  /// The centre of the screen gives the camera's forward.
+  Ray ScreenPointToRay(Vec2 pixels) const;
+  /// Projects a world point; the inverse of ScreenToWorldPoint.
+  ScreenPoint WorldToScreenPoint(Vec3 world) const;
+  /// The world point `depth` units in front of the camera (along its forward) that lies under a pixel.
+  /// Depth 0 gives the camera's own position.
+  Vec3 ScreenToWorldPoint(Vec2 pixels, float depth) const;
+
+  void Describe(FieldVisitor& v) override;
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  /// The view-space direction through a pixel, scaled so that its z is 1.
+  Vec3 ViewDirection(Vec2 pixels) const;
+  void Publish();
+
+  float fieldOfView_ = 60.0f;
+  float nearClip_ = 0.3f;
+  float farClip_ = 1000.0f;
+  Vec2 screenSize_ = DefaultScreenSize;
+  bool isMain_ = false;
+  bool created_ = false;
+};
+
+}  // namespace engine
