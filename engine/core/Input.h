@@ -29,10 +29,18 @@ class Input {
   }
   void SetInStep(bool inStep) { inStep_ = inStep; }
 
+  /// Host: while a press belongs to an on-screen control, the game sees the pointer as released.
+  void SetPointerBlocked(bool blocked) { blocked_ = blocked; }
+  bool PointerBlocked() const { return blocked_; }
+
   Vec2 PointerPosition() const { return pointer_; }
-  bool PointerHeld() const { return held_; }
-  bool PointerWentDown() const { return inStep_ ? stepDown_ : frameDown_; }
-  bool PointerWentUp() const { return inStep_ ? stepUp_ : frameUp_; }
+  bool PointerHeld() const { return held_ && !blocked_; }
+  bool PointerWentDown() const { return !blocked_ && (inStep_ ? stepDown_ : frameDown_); }
+  bool PointerWentUp() const { return !blocked_ && (inStep_ ? stepUp_ : frameUp_); }
+  /// The device state, whether or not a control holds the press (for the UI itself).
+  bool RawPointerHeld() const { return held_; }
+  bool RawPointerWentDown() const { return inStep_ ? stepDown_ : frameDown_; }
+  bool RawPointerWentUp() const { return inStep_ ? stepUp_ : frameUp_; }
   bool KeyHeld(const std::string& name) const { return keysHeld_.count(name) > 0; }
   bool KeyWentDown(const std::string& name) const { return keysDown_.count(name) > 0; }
   bool KeyWentUp(const std::string& name) const { return keysUp_.count(name) > 0; }
@@ -47,6 +55,7 @@ class Input {
   bool frameDown_ = false, frameUp_ = false;
   bool stepDown_ = false, stepUp_ = false;
   bool inStep_ = false;
+  bool blocked_ = false;
   std::set<std::string> keysHeld_, keysDown_, keysUp_;
   std::map<std::string, float> axes_;
 };

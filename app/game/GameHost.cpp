@@ -1,0 +1,272 @@
+#include "app/game/GameHost.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRigSystem.h"
+#include "engine/core/AssetError.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "engine/services/DevCommands.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/storage/SqliteStore.h"
+#include "engine/tween/SceneTweens.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/BootInstaller.h"
+#include "game/core/DeveloperOptions.h"
+#include "game/core/GameManager.h"
+#include "game/core/Platform.h"
+#include "game/core/RegisterGameComponents.h"
+#include "game/core/ServiceLocator.h"
+#include "game/ui/UIMediator.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr engine::Vec2 ReferenceScreen{540, 960};
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "inkderby").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "inkderby").string();
+  return "inkderby-data";
+}
+
+void RegisterOnce() {
+  static bool done = false;
+  if (!done) game::RegisterGameComponents();
+  done = true;
+}
+
+}  // namespace
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
+
+GameHost::~GameHost() { Shutdown(); }
+
+void GameHost::Boot() {
+  RegisterOnce();
+  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+  if (options_.assetsDir.empty()) options_.assetsDir = INKDERBY_ASSETS_DIR;
+  std::error_code ec;
+  fs::create_directories(options_.dataDir, ec);
+  if (!fs::is_directory(options_.dataDir)) throw std::runtime_error(options_.dataDir + ": cannot create the data folder");
+  if (!fs::is_directory(options_.assetsDir)) throw engine::AssetError(options_.assetsDir, "", "the assets folder does not exist");
+
+  if (!options_.script.empty()) script_ = Script::Load(options_.script, warnings_);
+  if (!options_.events.empty()) {
+    if (options_.events != "-") {
+      eventsFile_.open(options_.events, std::ios::trunc);
+      if (!eventsFile_) throw std::runtime_error(options_.events + ": cannot write the event log");
+    }
+  }
+
+  library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
+  store_ = std::make_unique<engine::SqliteStore>((fs::path(options_.dataDir) / "progress.db").string());
+  analytics_ = std::make_unique<engine::LocalAnalytics>(options_.dataDir);
+  devCommands_ = std::make_unique<engine::DevCommands>();
+
+  scene_ = std::make_unique<engine::Scene>(options_.seed);
+  engine::Scene& scene = *scene_;
+  scene.time().fixedDeltaTime = 0.02f;
+  scene.SetTemplates(library_.get());
+  if (!options_.events.empty()) {
+    std::ostream* out = options_.events == "-" ? &std::cout : &eventsFile_;
+    scene.log().AddSink([out](const engine::EventLog::Line& line) { *out << line.dump() << '\n'; });
+  }
+  auto& physics = scene.AddSystem<engine::PhysicsSystem>(scene);
+  physics.LoadLayerMatrix(library_->FullPath("physics.json"), "physics.json");
+  engine::Tweens(scene);
+  engine::CameraRigSystem::Of(scene);
+  engine::UiSystem::Install(scene).SetScreenSize(screen_);
+
+  game::Platform& platform = game::Platform::Current();
+  platform.store = store_.get();
+  platform.analytics = analytics_.get();
+  platform.social = analytics_.get();
+  platform.devCommands = devCommands_.get();
+
+  library_->Instantiate(scene, {"scene.json"}, nullptr, [&](engine::GameObject& root) {
+    auto* installer = root.GetComponentInChildren<game::BootInstaller>(true);
+    if (!installer) throw engine::AssetError("scene.json", "", "the scene has no BootInstaller");
+    installer->InstallBindings(*library_);
+    const auto& mixer = installer->config().AudioAssets.AudioMixer;
+    audio_ = std::make_unique<engine::AudioEngine>(
+        mixer.empty() ? engine::AudioMixer() : engine::AudioMixer::LoadFile(library_->FullPath(mixer.path)));
+    platform.audio = audio_.get();
+    if (!audioDevice_) {
+      audioDevice_ = std::make_unique<engine::SilentAudioDevice>(*audio_);
+      audioDevice_->Start();
+    }
+  });
+  developerOptions_ = std::make_unique<game::DeveloperOptions>();
+  developerOptions_->RegisterWith(*devCommands_);
+  SetScreenSize(screen_);
+}
+
+void GameHost::SetAudioDevice(std::unique_ptr<engine::AudioDevice> device) { audioDevice_ = std::move(device); }
+
+void GameHost::SetScreenSize(engine::Vec2 pixels) {
+  screen_ = pixels;
+  if (!scene_) return;
+  if (auto* ui = scene_->GetService<engine::UiSystem>()) ui->SetScreenSize(pixels);
+  if (auto* cam = scene_->GetService<engine::Camera>()) cam->SetScreenSize(pixels);
+}
+
+void GameHost::SetDevicePointer(engine::Vec2 position, bool held) {
+  pointer_ = position;
+  pointerHeld_ = held;
+}
+
+void GameHost::SetDeviceKey(const std::string& key, bool held) { scene_->input().SetKey(key, held); }
+
+engine::Vec2 GameHost::ScriptToScreen(engine::Vec2 p) const {
+  return {p.x * screen_.x / ReferenceScreen.x, (ReferenceScreen.y - p.y) * screen_.y / ReferenceScreen.y};
+}
+
+std::optional<engine::Vec2> GameHost::WorldToScreen(engine::Vec3 world) const {
+  auto* cam = scene_->GetService<engine::Camera>();
+  if (!cam) return std::nullopt;
+  engine::ScreenPoint sp = cam->WorldToScreenPoint(world);
+  if (!sp.inFront) return std::nullopt;
+  return sp.pixels;
+}
+
+void GameHost::Click(const ScriptAction& a) {
+  game::UIMediator* ui = game::ServiceLocator::UIMediator();
+  engine::Button* button = ui ? ui->ButtonByName(a.name) : nullptr;
+  if (!button)
+    throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": no button named \"" + a.name + "\"");
+  button->Click();  // a hidden button does nothing, as on a screen
+}
+
+void GameHost::ApplyScript() {
+  engine::Input& input = scene_->input();
+  for (const std::string& k : keysToRelease_) input.SetKey(k, false);
+  keysToRelease_.clear();
+
+  if (dragStep_ < drag_.size()) {
+    pointer_ = drag_[dragStep_++];
+    pointerHeld_ = true;
+  } else if (!drag_.empty()) {
+    drag_.clear();
+    dragStep_ = 0;
+    pointerHeld_ = false;
+  }
+
+  if (!script_) return;
+  const auto& actions = script_->actions();
+  long frame = FrameIndex();
+  while (nextAction_ < actions.size() && actions[nextAction_].frame <= frame) {
+    const ScriptAction& a = actions[nextAction_++];
+    using K = ScriptAction::Kind;
+    switch (a.kind) {
+      case K::Click: Click(a); break;
+      case K::Pointer:
+        pointer_ = ScriptToScreen(a.point);
+        pointerHeld_ = a.down;
+        drag_.clear();
+        break;
+      case K::Drag:
+      case K::DragWorld: {
+        std::vector<engine::Vec2> pts;
+        for (engine::Vec3 p : a.path) {
+          if (a.kind == K::Drag) {
+            pts.push_back(ScriptToScreen({p.x, p.y}));
+          } else if (auto s = WorldToScreen(p)) {
+            pts.push_back(*s);
+          } else {
+            warnings_.push_back(options_.script + ":" + std::to_string(a.line) +
+                                ": a dragWorld point is behind the camera; point skipped");
+          }
+        }
+        if (pts.empty()) break;
+        // K samples along the path, evenly spaced by length, then a release on the frame after.
+        std::vector<float> along{0};
+        for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + (pts[i] - pts[i - 1]).Length());
+        drag_.clear();
+        for (int i = 0; i < a.frames; ++i) {
+          float d = a.frames == 1 ? 0 : along.back() * float(i) / float(a.frames - 1);
+          size_t s = 1;
+          while (s < pts.size() && along[s] < d) ++s;
+          if (s >= pts.size()) {
+            drag_.push_back(pts.back());
+            continue;
+          }
+          float seg = along[s] - along[s - 1];
+          float t = seg > 0 ? (d - along[s - 1]) / seg : 0;
+          drag_.push_back(pts[s - 1] + (pts[s] - pts[s - 1]) * t);
+        }
+        dragStep_ = 0;
+        pointer_ = drag_[dragStep_++];
+        pointerHeld_ = true;
+        break;
+      }
+      case K::Joystick: joystick_ = a.joystick; break;
+      case K::Key:
+        if (a.keyTap) {
+          input.SetKey(a.name, true);
+          keysToRelease_.push_back(a.name);
+        } else {
+          input.SetKey(a.name, a.down);
+        }
+        break;
+      case K::Console:
+        if (!devCommands_->Run(a.name))
+          throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": unknown console command \"" +
+                            a.name + "\"");
+        break;
+      case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
+      case K::Quit: quit_ = true; break;
+    }
+  }
+}
+
+void GameHost::Frame(float seconds) {
+  engine::Scene& scene = *scene_;
+  engine::Input& input = scene.input();
+  input.BeginFrame();
+  input.SetPointerBlocked(false);
+  ApplyScript();
+  if (quit_) return;
+  input.SetPointer(pointer_, pointerHeld_);
+  if (joystick_)
+    for (engine::Joystick* j : scene.FindAll<engine::Joystick>()) j->SetDirection(*joystick_);
+  if (auto* ui = scene.GetService<engine::UiSystem>()) {
+    ui->ProcessInput();
+    input.SetPointerBlocked(ui->PointerOverUi());
+  }
+  if (options_.dev)
+    if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
+  scene.RunFrame(seconds);
+  if (audioDevice_) audioDevice_->Advance(seconds);
+}
+
+void GameHost::Shutdown() {
+  if (!scene_) return;
+  if (!options_.dumpScene.empty()) {
+    std::ofstream out(options_.dumpScene, std::ios::trunc);
+    if (!out) std::cerr << "inkderby: " << options_.dumpScene << ": cannot write the scene dump\n";
+    else out << engine::DumpScene(*scene_).dump(2) << '\n';
+  }
+  developerOptions_.reset();
+  scene_.reset();
+  game::ServiceLocator::Reset();
+  if (audioDevice_) audioDevice_->Stop();
+  audioDevice_.reset();
+  game::Platform::Current() = {};
+  audio_.reset();
+  if (eventsFile_.is_open()) eventsFile_.flush();
+  std::cout.flush();
+}
+
+}  // namespace app

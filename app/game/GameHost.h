@@ -1,0 +1,89 @@
+// Boots the game scene and runs its frames, headless or in a window; owns the platform services.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game/HostOptions.h"
+#include "app/game/Script.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+class SqliteStore;
+class LocalAnalytics;
+class DevCommands;
+class AudioEngine;
+class AudioDevice;
+class UiSystem;
+}  // namespace engine
+
+namespace game {
+class DeveloperOptions;
+class GameManager;
+class UIMediator;
+}  // namespace game
+
+namespace app {
+
+/// Exit codes: 0 played, 1 a runtime failure, 2 bad input (an option, a script line, an asset).
+class GameHost {
+ public:
+  explicit GameHost(HostOptions options);
+  ~GameHost();
+
+  /// Opens the data folder, builds the platform services and the scene; throws on bad assets or data.
+  void Boot();
+  /// One frame: the frame's input (script or device), developer keys, the scene's frame, the audio device.
+  void Frame(float seconds);
+  bool QuitRequested() const { return quit_; }
+  long FrameIndex() const { return long(scene_->time().frame); }
+  engine::Scene& scene() { return *scene_; }
+  const HostOptions& options() const { return options_; }
+  /// Writes the scene dump if asked, then tears the scene down.
+  void Shutdown();
+  std::vector<std::string>& warnings() { return warnings_; }
+
+  /// Device input for windowed runs: pointer in pixels with the origin at the bottom left.
+  void SetDevicePointer(engine::Vec2 position, bool held);
+  void SetDeviceKey(const std::string& key, bool held);
+  void SetScreenSize(engine::Vec2 pixels);
+  engine::DevCommands& devCommands() { return *devCommands_; }
+  void SetAudioDevice(std::unique_ptr<engine::AudioDevice> device);
+  engine::AudioEngine* audio() { return audio_.get(); }
+
+ private:
+  void ApplyScript();
+  void Click(const ScriptAction& a);
+  engine::Vec2 ScriptToScreen(engine::Vec2 scriptPixels) const;
+  std::optional<engine::Vec2> WorldToScreen(engine::Vec3 world) const;
+
+  HostOptions options_;
+  std::vector<std::string> warnings_;
+  std::unique_ptr<engine::TemplateLibrary> library_;
+  std::unique_ptr<engine::SqliteStore> store_;
+  std::unique_ptr<engine::LocalAnalytics> analytics_;
+  std::unique_ptr<engine::DevCommands> devCommands_;
+  std::unique_ptr<engine::AudioEngine> audio_;
+  std::unique_ptr<engine::AudioDevice> audioDevice_;
+  std::unique_ptr<engine::Scene> scene_;
+  std::unique_ptr<game::DeveloperOptions> developerOptions_;
+  std::optional<Script> script_;
+  size_t nextAction_ = 0;
+  std::ofstream eventsFile_;
+  bool quit_ = false;
+  engine::Vec2 screen_{540, 960};
+
+  // A drag in progress: the path in screen pixels, one point per frame, released after the last.
+  std::vector<engine::Vec2> drag_;
+  size_t dragStep_ = 0;
+  std::vector<std::string> keysToRelease_;
+  engine::Vec2 pointer_{};
+  bool pointerHeld_ = false;
+  std::optional<engine::Vec2> joystick_;
+};
+
+}  // namespace app

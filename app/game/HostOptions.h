@@ -1,0 +1,27 @@
+// Command-line options of the game executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct HostOptions {
+  bool headless = false;
+  long frames = -1;  // -1: until quit (windowed) or 600 frames (headless)
+  int fps = 60;
+  std::string script;
+  std::string events;  // file, "-" for stdout, empty for none
+  std::string dumpScene;
+  std::string dataDir;
+  std::string assetsDir;
+  uint32_t seed = 1;
+  bool dev = false;
+  int width = 540, height = 960;
+  bool fullscreen = false;
+  std::string screenshot;
+  long screenshotFrame = -1;
+  bool tutorial = false;
+};
+
+}  // namespace app

@@ -1,0 +1,169 @@
+#include "app/game/Script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+struct LineContext {
+  const std::string& file;
+  int line;
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw ScriptError(file + ":" + std::to_string(line) + ": " + what);
+  }
+};
+
+// A coordinate must be a finite number; anything else drops the action (with a warning), never the run.
+bool Number(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > 1e9) return false;
+  out = float(d);
+  return true;
+}
+
+bool Point(const json& v, size_t n, engine::Vec3& out) {
+  if (!v.is_array() || v.size() != n) return false;
+  float f[3] = {0, 0, 0};
+  for (size_t i = 0; i < n; ++i)
+    if (!Number(v[i], f[i])) return false;
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+}  // namespace
+
+Script Script::Load(const std::string& path, std::vector<std::string>& warnings) {
+  std::ifstream in(path);
+  if (!in) throw ScriptError(path + ": cannot open the script");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path, warnings);
+}
+
+Script Script::Parse(const std::string& text, const std::string& name, std::vector<std::string>& warnings) {
+  Script s;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  static const char* kinds[] = {"click", "pointer", "drag", "dragWorld", "joystick", "key", "console", "timeScale",
+                                "quit"};
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    LineContext ctx{name, lineNo};
+    if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+    json j = json::parse(raw, nullptr, false);
+    if (j.is_discarded()) ctx.Fail("not valid JSON");
+    if (!j.is_object()) ctx.Fail("expected a JSON object");
+    auto frame = j.find("frame");
+    if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0)
+      ctx.Fail("\"frame\" must be a whole number >= 0");
+    ScriptAction a{};
+    a.frame = long(frame->get<int64_t>());
+    a.line = lineNo;
+    int found = 0;
+    for (const char* k : kinds) found += j.contains(k);
+    if (found != 1) ctx.Fail("expected exactly one action (click, pointer, drag, dragWorld, joystick, key, console, timeScale, quit)");
+    auto warn = [&](const std::string& what) {
+      warnings.push_back(name + ":" + std::to_string(lineNo) + ": " + what + "; action ignored");
+    };
+    auto allowOnly = [&](std::initializer_list<const char*> keys) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = it.key() == "frame";
+        for (const char* k : keys) ok |= it.key() == k;
+        if (!ok) ctx.Fail("unknown field \"" + it.key() + "\"");
+      }
+    };
+    if (j.contains("click")) {
+      allowOnly({"click"});
+      if (!j["click"].is_string()) ctx.Fail("\"click\" must name a button");
+      a.kind = ScriptAction::Kind::Click;
+      a.name = j["click"].get<std::string>();
+    } else if (j.contains("pointer")) {
+      allowOnly({"pointer", "down"});
+      a.kind = ScriptAction::Kind::Pointer;
+      if (j.contains("down") && !j["down"].is_boolean()) ctx.Fail("\"down\" must be true or false");
+      a.down = j.value("down", false);
+      engine::Vec3 p;
+      if (!Point(j["pointer"], 2, p)) {
+        warn("\"pointer\" needs two finite numbers");
+        continue;
+      }
+      a.point = {p.x, p.y};
+    } else if (j.contains("drag") || j.contains("dragWorld")) {
+      bool world = j.contains("dragWorld");
+      allowOnly({world ? "dragWorld" : "drag", "frames"});
+      a.kind = world ? ScriptAction::Kind::DragWorld : ScriptAction::Kind::Drag;
+      const json& path = j[world ? "dragWorld" : "drag"];
+      if (!path.is_array()) ctx.Fail("the path must be a list of points");
+      if (j.contains("frames") && (!j["frames"].is_number_integer() || j["frames"].get<int64_t>() < 1 ||
+                                   j["frames"].get<int64_t>() > 1000000))
+        ctx.Fail("\"frames\" must be a whole number >= 1");
+      a.frames = int(j.value("frames", int64_t(std::max<size_t>(1, path.size()))));
+      bool ok = true;
+      for (const json& p : path) {
+        engine::Vec3 v;
+        if (!Point(p, world ? 3 : 2, v)) ok = false;
+        a.path.push_back(v);
+      }
+      if (!ok) {
+        warn(std::string("every point of the path needs ") + (world ? "three" : "two") + " finite numbers");
+        continue;
+      }
+      if (a.path.empty()) {
+        warn("the path is empty");
+        continue;
+      }
+    } else if (j.contains("joystick")) {
+      allowOnly({"joystick"});
+      a.kind = ScriptAction::Kind::Joystick;
+      engine::Vec3 p;
+      if (!Point(j["joystick"], 2, p)) {
+        warn("\"joystick\" needs two finite numbers");
+        continue;
+      }
+      a.joystick = {std::clamp(p.x, -1.0f, 1.0f), std::clamp(p.y, -1.0f, 1.0f)};
+    } else if (j.contains("key")) {
+      allowOnly({"key", "down"});
+      if (!j["key"].is_string() || j["key"].get<std::string>().empty()) ctx.Fail("\"key\" must name a key");
+      a.kind = ScriptAction::Kind::Key;
+      a.name = j["key"].get<std::string>();
+      if (j.contains("down")) {
+        if (!j["down"].is_boolean()) ctx.Fail("\"down\" must be true or false");
+        a.down = j["down"].get<bool>();
+      } else {
+        a.keyTap = true;
+      }
+    } else if (j.contains("console")) {
+      allowOnly({"console"});
+      if (!j["console"].is_string()) ctx.Fail("\"console\" must name a command");
+      a.kind = ScriptAction::Kind::Console;
+      a.name = j["console"].get<std::string>();
+    } else if (j.contains("timeScale")) {
+      allowOnly({"timeScale"});
+      float ts;
+      if (!Number(j["timeScale"], ts) || ts < 0 || ts > 100) ctx.Fail("\"timeScale\" must be a number from 0 to 100");
+      a.kind = ScriptAction::Kind::TimeScale;
+      a.timeScale = ts;
+    } else {
+      allowOnly({"quit"});
+      if (!j["quit"].is_boolean()) ctx.Fail("\"quit\" must be true");
+      if (!j["quit"].get<bool>()) continue;
+      a.kind = ScriptAction::Kind::Quit;
+    }
+    s.actions_.push_back(std::move(a));
+  }
+  std::stable_sort(s.actions_.begin(), s.actions_.end(),
+                   [](const ScriptAction& x, const ScriptAction& y) { return x.frame < y.frame; });
+  return s;
+}
+
+}  // namespace app

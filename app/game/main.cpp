@@ -1,0 +1,71 @@
+// inkderby: the game. With --headless it plays at a fixed frame time with no window and no audio device.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/game/GameHost.h"
+#include "app/game/Windowed.h"
+#include "engine/core/AssetError.h"
+
+int main(int argc, char** argv) {
+  app::HostOptions o;
+  CLI::App cli{"Ink Derby: draw a vehicle, then drive it into the enemy."};
+  cli.add_flag("--headless", o.headless, "Run with no window and no audio device, at a fixed frame time");
+  cli.add_option("--frames", o.frames, "Frames to run (headless default 600)")->check(CLI::Range(0L, 100000000L));
+  cli.add_option("--fps", o.fps, "Frames per second (headless frame time 1/fps; windowed cap)")->check(CLI::Range(1, 1000));
+  cli.add_option("--script", o.script, "Input script (JSON lines)")->check(CLI::ExistingFile);
+  cli.add_option("--events", o.events, "Event log file (JSON lines), or - for standard output");
+  cli.add_option("--dump-scene", o.dumpScene, "Write the scene tree to this file when the run ends");
+  cli.add_option("--data-dir", o.dataDir, "Folder of saved progress and analytics");
+  cli.add_option("--assets", o.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--seed", o.seed, "Seed of the random generator");
+  cli.add_flag("--dev", o.dev, "Developer keys (W wins, L loses) and the developer console");
+  std::string resolution;
+  cli.add_option("--resolution", resolution, "Window size WxH (default 540x960)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Full screen window");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window");
+  cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken")
+      ->check(CLI::Range(0L, 100000000L));
+  cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
+  try {
+    cli.parse(argc, argv);
+    if (!resolution.empty()) {
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(resolution.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+          h < 64 || w > 16384 || h > 16384)
+        throw CLI::ValidationError("--resolution", "expected WxH, e.g. 540x960, got \"" + resolution + "\"");
+      o.width = w;
+      o.height = h;
+    }
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+
+  try {
+    app::GameHost host(o);
+    if (!o.headless) return app::RunWindowed(host);
+    host.Boot();
+    for (const auto& w : host.warnings()) std::cerr << "inkderby: warning: " << w << '\n';
+    host.warnings().clear();
+    const long frames = o.frames >= 0 ? o.frames : 600;
+    const float dt = 1.0f / float(o.fps);
+    for (long f = 0; f < frames && !host.QuitRequested(); ++f) {
+      host.Frame(dt);
+      for (const auto& w : host.warnings()) std::cerr << "inkderby: warning: " << w << '\n';
+      host.warnings().clear();
+    }
+    host.Shutdown();
+    return 0;
+  } catch (const engine::AssetError& e) {
+    std::cerr << "inkderby: " << e.what() << '\n';
+    return 2;
+  } catch (const app::ScriptError& e) {
+    std::cerr << "inkderby: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "inkderby: " << e.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,187 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "engine/platform/ScreenCoords.h"
+
+namespace engine {
+namespace {
+
+SDL_Window* AsSdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+std::runtime_error Failure(const std::string& what) {
+  return std::runtime_error("Window: " + what + " (SDL: " + SDL_GetError() + ")");
+}
+
+void SetContextAttributes(int msaaSamples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaaSamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples > 0 ? msaaSamples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
+  if (settings.width <= 0 || settings.height <= 0) {
+    throw std::runtime_error("Window: resolution " + std::to_string(settings.width) + "x" +
+                             std::to_string(settings.height) + " must be positive");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw Failure(
+        "cannot start the video system; set DISPLAY to an X server, or SDL_VIDEODRIVER=offscreen for a "
+        "window-less GL context");
+  }
+  // Touches already reach us as finger events; SDL's mouse copies of them are filtered by `which`, and the
+  // reverse copies (touches made from the mouse) are turned off here and filtered as well.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  std::unique_ptr<Window> window(new Window());
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+
+  // Multisampling is a nicety: some drivers refuse the visual or the context, so try again without it.
+  for (int samples : {settings.msaaSamples, 0}) {
+    if (samples < 0) continue;
+    SetContextAttributes(samples);
+    SDL_Window* sdlWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!sdlWindow) {
+      if (samples == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Failure("cannot open a " + std::to_string(settings.width) + "x" +
+                      std::to_string(settings.height) + " OpenGL window");
+      }
+      continue;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (!context) {
+      SDL_DestroyWindow(sdlWindow);
+      if (samples == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Failure("cannot create an OpenGL 3.3 core context");
+      }
+      continue;
+    }
+    window->_window = sdlWindow;
+    window->_context = context;
+    int buffers = 0, got = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+    window->_msaaSamples = buffers > 0 ? got : 0;
+    break;
+  }
+  if (!window->_window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw Failure("cannot create an OpenGL 3.3 core context");
+  }
+  SDL_GL_MakeCurrent(AsSdl(window->_window), window->_context);
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  return window;
+}
+
+Window::~Window() {
+  if (_context) SDL_GL_DeleteContext(_context);
+  if (_window) SDL_DestroyWindow(AsSdl(_window));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::PollEvents(DeviceInput& input) {
+  input.BeginFrame();
+  PixelSize drawable = DrawableSize();
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(AsSdl(_window), &windowW, &windowH);
+  Vec2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
+  Vec2 drawableSize{static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (_eventHook) _eventHook(&e);
+    PointerEvent pe;
+    switch (e.type) {
+      case SDL_QUIT:
+        input.quitRequested = true;
+        continue;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          drawable = DrawableSize();
+          SDL_GetWindowSize(AsSdl(_window), &windowW, &windowH);
+          windowSize = {static_cast<float>(windowW), static_cast<float>(windowH)};
+          drawableSize = {static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
+          input.resized = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          input.quitRequested = true;
+        }
+        continue;
+      case SDL_KEYDOWN:
+        input.PressKey(NormalizeKeyName(SDL_GetKeyName(e.key.keysym.sym)), e.key.repeat != 0);
+        continue;
+      case SDL_KEYUP:
+        input.ReleaseKey(NormalizeKeyName(SDL_GetKeyName(e.key.keysym.sym)));
+        continue;
+      case SDL_MOUSEMOTION:
+        pe.type = PointerEvent::Type::Move;
+        pe.synthetic = e.motion.which == SDL_TOUCH_MOUSEID;
+        pe.position = WindowPointToPointer({float(e.motion.x), float(e.motion.y)}, windowSize, drawableSize);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        pe.type = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up;
+        pe.synthetic = e.button.which == SDL_TOUCH_MOUSEID;
+        pe.mouseButton = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button;
+        pe.position = WindowPointToPointer({float(e.button.x), float(e.button.y)}, windowSize, drawableSize);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        pe.type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                  : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                           : PointerEvent::Type::Move;
+        pe.source = PointerEvent::Source::Touch;
+        pe.synthetic = e.tfinger.touchId == SDL_MOUSE_TOUCHID;
+        pe.finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+        pe.position = TouchToPointer({e.tfinger.x, e.tfinger.y}, drawableSize);
+        break;
+      default:
+        continue;
+    }
+    _pointer.Apply(pe, input);
+  }
+  input.width = drawable.width;
+  input.height = drawable.height;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(AsSdl(_window)); }
+
+PixelSize Window::DrawableSize() const {
+  PixelSize size;
+  SDL_GL_GetDrawableSize(AsSdl(_window), &size.width, &size.height);
+  return size;
+}
+
+float Window::Aspect() const {
+  PixelSize size = DrawableSize();
+  return size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsSdl(_window), title.c_str()); }
+
+void Window::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(AsSdl(_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetEventHook(std::function<void(const void* sdlEvent)> hook) { _eventHook = std::move(hook); }
+
+}  // namespace engine

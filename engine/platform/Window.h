@@ -1,0 +1,80 @@
+// The game's one window and its OpenGL 3.3 core context, and the per-frame reading of device events.
+// SDL stays inside the .cpp; callers see plain types, and the few that must hand the window to a library
+// (the ImGui backend) get opaque handles.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/DeviceInput.h"
+#include "engine/platform/PointerTracker.h"
+
+namespace engine {
+
+/// How Window::Create opens the window. Defaults give the portrait 540x960 game window.
+struct WindowSettings {
+  std::string title = "Ink Derby";
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool resizable = true;
+  /// Not shown on screen (tests and benchmarks); the GL context works the same.
+  bool hidden = false;
+  /// Multisample anti-aliasing samples; 0 for none. If the driver refuses, the window opens without it.
+  int msaaSamples = 4;
+  /// Ask the driver to sync swaps to the display. Off by default: FrameLimiter paces every machine the same
+  /// way (Mesa under Xvfb ignores the request anyway), and both at once would wait twice per frame.
+  bool vsync = false;
+};
+
+/// Drawable (framebuffer) size in pixels.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// Owned by the host (one per process). Creating it starts SDL's video system; destroying it closes the
+/// window, deletes the context and stops the video system again. All calls on the main thread.
+class Window {
+ public:
+  /// Opens the window and makes its GL context current. Throws std::runtime_error with the reason (no
+  /// display, no OpenGL 3.3 core context) and a hint on what to set.
+  static std::unique_ptr<Window> Create(const WindowSettings& settings = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Reads every pending device event into `input` (clearing its edges first). Each raw event goes to the
+  /// event hook, if any, before it is interpreted.
+  void PollEvents(DeviceInput& input);
+  /// Presents the back buffer.
+  void SwapBuffers();
+
+  PixelSize DrawableSize() const;
+  /// Drawable width divided by height (0.5625 for the default portrait window).
+  float Aspect() const;
+  /// Multisample samples the context really got (0 when the driver refused them).
+  int MsaaSamples() const { return _msaaSamples; }
+  void SetTitle(const std::string& title);
+  void SetFullscreen(bool fullscreen);
+
+  /// Installs the one hook that sees each raw SDL event (`sdlEvent` points to an SDL_Event) during
+  /// PollEvents; the ImGui layer uses it. An empty function removes the hook.
+  void SetEventHook(std::function<void(const void* sdlEvent)> hook);
+
+  /// The SDL_Window* and SDL_GLContext, opaque, for libraries that need them (the ImGui backends).
+  void* NativeWindow() const { return _window; }
+  void* GlContext() const { return _context; }
+
+ private:
+  Window() = default;
+
+  void* _window = nullptr;
+  void* _context = nullptr;
+  int _msaaSamples = 0;
+  std::function<void(const void*)> _eventHook;
+  PointerTracker _pointer;
+};
+
+}  // namespace engine

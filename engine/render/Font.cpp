@@ -1,0 +1,243 @@
+#include "engine/render/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+// The character set baked into every atlas: Latin (with the accents of most European languages), Cyrillic,
+// common punctuation and the symbols the UI draws (arrows, stars, check mark).
+struct Range {
+  char32_t first;
+  int count;
+};
+constexpr Range CharacterSet[] = {
+    {0x20, 0x5F},   {0xA0, 0xE0},   {0x400, 0x60},  {0x2010, 0x35}, {0x20AC, 1},
+    {0x2190, 0x04}, {0x2605, 0x02}, {0x2713, 0x01}, {0xFFFD, 0x01},
+};
+constexpr int MinAtlasSize = 6;
+constexpr int MaxAtlasSize = 128;
+
+}  // namespace
+
+struct Font::Info {
+  stbtt_fontinfo info;
+};
+
+struct Font::Baked {
+  FontAtlas atlas;
+  std::unordered_map<char32_t, stbtt_packedchar> glyphs;
+  float scale = 1;                             // font units to atlas pixels
+  float ascent = 0, descent = 0, lineGap = 0;  // atlas pixels; descent positive
+};
+
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+  // Hand-written: the standard library's converters are deprecated, and none of our libraries offers one.
+  std::vector<char32_t> out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1, cp = b & 0x1Fu;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2, cp = b & 0x0Fu;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3, cp = b & 0x07u;
+    }
+    bool ok = extra > 0 && i + extra < s.size();
+    for (std::size_t k = 1; ok && k <= extra; ++k) {
+      auto c = static_cast<unsigned char>(s[i + k]);
+      ok = (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+    constexpr char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(0xFFFD);
+      ++i;  // resynchronise on the next byte
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("Font: cannot open font file '" + path + "'");
+  std::unique_ptr<Font> font(new Font());
+  font->_path = path;
+  font->_data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  font->_info = std::make_unique<Info>();
+  int offset = font->_data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->_data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&font->_info->info, font->_data.data(), offset)) {
+    throw std::runtime_error("Font: '" + path + "' is not a TrueType font");
+  }
+  if (stbtt_FindGlyphIndex(&font->_info->info, '?') == 0) {
+    throw std::runtime_error("Font: '" + path + "' has no glyph for '?', needed for missing characters");
+  }
+  return font;
+}
+
+Font::~Font() = default;
+
+int Font::AtlasSizeFor(float pixelHeight) {
+  return std::clamp(static_cast<int>(std::lround(pixelHeight)), MinAtlasSize, MaxAtlasSize);
+}
+
+const FontAtlas& Font::Atlas(int pixelSize) { return Bake(pixelSize).atlas; }
+
+Font::Baked& Font::Bake(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, MinAtlasSize, MaxAtlasSize);
+  auto found = _baked.find(pixelSize);
+  if (found != _baked.end()) return *found->second;
+
+  auto baked = std::make_unique<Baked>();
+  const stbtt_fontinfo* info = &_info->info;
+  baked->scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(pixelSize));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
+  baked->ascent = static_cast<float>(ascent) * baked->scale;
+  baked->descent = static_cast<float>(-descent) * baked->scale;
+  baked->lineGap = static_cast<float>(gap) * baked->scale;
+
+  std::vector<std::vector<stbtt_packedchar>> chars;
+  std::vector<stbtt_pack_range> ranges;
+  for (const Range& r : CharacterSet) chars.emplace_back(static_cast<std::size_t>(r.count));
+  for (std::size_t i = 0; i < std::size(CharacterSet); ++i) {
+    stbtt_pack_range range{};
+    range.font_size = static_cast<float>(pixelSize);
+    range.first_unicode_codepoint_in_range = static_cast<int>(CharacterSet[i].first);
+    range.num_chars = CharacterSet[i].count;
+    range.chardata_for_range = chars[i].data();
+    ranges.push_back(range);
+  }
+  // Grow the bitmap until every glyph fits; the sizes we bake fit well under the cap.
+  FontAtlas& atlas = baked->atlas;
+  atlas.pixelSize = pixelSize;
+  bool packed = false;
+  for (int w = 256, h = 256; w <= 4096 && !packed; (w <= h ? w : h) *= 2) {
+    atlas.width = w;
+    atlas.height = h;
+    atlas.coverage.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    stbtt_pack_context ctx;
+    if (!stbtt_PackBegin(&ctx, atlas.coverage.data(), w, h, 0, 1, nullptr)) break;
+    stbtt_PackSetOversampling(&ctx, 1, 1);
+    packed = stbtt_PackFontRanges(&ctx, _data.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+    stbtt_PackEnd(&ctx);
+  }
+  if (!packed) {
+    throw std::runtime_error("Font: glyphs of '" + _path + "' at " + std::to_string(pixelSize) +
+                             " px do not fit a 4096x4096 atlas");
+  }
+  for (std::size_t i = 0; i < std::size(CharacterSet); ++i) {
+    for (int k = 0; k < CharacterSet[i].count; ++k) {
+      char32_t cp = CharacterSet[i].first + static_cast<char32_t>(k);
+      // Code points the font lacks would show its empty box; leave them out so they fall back to '?'.
+      if (stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) continue;
+      baked->glyphs.emplace(cp, chars[i][static_cast<std::size_t>(k)]);
+    }
+  }
+  return *_baked.emplace(pixelSize, std::move(baked)).first->second;
+}
+
+TextMetrics Font::Measure(std::string_view utf8, float pixelHeight) {
+  return Run(utf8, pixelHeight, 0, 0, UiText::Align::Left, nullptr);
+}
+
+TextMetrics Font::Layout(const UiText& text, std::vector<GlyphQuad>& out) {
+  return Run(text.text, text.pixelHeight, text.x, text.y, text.align, &out);
+}
+
+TextMetrics Font::Run(std::string_view utf8, float pixelHeight, float x, float y, UiText::Align align,
+                      std::vector<GlyphQuad>* out) {
+  TextMetrics m;
+  if (pixelHeight <= 0) return m;
+  int size = AtlasSizeFor(pixelHeight);
+  Baked& b = Bake(size);
+  float k = pixelHeight / static_cast<float>(size);
+  bool snap = std::fabs(k - 1.0f) < 1e-4f;
+  m.ascent = b.ascent * k;
+  m.descent = b.descent * k;
+  m.lineHeight = (b.ascent + b.descent + b.lineGap) * k;
+
+  std::vector<char32_t> cps = DecodeUtf8(utf8);
+  auto glyphFor = [&](char32_t cp) -> const stbtt_packedchar* {
+    if (cp == '\t') cp = ' ';
+    auto it = b.glyphs.find(cp);
+    if (it == b.glyphs.end()) it = b.glyphs.find('?');
+    return &it->second;
+  };
+  auto kern = [&](char32_t a, char32_t c) {
+    if (a == 0) return 0.0f;
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&_info->info, static_cast<int>(a), static_cast<int>(c))) *
+           b.scale * k;
+  };
+
+  float baseline = snap ? std::round(y) : y;
+  std::size_t start = 0;
+  while (start <= cps.size()) {
+    std::size_t end = start;
+    while (end < cps.size() && cps[end] != '\n') ++end;
+    // First pass: the line's width, for alignment; second pass: the quads.
+    float width = 0;
+    char32_t prev = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      if (cps[i] < 0x20 && cps[i] != '\t') continue;
+      width += kern(prev, cps[i]) + glyphFor(cps[i])->xadvance * k;
+      prev = cps[i];
+    }
+    m.width = std::max(m.width, width);
+    ++m.lines;
+    if (out) {
+      float pen = x - (align == UiText::Align::Center  ? width * 0.5f
+                       : align == UiText::Align::Right ? width
+                                                       : 0.0f);
+      if (snap) pen = std::round(pen);
+      prev = 0;
+      float invW = 1.0f / static_cast<float>(b.atlas.width), invH = 1.0f / static_cast<float>(b.atlas.height);
+      for (std::size_t i = start; i < end; ++i) {
+        if (cps[i] < 0x20 && cps[i] != '\t') continue;
+        pen += kern(prev, cps[i]);
+        prev = cps[i];
+        const stbtt_packedchar* g = glyphFor(cps[i]);
+        float x0 = pen + g->xoff * k;
+        float x1 = pen + g->xoff2 * k;
+        if (snap) {
+          float w = x1 - x0;
+          x0 = std::round(x0);
+          x1 = x0 + w;
+        }
+        if (g->x1 > g->x0 && g->y1 > g->y0) {
+          out->push_back({x0, baseline - g->yoff2 * k, x1, baseline - g->yoff * k, g->x0 * invW, g->y0 * invH,
+                          g->x1 * invW, g->y1 * invH});
+        }
+        pen += g->xadvance * k;
+      }
+    }
+    baseline -= snap ? std::round(m.lineHeight) : m.lineHeight;
+    if (end >= cps.size()) break;
+    start = end + 1;
+  }
+  m.height = m.ascent + m.descent +
+             static_cast<float>(m.lines - 1) * (snap ? std::round(m.lineHeight) : m.lineHeight);
+  return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+/// Registers the drawing component types (mesh, polyline, particles); no GL needed.
+void RegisterRenderComponents();
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "game/core/BootInstaller.h"
+
+#include "engine/core/AssetError.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "game/camera/CameraController.h"
+#include "game/core/AnalyticsManager.h"
+#include "game/core/Factory.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/LevelLauncher.h"
+#include "game/core/SaveSystem.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+#include "game/ui/UIMediator.h"
+
+namespace game {
+
+void BootInstaller::Describe(engine::FieldVisitor& v) {
+  v.Field("_config", _config);
+  v.Field("_uiMediator", _uiMediator);
+  v.Field("_inputController", _inputController);
+  v.Field("_gameManager", _gameManager);
+  v.Field("_cameraController", _cameraController);
+}
+
+void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
+  const std::string file = gameObject().name() + " (BootInstaller)";
+  if (_config.empty()) throw engine::AssetError(file, "/_config", "the configuration asset is not set");
+  for (auto [name, set] : {std::pair{"_uiMediator", bool(_uiMediator)}, {"_inputController", bool(_inputController)},
+                           {"_gameManager", bool(_gameManager)}, {"_cameraController", bool(_cameraController)}})
+    if (!set) throw engine::AssetError(file, std::string("/") + name, "reference not set");
+  config_ = std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
+  BindBasis();
+  InjectScene();
+}
+
+void BootInstaller::BindBasis() {
+  Container& c = container_;
+  // Roles served by objects that already exist.
+  c.Bind<UIMediator>(_uiMediator.Get());                   // 1
+  c.Bind<Config>(config_.get());                           // 2
+  c.Bind<InputController>(_inputController.Get());         // 3
+  engine::GameObject& lcObject = scene().CreateObject("LevelCreator");
+  c.Bind<LevelCreator>(&lcObject.AddComponent<LevelCreator>());  // 4
+  c.Bind<GameManager>(_gameManager.Get());                 // 9
+  c.Bind<CameraController>(_cameraController.Get());       // 10
+
+  // Eager creation in binding order, each built from its constructor's parameters; a dependency that is not yet
+  // built is built first, as a container would (SaveSystem for AnalyticsManager, LevelLauncher for ServiceLocator).
+  auto& saveSystem = c.BindOwned(std::make_unique<SaveSystem>());  // 6
+  saveSystem.SetLog(&scene().log());
+  c.BindOwned(std::make_unique<AnalyticsManager>(&c.Resolve<GameManager>(), &saveSystem));  // 5
+  auto& launcher = c.BindOwned(std::make_unique<LevelLauncher>(&c.Resolve<LevelCreator>(), &saveSystem, config_.get()));  // 8
+  c.BindOwned(std::make_unique<ServiceLocator>(&saveSystem, &launcher, config_.get(), &c.Resolve<GameManager>(),
+                                               &c.Resolve<LevelCreator>(), &c.Resolve<CameraController>(),
+                                               &c.Resolve<InputController>(), &c.Resolve<UIMediator>()));  // 7
+  // Factory: built when first needed, which is the injection of LevelCreator just below.
+  c.BindOwned(std::make_unique<Factory>(c, *config_));
+}
+
+void BootInstaller::InjectScene() {
+  // Construct on every scene component that has one, in scene order, before any creation-time code.
+  for (const auto& root : scene().roots())
+    if (root->IsAlive()) container_.InjectTree(*root);
+}
+
+}  // namespace game

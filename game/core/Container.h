@@ -1,0 +1,67 @@
+// The injection container of the scene wiring: roles bound to single instances, and Construct injection.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Container;
+
+/// A scene or template component with a Construct method: the container calls Inject before the
+/// component's creation-time code runs, and Inject resolves the arguments and calls Construct.
+class IInjectable {
+ public:
+  virtual ~IInjectable() = default;
+  virtual void Inject(Container& container) = 0;
+};
+
+/// Hand-written wiring needs little of a container: bind a role to an instance, rebind it, resolve it,
+/// own the plain services it built, and inject a freshly built object tree.
+class Container {
+ public:
+  Container() = default;
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+  ~Container();
+
+  template <class T>
+  void Bind(T* instance) {
+    bindings_[std::type_index(typeid(T))] = instance;
+  }
+  /// Takes ownership of a plain service and binds it.
+  template <class T>
+  T& BindOwned(std::unique_ptr<T> instance) {
+    T* p = instance.get();
+    owned_.push_back(std::shared_ptr<void>(std::move(instance)));
+    Bind<T>(p);
+    return *p;
+  }
+  template <class T>
+  T* TryResolve() const {
+    auto it = bindings_.find(std::type_index(typeid(T)));
+    return it == bindings_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  T& Resolve() const {
+    T* p = TryResolve<T>();
+    if (!p) throw std::logic_error(std::string("no binding for ") + typeid(T).name());
+    return *p;
+  }
+  /// Calls Inject on every IInjectable component of the tree, depth first in tree order.
+  void InjectTree(engine::GameObject& root);
+
+ private:
+  std::unordered_map<std::type_index, void*> bindings_;
+  std::vector<std::shared_ptr<void>> owned_;  // freed in reverse order of creation
+};
+
+}  // namespace game

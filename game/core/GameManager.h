@@ -1,0 +1,51 @@
+// Carries the six lifecycle events and runs the outer life of a level: load, start, result popups.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Task.h"
+#include "game/core/Container.h"
+#include "game/core/GameEvent.h"
+
+namespace game {
+
+class SaveSystem;
+class LevelLauncher;
+class UIMediator;
+class Config;
+
+class GameManager : public engine::Component, public IInjectable {
+ public:
+  GameEvent OnStart{"OnStart"};
+  GameEvent OnPreparePhase{"OnPreparePhase"};
+  GameEvent OnRestart{"OnRestart"};
+  GameEvent OnPlaying{"OnPlaying"};
+  GameEvent OnComplete{"OnComplete"};
+  GameEvent OnFailed{"OnFailed"};
+
+  void Construct(SaveSystem* saveSystem, LevelLauncher* levelLauncher, UIMediator* mediator, Config* config);
+  void Inject(Container& c) override;
+
+  /// Loads the save and raises the first OnStart. Runs once, when the component is created.
+  void Initialize();
+  /// Developer keys: W (went down) raises OnComplete, L (held) raises OnFailed. A host calls it each frame.
+  void Tick();
+  /// Handler of OnComplete: advances and stores the level index, then shows the popup after the delay.
+  void CompeleteEventInitialize();
+  /// Handler of OnFailed: shows the failed popup after the delay.
+  void FailedEventInitialize();
+  void Play();
+
+  void OnCreate() override;
+
+ private:
+  void StartEventInitialize();
+  engine::Task CompleteRoutine();
+  engine::Task FailedRoutine();
+
+  SaveSystem* _saveSystem = nullptr;
+  LevelLauncher* _levelLauncher = nullptr;
+  UIMediator* _uiMediator = nullptr;
+  Config* _config = nullptr;
+};
+
+}  // namespace game

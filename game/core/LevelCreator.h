@@ -1,0 +1,32 @@
+// Builds the level object: destroys the previous one at once and instantiates the chosen template.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/core/Container.h"
+#include "game/core/LevelPrefab.h"
+
+namespace game {
+
+class Factory;
+class Config;
+class SaveSystem;
+
+class LevelCreator : public engine::Component, public IInjectable {
+ public:
+  void Construct(Factory* factory, Config* config, SaveSystem* saveSystem);
+  void Inject(Container& c) override;
+
+  /// The live level's root component; nullptr before the first build and inside CreateLevel.
+  LevelPrefab* CurrentLevel() const { return _currentLevel.Get(); }
+  /// Builds the level for the current LevelSortIndex.
+  void CreateLevel();
+
+ private:
+  engine::Ref<LevelPrefab> _currentLevel;
+  Factory* _factory = nullptr;
+  Config* _config = nullptr;
+  SaveSystem* _saveSystem = nullptr;
+};
+
+}  // namespace game

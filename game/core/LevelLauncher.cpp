@@ -1,0 +1,47 @@
+#include "game/core/LevelLauncher.h"
+
+#include "engine/core/Scene.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/SaveSystem.h"
+#include "game/core/ServiceLocator.h"
+
+namespace game {
+
+LevelLauncher::LevelLauncher(LevelCreator* levelCreator, SaveSystem* saveSystem, Config* config)
+    : _levelCreator(levelCreator), _saveSystem(saveSystem), _config(config) {}
+
+void LevelLauncher::SortLevels() {
+  int n = int(_config->LevelPrefabs.size());
+  int i = _saveSystem->GetSaveData().LevelIndex;
+  // Past the end of the list every start draws afresh, so the same template may come twice in a row.
+  if (i > n - 1) i = _levelCreator->scene().random().Range(0, n);
+  _saveSystem->GetSaveData().LevelSortIndex = i;
+}
+
+void LevelLauncher::StartLevel() {
+  SortLevels();
+  _levelCreator->CreateLevel();
+}
+
+void LevelLauncher::RestartLevel() {
+  _levelCreator->CreateLevel();
+  GameManager* gm = ServiceLocator::GameManager();
+  if (gm && gm->OnStart.HasHandlers()) gm->OnStart.Raise();
+}
+
+void LevelLauncher::NextLevel() {
+  _saveSystem->GetSaveData().LevelIndex += 1;
+  SortLevels();
+  _levelCreator->CreateLevel();
+}
+
+void LevelLauncher::PreviousLevel() {
+  if (_saveSystem->GetSaveData().LevelIndex <= 0) return;
+  _saveSystem->GetSaveData().LevelIndex -= 1;
+  SortLevels();
+  _levelCreator->CreateLevel();
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/core/RegisterGameComponents.h"
+
+#include "engine/camera/RegisterCameraComponents.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/input/RegisterInputComponents.h"
+#include "engine/physics/components/RegisterPhysicsComponents.h"
+#include "engine/render/components/RegisterRenderComponents.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "game/camera/CameraController.h"
+#include "game/core/Audio.h"
+#include "game/core/BootInstaller.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/LevelPrefab.h"
+#include "game/core/Placeholders.h"
+#include "game/drawing/InputController.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/SphereConnector.h"
+#include "game/drawing/SphereInitializer.h"
+#include "game/ui/EnemyIcon.h"
+#include "game/ui/MoveableMoney.h"
+#include "game/ui/PauseControls.h"
+#include "game/ui/UIMediator.h"
+#include "game/ui/UIScaler.h"
+#include "game/vehicle/MainPart.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/Weapon.h"
+#include "game/vehicle/WheelConnectedPart.h"
+#include "game/vehicle/WheelMirrorInitializer.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterInputComponents();
+  engine::RegisterCameraComponents();
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<BootInstaller>("BootInstaller");
+  ComponentRegistry::Register<GameManager>("GameManager");
+  ComponentRegistry::Register<LevelCreator>("LevelCreator");
+  ComponentRegistry::Register<LevelPrefab>("LevelPrefab");
+  ComponentRegistry::Register<Audio>("Audio");
+  ComponentRegistry::Register<EnemyReferenceInstaller>("EnemyReferenceInstaller");
+  ComponentRegistry::Register<PlayerReferenceInstaller>("PlayerReferenceInstaller");
+  ComponentRegistry::Register<PlayerUpgradeService>("PlayerUpgradeService");
+  ComponentRegistry::Register<InputController>("InputController");
+  ComponentRegistry::Register<Line>("Line");
+  ComponentRegistry::Register<SphereConnector>("SphereConnector");
+  ComponentRegistry::Register<SphereInitializer>("SphereInitializer");
+  ComponentRegistry::Register<PlayerConnectedPart>("PlayerConnectedPart");
+  ComponentRegistry::Register<MainPart>("MainPart");
+  ComponentRegistry::Register<WheelConnectedPart>("WheelConnectedPart");
+  ComponentRegistry::Register<Wheel>("Wheel");
+  ComponentRegistry::Register<WheelMirrorInitializer>("WheelMirrorInitializer");
+  ComponentRegistry::Register<Weapon>("Weapon");
+  ComponentRegistry::Register<CameraController>("CameraController");
+  ComponentRegistry::Register<Rotate>("Rotate");
+  ComponentRegistry::Register<TransformController>("TransformController");
+  ComponentRegistry::Register<UIMediator>("UIMediator");
+  ComponentRegistry::Register<UIScaler>("UIScaler");
+  ComponentRegistry::Register<DimedFader>("DimedFader");
+  ComponentRegistry::Register<StarsActivator>("StarsActivator");
+  ComponentRegistry::Register<ButtonScaler>("ButtonScaler");
+  ComponentRegistry::Register<UIStartScale>("UIStartScale");
+  ComponentRegistry::Register<EnemyIcon>("EnemyIcon");
+  ComponentRegistry::Register<MoveableMoney>("MoveableMoney");
+  ComponentRegistry::Register<PauseControls>("PauseControls");
+}
+
+}  // namespace game

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+/// Registers every engine and game component type with the template loader; call once at start-up.
+void RegisterGameComponents();
+}  // namespace game

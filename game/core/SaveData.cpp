@@ -1,0 +1,67 @@
+#include "game/core/SaveData.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+
+// Far above any real record (about 150 bytes); a larger text is not ours.
+constexpr size_t MaxStoredText = 64 * 1024;
+
+}  // namespace
+
+std::string SaveData::ToJson() const {
+  nlohmann::ordered_json j;
+  j["LevelIndex"] = LevelIndex;
+  j["LevelSortIndex"] = LevelSortIndex;
+  j["Money"] = Money;
+  j["MoneyIncomeLevel"] = MoneyIncomeLevel;
+  j["BallSizeSpeedLevel"] = BallSizeSpeedLevel;
+  j["HealthLevel"] = HealthLevel;
+  j["IsTutorialComplete"] = IsTutorialComplete;
+  return j.dump();
+}
+
+std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<SaveData> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  if (text.size() > MaxStoredText) return fail("the text is " + std::to_string(text.size()) + " bytes long");
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return fail("not valid JSON");
+  if (!j.is_object()) return fail("not a JSON object");
+  SaveData d;
+  struct IntField {
+    const char* name;
+    int32_t* value;
+    int32_t min;
+  };
+  // The two indices pick level templates; a negative one would index outside the list.
+  const IntField ints[] = {{"LevelIndex", &d.LevelIndex, 0},
+                           {"LevelSortIndex", &d.LevelSortIndex, 0},
+                           {"Money", &d.Money, std::numeric_limits<int32_t>::min()},
+                           {"MoneyIncomeLevel", &d.MoneyIncomeLevel, std::numeric_limits<int32_t>::min()},
+                           {"BallSizeSpeedLevel", &d.BallSizeSpeedLevel, std::numeric_limits<int32_t>::min()},
+                           {"HealthLevel", &d.HealthLevel, std::numeric_limits<int32_t>::min()}};
+  for (const IntField& f : ints) {
+    auto it = j.find(f.name);
+    if (it == j.end()) continue;
+    if (!it->is_number_integer()) return fail(std::string(f.name) + " is not a whole number");
+    int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
+                    ? std::numeric_limits<int64_t>::max()
+                    : it->get<int64_t>();
+    if (v < f.min || v > std::numeric_limits<int32_t>::max()) return fail(std::string(f.name) + " is out of range");
+    *f.value = int32_t(v);
+  }
+  if (auto it = j.find("IsTutorialComplete"); it != j.end()) {
+    if (!it->is_boolean()) return fail("IsTutorialComplete is not true or false");
+    d.IsTutorialComplete = it->get<bool>();
+  }
+  return d;
+}
+
+}  // namespace game

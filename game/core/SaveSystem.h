@@ -1,0 +1,41 @@
+// Keeps the one live progress record and stores it as JSON in the device's key-value store.
+#pragma once
+
+#include <string_view>
+
+#include "game/core/SaveData.h"
+
+namespace engine {
+class KeyValueStore;
+class EventLog;
+}  // namespace engine
+
+namespace game {
+
+class SaveSystem {
+ public:
+  static constexpr std::string_view SaveKey = "SaveData_KEY";
+  /// Where a stored text that cannot be read as the record is kept, so a bad read never loses it.
+  static constexpr std::string_view UnreadableKey = "SaveData_KEY.unreadable";
+
+  /// Uses the platform's store (Platform::Current().store).
+  SaveSystem();
+  /// For tests and tools: an explicit store and an optional event log.
+  explicit SaveSystem(engine::KeyValueStore* store, const engine::EventLog* log = nullptr);
+
+  /// The live record itself; users change it in place.
+  SaveData& GetSaveData() { return _saveData; }
+  /// Reads the stored record, or starts with the first-run values. Stores nothing, except that an unreadable
+  /// text is copied under UnreadableKey (and reported once on stderr) before the first-run values are used.
+  void Load();
+  /// Stores the record under SaveKey, replacing the earlier value.
+  void Save();
+  void SetLog(const engine::EventLog* log) { log_ = log; }
+
+ private:
+  SaveData _saveData;
+  engine::KeyValueStore* store_;
+  const engine::EventLog* log_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,86 @@
+// Holds the game phase and turns the player's input into play: strokes while drawing, wheels while driving.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "game/core/Container.h"
+#include "game/drawing/GamePhase.h"
+
+namespace engine {
+class Joystick;
+class Camera;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+class Config;
+class Line;
+class SphereConnector;
+class SphereInitializer;
+class PlayerConnectedPart;
+class WheelConnectedPart;
+
+class InputController : public engine::Component, public IInjectable, public IWheelController {
+ public:
+  static constexpr int EnemyWheelsLayer = 11;
+  static constexpr int PlayerWheelsLayer = 8;
+  static constexpr int EnemyLayer = 10;
+  static constexpr int PlayerLayer = 9;
+
+  /// The camera's follow point for the player's vehicle ("CameraFollowTarget"), made by the launch.
+  engine::Ref<engine::GameObject> PlayerCenter;
+  std::vector<engine::Ref<SphereInitializer>> SphereInitializers;
+  engine::Ref<game::PlayerConnectedPart> PlayerConnectedPart;
+  std::vector<engine::Ref<WheelConnectedPart>> Wheels;
+  /// The player's connected spheres; the same list object is the body's Connections. Never replaced.
+  std::vector<engine::Ref<SphereConnector>> SphereConnectors;
+
+  void Describe(engine::FieldVisitor& v) override;
+  void Construct(GameManager* gameManager, Config* config);
+  void Inject(Container& c) override;
+
+  game::GamePhase GamePhase() const { return _phase; }
+  /// Sets the time scale to 1.
+  void UnPause();
+
+  void OnCreate() override;
+  void OnStep() override;
+  void OnDestroy() override;
+
+ private:
+  void Enable();
+  void Disable();
+  void RemoveFollowMember();
+  void CompletePhase();
+  void PreparePhase();
+  void PlayingPhase();
+  void SetPhase(game::GamePhase phase);
+  void DrawingStep();
+  void DrivingStep();
+  Line* NewLine(engine::Vec3 at);
+  engine::Task Launch();
+  void CreateEnemy();
+  void Subscribe(bool on);
+
+  engine::Ref<engine::Joystick> _joystick;
+  engine::TemplateRef _linePrefab;
+  /// The drawing surface's layers, authored as a list of layer numbers.
+  std::vector<int> _layerMask;
+  std::vector<engine::Ref<Line>> _currentLines;
+  GameManager* _gameManager = nullptr;
+  Config* _config = nullptr;
+  game::GamePhase _phase = game::GamePhase::Prepare;
+  engine::Ref<engine::Camera> _camera;
+  engine::Ray _ray;
+  bool subscribed_ = false;
+
+  friend class InputControllerTestAccess;
+};
+
+}  // namespace game

@@ -1,0 +1,143 @@
+// The input controller's physics steps (drawing and driving) and the launch of the driving phase.
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/TargetGroup.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "game/camera/CameraController.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/SphereConnector.h"
+#include "game/drawing/SphereInitializer.h"
+#include "game/ui/UIMediator.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/Weapon.h"
+#include "game/vehicle/WheelConnectedPart.h"
+
+namespace game {
+
+namespace {
+constexpr float RayLength = 1000;
+
+uint32_t MaskOf(const std::vector<int>& layers) {
+  uint32_t m = 0;
+  for (int l : layers)
+    if (l >= 0 && l < 32) m |= 1u << l;
+  return m;
+}
+}  // namespace
+
+Line* InputController::NewLine(engine::Vec3 at) {
+  engine::GameObject& obj = scene().templates()->Instantiate(scene(), _linePrefab, at, engine::Quat::Identity());
+  Line* line = obj.GetComponent<Line>();
+  _currentLines.emplace_back(line);
+  return line;
+}
+
+void InputController::DrawingStep() {
+  engine::Camera* camera = _camera.Get();
+  auto* physics = scene().GetService<engine::PhysicsSystem>();
+  if (!camera || !physics) return;
+  engine::Input& input = scene().input();
+  _ray = camera->ScreenPointToRay(input.PointerPosition());
+  auto hit = physics->Raycast(_ray, RayLength, MaskOf(_layerMask));
+  if (!hit || !hit->collider) return;
+  if (input.PointerWentDown()) NewLine(hit->point);
+  if (input.PointerHeld()) {
+    std::erase_if(_currentLines, [](const engine::Ref<Line>& l) { return !l; });
+    if (_currentLines.empty()) NewLine(hit->point);
+    _currentLines.back()->SetPosition(hit->point);
+  }
+}
+
+void InputController::DrivingStep() {
+  engine::Vec2 stick = _joystick ? _joystick->Direction() : engine::Vec2{};
+  engine::Vec3 sum{};
+  size_t count = 0;
+  for (auto& ref : Wheels) {
+    WheelConnectedPart* wheel = ref.Get();
+    if (!wheel) continue;
+    ++count;
+    engine::Transform& t = wheel->transform();
+    sum += t.position();
+    if (wheel->IsGrounded() && wheel->IsFrontWheel) {
+      float yaw = t.eulerAngles().y + stick.x * _config->RotateSpeed;
+      t.SetRotation(engine::Quat::Euler(0, yaw, 0));
+      if (wheel->Rb) wheel->Rb->SetVelocity(t.forward() * _config->MoveSpeed * stick.y);
+    }
+  }
+  if (count > 0)
+    if (engine::GameObject* center = PlayerCenter.Get()) {
+      engine::Vec3 c = center->transform().position();
+      engine::Vec3 m = sum / float(count);
+      center->transform().SetPosition(c + (m - c) * 0.1f);
+    }
+}
+
+engine::Task InputController::Launch() {
+  SetPhase(GamePhase::None);
+  CameraController* cc = ServiceLocator::CameraController();
+  if (engine::GameObject* old = PlayerCenter.Get()) {
+    cc->FollowTarget.clear();
+    scene().DestroyImmediate(old);
+  }
+  engine::GameObject& center = scene().CreateObject("CameraFollowTarget");
+  PlayerCenter = &center;
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) center.SetParent(&level->gameObject());
+  cc->TargetGroup()->AddMember(&center, 1, 0);
+
+  co_await engine::WaitMs(_config->DelayBetweenPlay);
+
+  for (auto& init : SphereInitializers)
+    if (SphereInitializer* s = init.Get()) scene().DestroyImmediate(s);
+  SphereInitializers.clear();
+  for (size_t i = 0; i < Wheels.size(); ++i)
+    if (WheelConnectedPart* w = Wheels[i].Get())
+      if (w->Rb) w->Rb->SetKinematic(false);
+  if (PlayerCenter) cc->FollowTarget.emplace_back(PlayerCenter.Get());
+
+  game::PlayerConnectedPart* body = PlayerConnectedPart.Get();
+  if (!body) {
+    if (_gameManager->OnFailed.HasHandlers()) _gameManager->OnFailed.Raise();
+    co_return;
+  }
+  if (engine::Joystick* j = _joystick.Get()) j->gameObject().SetActive(true);
+  if (body->Rb) body->Rb->SetKinematic(false);
+  SetPhase(GamePhase::Playing);
+  if (_config->IsCreatingEnemy) {
+    CreateEnemy();
+  } else {
+    body->gameObject().SetLayer(PlayerLayer);
+    if (Weapon* w = body->gameObject().GetComponentInChildren<Weapon>()) w->Init(&body->Connections());
+    if (body->Collider) body->Collider->SetTrigger(false);
+    for (auto& w : Wheels)
+      if (w) w->gameObject().SetLayer(PlayerWheelsLayer);
+    for (auto& s : SphereConnectors)
+      if (SphereConnector* sphere = s.Get()) {
+        sphere->gameObject().SetLayer(PlayerLayer);
+        sphere->EnablePhysics();
+      }
+    // Enemy vehicles join here once they exist (their activation and weapons).
+  }
+  size_t joints = 0, held = 0;
+  for (auto& s : SphereConnectors)
+    if (s) joints += s->HingeJoints.size() + (s->HasContactWithPlayer ? 1 : 0);
+  for (auto& w : Wheels) held += w && w->LiveHolderCount() > 0;
+  scene().log().Emit("vehicle", {{"spheres", SphereConnectors.size()}, {"joints", joints}, {"wheels", held}});
+
+  co_await engine::NextFrame();
+  ServiceLocator::UIMediator()->ShowPauseButton();
+}
+
+// Turning the drawn vehicle into an authored enemy belongs to the enemy-creation mode, which is not built yet:
+// with IsCreatingEnemy set the vehicle simply stays as drawn.
+void InputController::CreateEnemy() {}
+
+}  // namespace game

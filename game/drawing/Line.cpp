@@ -1,0 +1,117 @@
+#include "game/drawing/Line.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Slider.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+#include "game/drawing/SphereConnector.h"
+#include "game/ui/UIMediator.h"
+
+namespace game {
+
+namespace {
+// Fixed numbers of the stroke, not configuration: the ink level that ends drawing and the gap that earns a
+// midpoint sphere.
+constexpr float EmptyInk = 0.1f;
+constexpr float MidpointGap = 0.55f;
+}  // namespace
+
+void Line::Describe(engine::FieldVisitor& v) {
+  v.Field("_renderer", _renderer);
+  v.Field("_sphereConnector", _sphereConnector);
+}
+
+void Line::OnCreate() {
+  _gameManager = ServiceLocator::GameManager();
+  _config = ServiceLocator::Config();
+  _slider = ServiceLocator::UIMediator()->DrawLineSlider();
+  _gameManager->OnPlaying.Add(this, &Line::ActivateSpheres);
+  subscribed_ = true;
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) gameObject().SetParent(&level->gameObject());
+}
+
+void Line::OnDestroy() {
+  if (subscribed_) _gameManager->OnPlaying.Remove(this, &Line::ActivateSpheres);
+}
+
+bool Line::CanAppend(engine::Vec3 pos, float distance) const {
+  const engine::LineRenderer* r = _renderer.Get();
+  if (!r || r->points.empty()) return true;
+  return engine::Distance(r->points.back(), pos) > distance;
+}
+
+bool Line::CanSpawn() const {
+  if (_points.size() == 1) return true;
+  return engine::Distance(_points[size_t(_lastPointIndex)], _points.back()) > _config->DistanceBetweenSpawn;
+}
+
+SphereConnector* Line::Spawn(engine::Vec3 at, const std::string* name) {
+  engine::GameObject& obj =
+      scene().templates()->Instantiate(scene(), _sphereConnector, at, engine::Quat::Euler(0, 90, 0), nullptr,
+                                       [name](engine::GameObject& o) {
+                                         if (name) o.SetName(*name);
+                                       });
+  return obj.GetComponent<SphereConnector>();
+}
+
+void Line::SetPosition(engine::Vec3 p) {
+  if (!CanAppend(p, _config->LineResolution)) return;
+
+  engine::Slider* slider = _slider.Get();
+  if (slider && slider->value() <= EmptyInk && !_config->IsCreatingEnemy && _gameManager->OnPlaying.HasHandlers())
+    _gameManager->OnPlaying.Raise();
+
+  _points.push_back(p);
+  if (CanSpawn()) {
+    if (slider) slider->SetValue(slider->value() - _config->LineResolution);
+    // Spacing guard: only reached when the last sphere has moved since it was spawned.
+    if (!_sphereConnectors.empty()) {
+      SphereConnector* last = _sphereConnectors.back().Get();
+      if (last && engine::Distance(last->transform().position(), p) <= _config->DistanceBetweenSpawn) return;
+    }
+    size_t n = _sphereConnectors.size();
+    std::string name = "Connector" + std::to_string(n);
+    SphereConnector* s = Spawn(p, &name);
+    if (n > 0) {
+      SphereConnector* q = _sphereConnectors.back().Get();
+      if (q && engine::Distance(s->transform().position(), q->transform().position()) > MidpointGap) {
+        SphereConnector* m = Spawn((s->transform().position() + q->transform().position()) * 0.5f, nullptr);
+        m->SetNeighborn(q);
+        s->SetNeighborn(m);
+        _sphereConnectors.emplace_back(m);
+      } else {
+        s->SetNeighborn(q);
+      }
+    }
+    _sphereConnectors.emplace_back(s);
+    _lastPointIndex = int(_points.size()) - 1;
+  }
+  if (engine::LineRenderer* r = _renderer.Get()) r->AddPoint(p);
+}
+
+void Line::ActivateSpheres() { ActivateRoutine(); }
+
+engine::Task Line::ActivateRoutine() {
+  InputController* input = ServiceLocator::InputController();
+  for (size_t i = 0;; ++i) {
+    if (i >= _sphereConnectors.size()) {
+      scene().Destroy(&gameObject());
+      co_return;
+    }
+    // A sphere destroyed outright before play (a destroyer volume) is skipped.
+    if (SphereConnector* s = _sphereConnectors[i].Get()) {
+      if (s->MeshRenderer()) s->MeshRenderer()->SetEnabled(true);
+      if (!s->JointHolders.empty() || !s->HingeJoints.empty() || !s->ConnectedParts.empty())
+        input->SphereConnectors.emplace_back(s);
+      else if (s->Rb)
+        s->Rb->SetKinematic(false);
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace game

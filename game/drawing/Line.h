@@ -1,0 +1,52 @@
+// One drawn stroke: samples points, draws a polyline, spawns spheres and spends ink; hands its spheres
+// over one per frame when driving begins.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Task.h"
+#include "engine/render/components/LineRenderer.h"
+
+namespace engine {
+class Slider;
+}
+
+namespace game {
+
+class GameManager;
+class Config;
+class SphereConnector;
+
+class Line : public engine::Component {
+ public:
+  /// Offers the next surface point under the held pointer (the input controller's drawing step).
+  void SetPosition(engine::Vec3 position);
+
+  const std::vector<engine::Ref<SphereConnector>>& Spheres() const { return _sphereConnectors; }
+  const std::vector<engine::Vec3>& Points() const { return _points; }
+
+  void Describe(engine::FieldVisitor& v) override;
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  bool CanAppend(engine::Vec3 pos, float distance) const;
+  bool CanSpawn() const;
+  void ActivateSpheres();
+  engine::Task ActivateRoutine();
+  SphereConnector* Spawn(engine::Vec3 at, const std::string* name);
+
+  engine::Ref<engine::LineRenderer> _renderer;
+  engine::TemplateRef _sphereConnector;
+  std::vector<engine::Ref<SphereConnector>> _sphereConnectors;
+  std::vector<engine::Vec3> _points;
+  GameManager* _gameManager = nullptr;
+  engine::Ref<engine::Slider> _slider;
+  Config* _config = nullptr;
+  int _lastPointIndex = 0;
+  bool subscribed_ = false;
+};
+
+}  // namespace game

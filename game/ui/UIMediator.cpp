@@ -1,0 +1,165 @@
+#include "game/ui/UIMediator.h"
+
+#include "engine/core/Scene.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/core/ServiceLocator.h"
+#include "game/ui/UIScaler.h"
+
+namespace game {
+
+void UIMediator::Describe(engine::FieldVisitor& v) {
+  v.Field("_completePopup", _completePopup);
+  v.Field("_failedPopup", _failedPopup);
+  v.Field("_starsActivator", _starsActivator);
+  v.Field("_nextLevelButton", _nextLevelButton);
+  v.Field("_restartLevelButton", _restartLevelButton);
+  v.Field("_restartLevelButton2", _restartLevelButton2);
+  v.Field("_pauseButton", _pauseButton);
+  v.Field("_unPauseButton", _unPauseButton);
+  v.Field("_startPlayButton", _startPlayButton);
+  v.Field("_startGameButton", _startGameButton);
+  v.Field("_drawLineSlider", _drawLineSlider);
+  v.Field("_enemyIconParent", _enemyIconParent);
+}
+
+void UIMediator::Construct(GameManager* gameManager, game::SaveSystem* saveSystem, game::Config* config) {
+  _gameManager = gameManager;
+  _saveSystem = saveSystem;
+  _config = config;
+}
+
+void UIMediator::Inject(Container& c) {
+  Construct(&c.Resolve<GameManager>(), &c.Resolve<game::SaveSystem>(), &c.Resolve<game::Config>());
+}
+
+engine::Button* UIMediator::ButtonByName(std::string_view name) const {
+  const std::pair<std::string_view, const engine::Ref<engine::Button>*> table[] = {
+      {"nextLevelButton", &_nextLevelButton},     {"restartLevelButton", &_restartLevelButton},
+      {"restartLevelButton2", &_restartLevelButton2}, {"pauseButton", &_pauseButton},
+      {"unPauseButton", &_unPauseButton},         {"startPlayButton", &_startPlayButton},
+      {"startGameButton", &_startGameButton}};
+  for (auto& [n, ref] : table)
+    if (n == name) return ref->Get();
+  return nullptr;
+}
+
+void UIMediator::Set(engine::Component* control, std::string_view name, bool active) {
+  if (!control) return;
+  control->gameObject().SetActive(active);
+  scene().log().Emit("ui", {{"control", name}, {"active", active}});
+}
+
+namespace {
+// A button raises its event only when the event has subscribers.
+void Bind(engine::Button* button, const void* tag, std::function<void()> action, const engine::Object* owner) {
+  if (button) button->onClick.Add(tag, std::move(action), owner);
+}
+}  // namespace
+
+void UIMediator::OnFirstFrame() {
+  HideRestartButton();
+  GameManager* gm = _gameManager;
+  Bind(_startPlayButton.Get(), this, [gm] {
+    if (gm->OnPreparePhase.HasHandlers()) gm->OnPreparePhase.Raise();
+  }, this);
+  Bind(_startGameButton.Get(), this, [gm] {
+    if (gm->OnPlaying.HasHandlers()) gm->OnPlaying.Raise();
+  }, this);
+  Subscribe(true);
+  Bind(_nextLevelButton.Get(), this, [gm] {
+    if (gm->OnStart.HasHandlers()) gm->OnStart.Raise();
+  }, this);
+  Bind(_restartLevelButton.Get(), this, [gm] {
+    if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
+  }, this);
+  Bind(_restartLevelButton2.Get(), this, [this, gm] {
+    scene().time().timeScale = 1;
+    if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
+  }, this);
+}
+
+void UIMediator::Subscribe(bool on) {
+  if (!_gameManager || subscribed_ == on) return;
+  subscribed_ = on;
+  GameManager& gm = *_gameManager;
+  if (on) {
+    gm.OnStart.Add(this, &UIMediator::OnStartGame);
+    gm.OnStart.Add(this, &UIMediator::ShowEnemyIcon);
+    gm.OnStart.Add(this, &UIMediator::HideRestartButton);
+    gm.OnPreparePhase.Add(this, &UIMediator::PreparePhase);
+    gm.OnPreparePhase.Add(this, &UIMediator::ShowRestartButton);
+    gm.OnPlaying.Add(this, &UIMediator::OnStartPlay);
+    gm.OnPlaying.Add(this, &UIMediator::HideEnemyIcon);
+    gm.OnPlaying.Add(this, &UIMediator::HideRestartButton);
+    gm.OnRestart.Add(this, &UIMediator::OnStartPlay);
+  } else {
+    gm.OnStart.Remove(this, &UIMediator::OnStartGame);
+    gm.OnStart.Remove(this, &UIMediator::ShowEnemyIcon);
+    gm.OnStart.Remove(this, &UIMediator::HideRestartButton);
+    gm.OnPreparePhase.Remove(this, &UIMediator::PreparePhase);
+    gm.OnPreparePhase.Remove(this, &UIMediator::ShowRestartButton);
+    gm.OnPlaying.Remove(this, &UIMediator::OnStartPlay);
+    gm.OnPlaying.Remove(this, &UIMediator::HideEnemyIcon);
+    gm.OnPlaying.Remove(this, &UIMediator::HideRestartButton);
+    gm.OnRestart.Remove(this, &UIMediator::OnStartPlay);
+  }
+}
+
+void UIMediator::OnDestroy() { Subscribe(false); }
+
+void UIMediator::ShowCompletePopup(float progress) {
+  StarsActivator* stars = _starsActivator.Get();
+  scene().log().Emit("popup", {{"name", "complete"}});
+  _completePopup->Show([stars] { if (stars) stars->HideStars(); },
+                       [stars, progress] { if (stars) stars->ShowStars(progress); });
+}
+
+void UIMediator::ShowCompletePopup() {
+  scene().log().Emit("popup", {{"name", "complete"}});
+  _completePopup->Show();
+}
+
+void UIMediator::ShowFailedPopup() {
+  scene().log().Emit("popup", {{"name", "failed"}});
+  _failedPopup->Show();
+}
+
+void UIMediator::HideCompletePopup() { _completePopup->Hide(); }
+void UIMediator::HideFailedPopup() { _failedPopup->Hide(); }
+void UIMediator::Pause() { scene().time().timeScale = 0; }
+void UIMediator::UnPause() { scene().time().timeScale = 1; }
+void UIMediator::ShowPauseButton() { Set(_pauseButton.Get(), "pauseButton", true); }
+
+void UIMediator::OnStartGame() {
+  Set(_pauseButton.Get(), "pauseButton", false);
+  Set(_unPauseButton.Get(), "unPauseButton", false);
+  ShowRestartButton();
+  Set(_enemyIconParent.Get(), "enemyIconParent", true);
+  Set(_startPlayButton.Get(), "startPlayButton", true);
+}
+
+void UIMediator::PreparePhase() {
+  _failedPopup->Hide();
+  _completePopup->Hide();
+  engine::Slider* slider = ServiceLocator::UIMediator()->DrawLineSlider();
+  const game::Config* config = ServiceLocator::Config();
+  slider->SetMaxValue(config->MaxSliderValue);
+  slider->SetValue(config->MaxSliderValue);
+  Set(_startGameButton.Get(), "startGameButton", true);
+  Set(slider, "drawLineSlider", true);
+  Set(_startPlayButton.Get(), "startPlayButton", false);
+}
+
+void UIMediator::OnStartPlay() {
+  Set(_drawLineSlider.Get(), "drawLineSlider", false);
+  Set(_startGameButton.Get(), "startGameButton", false);
+}
+
+void UIMediator::ShowEnemyIcon() { Set(_enemyIconParent.Get(), "enemyIconParent", true); }
+void UIMediator::HideEnemyIcon() { Set(_enemyIconParent.Get(), "enemyIconParent", false); }
+void UIMediator::ShowRestartButton() { Set(_restartLevelButton2.Get(), "restartLevelButton2", true); }
+void UIMediator::HideRestartButton() { Set(_restartLevelButton2.Get(), "restartLevelButton2", false); }
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/vehicle/PlayerConnectedPart.h"
+
+#include "engine/core/Scene.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+
+namespace game {
+
+void PlayerConnectedPart::Describe(engine::FieldVisitor& v) {
+  ConnectedPart::Describe(v);
+  v.Field("MainPart", MainPart);
+}
+
+std::vector<engine::Ref<SphereConnector>>& PlayerConnectedPart::Connections() {
+  return ServiceLocator::InputController()->SphereConnectors;
+}
+
+void PlayerConnectedPart::OnCreate() {
+  // The body's template holds no configuration reference of its own here; the registry serves the same instance.
+  _config = ServiceLocator::Config();
+  engine::Vec3 p = transform().position();
+  p.x = _config->OffsetPositions.at(1);
+  transform().SetPosition(p);
+  ServiceLocator::InputController()->PlayerConnectedPart = this;
+  if (engine::Ref<game::MainPart> core = MainPart) {
+    core->OnDie.Add(this, &PlayerConnectedPart::LoseLevel);
+    subscribedCore_ = core;
+  }
+}
+
+void PlayerConnectedPart::OnDestroy() {
+  if (game::MainPart* core = subscribedCore_.Get()) core->OnDie.Remove(this, &PlayerConnectedPart::LoseLevel);
+}
+
+void PlayerConnectedPart::LoseLevel() {
+  if (ServiceLocator::InputController()->GamePhase() != GamePhase::Playing) return;
+  for (auto& j : JointHolders)
+    if (engine::HingeJoint* joint = j.Get()) scene().Destroy(joint);
+  GameManager* gm = ServiceLocator::GameManager();
+  if (gm && gm->OnFailed.HasHandlers()) gm->OnFailed.Raise();
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "game/vehicle/WheelConnectedPart.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/components/Collision.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+
+namespace game {
+
+void WheelConnectedPart::Describe(engine::FieldVisitor& v) {
+  ConnectedPart::Describe(v);
+  v.Field("IsFrontWheel", IsFrontWheel);
+}
+
+void WheelConnectedPart::OnCreate() { Settle(); }
+
+engine::Task WheelConnectedPart::Settle() {
+  co_await engine::WaitMs(ServiceLocator::Config()->DelayBetweenPlay);
+  if (engine::Collider* c = Collider.Get()) c->SetTrigger(false);
+  RemoveWheel();
+}
+
+void WheelConnectedPart::RemoveHolder() {
+  if (LiveHolderCount() == 0 && OnLoseConnections.HasHandlers()) OnLoseConnections.Raise();
+}
+
+void WheelConnectedPart::RemoveWheel() {
+  InputController* input = ServiceLocator::InputController();
+  if (!input || LiveHolderCount() > 0) return;
+  auto& wheels = input->Wheels;
+  auto it = std::find_if(wheels.begin(), wheels.end(), [this](const auto& w) { return w.Get() == this; });
+  if (it == wheels.end()) return;
+  wheels.erase(it);
+  scene().log().Emit("wheel", {{"removed", gameObject().name()}, {"left", wheels.size()}});
+  if (wheels.size() == 2)
+    for (auto& w : wheels)
+      if (w) w->IsFrontWheel = true;
+  if (wheels.empty() && input->GamePhase() == GamePhase::Playing) {
+    GameManager* gm = ServiceLocator::GameManager();
+    if (gm && gm->OnFailed.HasHandlers()) gm->OnFailed.Raise();
+  }
+}
+
+void WheelConnectedPart::OnCollisionBegin(const engine::Collision& c) {
+  if (c.gameObject->layer() == Ground) _isGrounded = true;
+}
+
+void WheelConnectedPart::OnCollisionEnd(const engine::Collision& c) {
+  if (c.gameObject->layer() == Ground) _isGrounded = false;
+}
+
+}  // namespace game

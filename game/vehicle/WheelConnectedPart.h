@@ -1,0 +1,33 @@
+// A wheel: settles as a trigger, turns solid, reports ground contact, and leaves the player's list unheld.
+#pragma once
+
+#include "engine/core/Task.h"
+#include "game/vehicle/ConnectedPart.h"
+
+namespace game {
+
+class WheelConnectedPart : public ConnectedPart {
+ public:
+  static constexpr int Ground = 7;
+  bool IsFrontWheel = false;
+
+  bool IsGrounded() const { return _isGrounded; }
+  /// Raises OnLoseConnections when no holding joint is left.
+  void RemoveHolder();
+  /// Takes an unheld wheel out of the player's wheel list; the last one fails the level in play.
+  void RemoveWheel();
+
+  void Describe(engine::FieldVisitor& v) override;
+  void OnCreate() override;
+  void OnCollisionBegin(const engine::Collision& c) override;
+  void OnCollisionEnd(const engine::Collision& c) override;
+
+ private:
+  engine::Task Settle();
+  bool _isGrounded = false;
+};
+
+/// Marks the visible wheel model; no behaviour.
+class Wheel : public engine::Component {};
+
+}  // namespace game

@@ -1,0 +1,83 @@
+// Determinism: the same calls give bit-identical poses and contacts from run to run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/engine/physics/PhysicsTestContext.h"
+
+namespace engine::test {
+namespace {
+
+// FNV-1a over the raw bits: any difference at all, not just a visible one, changes it.
+struct Hash {
+  std::uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(float f) { Add(&f, sizeof f); }
+  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
+};
+
+std::uint64_t RunScene() {
+  PhysicsTestContext ctx;
+  std::vector<BodyId> bodies;
+  // A drawn frame: a bent stroke of kinematic triggers, jointed, dropped onto a box and a wheel-like
+  // cylinder.
+  for (int i = 0; i < 20; ++i) {
+    const float t = static_cast<float>(i);
+    bodies.push_back(ctx.AddSphere({-2.5f + 0.25f * t, 2.0f + 0.3f * std::sin(t * 0.5f), 0.05f * t}, 0.25f, 1,
+                                   true, true, 9, static_cast<std::uint64_t>(i)));
+    if (i > 0) {
+      HingeDesc d;
+      d.body = bodies[static_cast<std::size_t>(i) - 1];
+      d.connectedBody = bodies.back();
+      d.axis = {1, 1, 1};
+      d.useSpring = true;
+      d.spring = {200, 5000, 0};
+      d.useLimits = true;
+      d.limits = {-20, 500, 0, 0, 0};
+      ctx.world.CreateHinge(d);
+    }
+  }
+  BodyDesc box;
+  box.shape = ShapeDesc::Box({0.6f, 0.3f, 0.4f});
+  box.pose = {{0.3f, 1.0f, 0}, Quat::Euler(0, 20, 10)};
+  bodies.push_back(ctx.world.CreateBody(box));
+  BodyDesc wheel;
+  wheel.shape = ShapeDesc::Cylinder(0.4f, 0.2f);
+  wheel.pose = {{-1.5f, 0.6f, 0}, Quat::Euler(90, 0, 0)};
+  bodies.push_back(ctx.world.CreateBody(wheel));
+
+  Hash h;
+  for (int step = 0; step < 300; ++step) {
+    if (step == 20) {
+      for (int i = 0; i < 20; ++i) {
+        ctx.world.SetTrigger(bodies[static_cast<std::size_t>(i)], false);
+        ctx.world.SetKinematic(bodies[static_cast<std::size_t>(i)], false);
+      }
+    }
+    if (step > 40)
+      ctx.world.SetLinearVelocity(bodies.back(), {1.5f, ctx.world.GetLinearVelocity(bodies.back()).y, 0});
+    ctx.Step();
+    for (const MovedBody& m : ctx.world.MovedBodies()) {
+      h.Add(m.position);
+      h.Add(Vec3{m.rotation.x, m.rotation.y, m.rotation.z});
+    }
+    for (const ContactEvent& e : ctx.world.Contacts()) {
+      h.Add(&e.kind, sizeof e.kind);
+      h.Add(e.point);
+      h.Add(e.relativeSpeed);
+    }
+  }
+  return h.value;
+}
+
+TEST(PhysicsDeterminism, SameSceneTwiceGivesIdenticalHash) {
+  const std::uint64_t first = RunScene();
+  const std::uint64_t second = RunScene();
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace engine::test
