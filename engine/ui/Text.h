@@ -9,7 +9,7 @@
 
 namespace engine {
 
-/// Drawn after the images of the same object. Labels let presses through unless `raycastTarget` is set, so a
+/// Drawn over the images of the same object. Labels let presses through unless `raycastTarget` is set, so a
 /// button's caption never hides the button from the pointer.
 class Text : public Component {
  public:

@@ -39,8 +39,9 @@ void UiSystem::Pass(std::vector<UiDrawItem>* draw, std::vector<Target>* targets)
   for (Canvas* canvas : Canvases()) {
     GameObject& root = canvas->gameObject();
     LocalRect rect = canvas->Apply();
+    if (draw || targets) Collect(root, rect, draw, targets);
     for (const auto& child : root.children())
-      if (child->IsAlive()) Walk(*child, rect, root.activeInHierarchy(), draw, targets);
+      if (child->IsAlive()) Walk(*child, rect, true, draw, targets);
   }
 }
 
@@ -48,42 +49,48 @@ void UiSystem::Walk(GameObject& object, const LocalRect& parent, bool visible, s
                     std::vector<Target>* targets) {
   LocalRect rect = UiLayout::LayoutNode(object, parent);
   visible = visible && object.activeSelf();
-  if (visible && (draw || targets)) {
-    bool screenDone = false, target = false;
-    ScreenRect screen;
-    auto Screen = [&]() -> const ScreenRect& {
-      if (!screenDone) screen = UiLayout::ToScreen(object.transform(), rect);
-      screenDone = true;
-      return screen;
-    };
-    for (const auto& c : object.components()) {
-      if (!c->IsAlive() || !c->enabled()) continue;
-      if (auto* image = dynamic_cast<UiImage*>(c.get())) {
-        target |= image->raycastTarget;
-        if (draw && image->color.a > 0) {
-          UiDrawItem& item = draw->emplace_back();
-          item.kind = UiDrawItem::Kind::Rect;
-          item.rect = Screen();
-          item.color = image->color;
-          item.picture = image->picture.path;
-        }
-      } else if (auto* text = dynamic_cast<Text*>(c.get())) {
-        target |= text->raycastTarget;
-        if (draw && text->color.a > 0 && !text->text.empty()) {
-          UiDrawItem& item = draw->emplace_back();
-          item.kind = UiDrawItem::Kind::Text;
-          item.rect = Screen();
-          item.color = text->color;
-          item.text = text->text;
-          item.fontPixels = text->fontSize * std::fabs(object.transform().lossyScale().y);
-          item.alignment = text->alignment;
-        }
-      }
-    }
-    if (target && targets) targets->push_back({&object, Screen()});
-  }
+  if (visible && (draw || targets)) Collect(object, rect, draw, targets);
   for (const auto& child : object.children())
     if (child->IsAlive()) Walk(*child, rect, visible, draw, targets);
+}
+
+void UiSystem::Collect(GameObject& object, const LocalRect& rect, std::vector<UiDrawItem>* draw,
+                       std::vector<Target>* targets) {
+  bool any = false, target = false;
+  ScreenRect screen;
+  auto Screen = [&]() -> const ScreenRect& {
+    if (!any) screen = UiLayout::ToScreen(object.transform(), rect);
+    any = true;
+    return screen;
+  };
+  for (const auto& c : object.components()) {
+    auto* image = dynamic_cast<UiImage*>(c.get());
+    if (!image || !image->IsAlive() || !image->enabled()) continue;
+    Screen();
+    target |= image->raycastTarget;
+    if (!draw || !(image->color.a > 0)) continue;
+    UiDrawItem& item = draw->emplace_back();
+    item.kind = UiDrawItem::Kind::Rect;
+    item.rect = Screen();
+    item.color = image->color;
+    item.picture = image->picture.path;
+  }
+  // Captions go over the pictures of their own object, whatever order the components were added in.
+  for (const auto& c : object.components()) {
+    auto* text = dynamic_cast<Text*>(c.get());
+    if (!text || !text->IsAlive() || !text->enabled()) continue;
+    Screen();
+    target |= text->raycastTarget;
+    if (!draw || !(text->color.a > 0) || text->text.empty()) continue;
+    UiDrawItem& item = draw->emplace_back();
+    item.kind = UiDrawItem::Kind::Text;
+    item.rect = Screen();
+    item.color = text->color;
+    item.text = text->text;
+    item.fontPixels = text->fontSize * std::fabs(object.transform().lossyScale().y);
+    item.alignment = text->alignment;
+  }
+  if (target && targets) targets->push_back({&object, Screen()});
 }
 
 GameObject* UiSystem::Topmost(Vec2 screen) const {
@@ -141,7 +148,8 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
 void UiSystem::ProcessInput() {
   const Input& in = scene_.input();
   if (consumed_ && !pressActive_ && scene_.time().steps > releaseStep_) consumed_ = false;
-  // The device's own state: the game's view is blocked while the UI holds a press, which must not hide it from us.
+  // The device's own state: the game's view is blocked while the UI holds a press, which must not hide it
+  // from us.
   bool down = in.RawPointerWentDown(), up = in.RawPointerWentUp(), held = in.RawPointerHeld();
   Vec2 at = in.PointerPosition();
   if (down && up && held) {

@@ -80,6 +80,9 @@ class UiSystem final : public SceneSystem {
   void Pass(std::vector<UiDrawItem>* draw, std::vector<Target>* targets);
   void Walk(GameObject& object, const LocalRect& parent, bool visible, std::vector<UiDrawItem>* draw,
             std::vector<Target>* targets);
+  // Draw items and the hit target of one shown object.
+  static void Collect(GameObject& object, const LocalRect& rect, std::vector<UiDrawItem>* draw,
+                      std::vector<Target>* targets);
   GameObject* Topmost(Vec2 screen) const;
   static UiControl* HandlerFor(GameObject* hit);
   void Press(Vec2 at);
