@@ -38,6 +38,7 @@ class Joystick : public UiControl {
   float Radius() const;
   RectTransform* handle() const { return handle_.Get(); }
   void SetHandle(RectTransform* handle);
+
   void OnPointerDown(const UiPointer& p) override;
   void OnPointerDrag(const UiPointer& p) override;
   void OnPointerUp(const UiPointer& p, bool over) override;

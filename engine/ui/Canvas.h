@@ -11,7 +11,7 @@ namespace engine {
 /// scaled by the scale factor, so the world position of anything under it is its screen position in pixels
 /// (origin at the bottom left). Its own rectangle is the whole screen in canvas units, with its pivot at the
 /// lower-left corner. Canvases draw in ascending `sortOrder` (equal orders in creation order): a higher order
-/// is on top.
+/// is on top. A Canvas below another one is ignored: its objects belong to the outer canvas.
 class Canvas : public Component {
  public:
   int sortOrder = 0;

@@ -8,6 +8,8 @@ namespace {
 
 class DrawListTest : public UiTest {};
 
+RectSpec Centred() { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}}; }
+
 TEST_F(DrawListTest, ItemsComeInDrawOrderInScreenPixels) {
   GameObject& canvas = MakeCanvas({1080, 1920}, 0);  // canvas scale 2
   MakeImage("Background", canvas, {0, 0}, {540, 960}, {0.1f, 0.1f, 0.1f, 1});
@@ -54,6 +56,20 @@ TEST_F(DrawListTest, ItemsComeInDrawOrderInScreenPixels) {
   hidden.SetActive(true);
   ui.BuildDrawList(list);
   EXPECT_EQ(list.size(), 5u);
+}
+
+TEST_F(DrawListTest, CaptionsDrawOverTheirOwnPicturesAndTheCanvasDrawsFirst) {
+  GameObject& canvas = MakeCanvas();
+  canvas.AddComponent<UiImage>().color = {0, 0, 0, 1};  // a backdrop on the canvas object itself
+  RectTransform& badge = MakeRect("Badge", canvas, Centred());
+  badge.gameObject().AddComponent<Text>().text = "3";
+  badge.gameObject().AddComponent<UiImage>().color = {1, 0, 0, 1};
+  std::vector<UiDrawItem> list = ui.BuildDrawList();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].color, (Color{0, 0, 0, 1}));
+  ExpectRect(list[0].rect, 0, 0, 540, 960);
+  EXPECT_EQ(list[1].kind, UiDrawItem::Kind::Rect);
+  EXPECT_EQ(list[2].kind, UiDrawItem::Kind::Text);
 }
 
 TEST_F(DrawListTest, CanvasesDrawBySortOrder) {

@@ -79,11 +79,19 @@ class UiTest : public ::testing::Test {
     return b;
   }
 
-  /// One frame with the pointer at `at` (screen pixels, bottom-left origin), held or not.
+  /// One frame with the pointer at `at` (screen pixels, bottom-left origin), held or not, fed as the host
+  /// does.
   void Frame(engine::Vec2 at, bool held, float dt = Dt) {
     scene.input().BeginFrame();
     scene.input().SetPointer(at, held);
+    RunFrame(dt);
+  }
+  /// The host's part of a frame once the input is applied: the UI first, then the game with the UI's presses
+  /// hidden from it.
+  void RunFrame(float dt = Dt) {
+    scene.input().SetPointerBlocked(false);
     ui.ProcessInput();
+    scene.input().SetPointerBlocked(ui.PointerOverUi());
     scene.RunFrame(dt);
   }
   void Press(engine::Vec2 at) { Frame(at, true); }
@@ -97,8 +105,7 @@ class UiTest : public ::testing::Test {
     scene.input().BeginFrame();
     scene.input().SetPointer(at, true);
     scene.input().SetPointer(at, false);
-    ui.ProcessInput();
-    scene.RunFrame(dt);
+    RunFrame(dt);
   }
 
   engine::Scene scene;

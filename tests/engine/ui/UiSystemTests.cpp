@@ -91,54 +91,54 @@ class UiPointerTest : public UiTest {
     button = &MakeButton("Go", *canvas, {0, 0});
     probe = &scene.CreateObject("Probe").AddComponent<StepProbe>();
     probe->onStep = [this] {
-      if (scene.input().PointerWentDown() || scene.input().PointerHeld() || scene.input().PointerWentUp())
-        seen.push_back(ui.PointerOverUi());
+      const Input& in = scene.input();
+      if (in.PointerWentDown() || in.PointerHeld() || in.PointerWentUp()) ++gameSawPointer;
     };
   }
   GameObject* canvas = nullptr;
   Button* button = nullptr;
   StepProbe* probe = nullptr;
-  std::vector<bool> seen;  // PointerOverUi as seen by steps that had pointer activity
+  int gameSawPointer = 0;  // physics steps in which game code saw the pointer pressed, held or released
 };
 
-TEST_F(UiPointerTest, PressOnControlIsConsumedUntilAStepHasSeenItsRelease) {
+TEST_F(UiPointerTest, PressOnControlIsHiddenFromTheGameUntilAStepHasSeenItsRelease) {
   const Vec2 onButton{270, 480}, offButton{270, 100};
   Press(onButton);
   EXPECT_TRUE(ui.PointerOverUi());
   Frame({400, 900}, true);  // sliding off keeps the press with the UI
   EXPECT_TRUE(ui.PointerOverUi());
   Lift({400, 900});
-  EXPECT_TRUE(ui.PointerOverUi());  // the release frame's steps still see it as the UI's
+  EXPECT_TRUE(ui.PointerOverUi());  // the release frame's steps still count it as the UI's
   Frame(offButton, false);
   EXPECT_FALSE(ui.PointerOverUi());
-  for (bool b : seen) EXPECT_TRUE(b);
+  EXPECT_GE(scene.time().steps, 2);
+  EXPECT_EQ(gameSawPointer, 0);
 
-  seen.clear();
   Press(offButton);
   EXPECT_FALSE(ui.PointerOverUi());
   Frame(onButton, true);  // a press that began on the game stays with the game
   EXPECT_FALSE(ui.PointerOverUi());
   Lift(onButton);
   EXPECT_EQ(clicks["Go"], 0);
-  for (bool b : seen) EXPECT_FALSE(b);
+  EXPECT_GT(gameSawPointer, 0);
 }
 
 TEST_F(UiPointerTest, QuickTapInAFrameWithoutStepsStillCoversTheNextStep) {
-  // Half-step frames: the first has no physics step, the second has one, which sees the tap's edges.
+  // Half-step frames: the first has no physics step, the second has one, which is the step that would see the
+  // tap's edges.
+  bool rawDownSeen = false;
+  probe->onStep = [&] {
+    rawDownSeen = scene.input().RawPointerWentDown();
+    gameSawPointer += scene.input().PointerWentDown();
+  };
   TapWithinFrame({270, 480}, 0.01f);
   EXPECT_EQ(scene.time().steps, 0);
   EXPECT_EQ(clicks["Go"], 1);
   scene.input().BeginFrame();
-  ui.ProcessInput();
-  bool downSeen = false, overUi = false;
-  probe->onStep = [&] {
-    downSeen = scene.input().PointerWentDown();
-    overUi = ui.PointerOverUi();
-  };
-  scene.RunFrame(0.01f);
+  RunFrame(0.01f);
   EXPECT_EQ(scene.time().steps, 1);
-  EXPECT_TRUE(downSeen);
-  EXPECT_TRUE(overUi);
+  EXPECT_TRUE(rawDownSeen);
+  EXPECT_EQ(gameSawPointer, 0);
   scene.input().BeginFrame();
   ui.ProcessInput();
   EXPECT_FALSE(ui.PointerOverUi());
