@@ -83,6 +83,7 @@ void GameHost::Boot() {
     std::ostream* out = options_.events == "-" ? &std::cout : &eventsFile_;
     scene.log().AddSink([out](const engine::EventLog::Line& line) { *out << line.dump() << '\n'; });
   }
+  for (auto& sink : extraSinks_) scene.log().AddSink(sink);
   auto& physics = scene.AddSystem<engine::PhysicsSystem>(scene);
   physics.LoadLayerMatrix(library_->FullPath("physics.json"), "physics.json");
   engine::Tweens(scene);

@@ -53,6 +53,8 @@ class GameHost {
   void SetScreenSize(engine::Vec2 pixels);
   engine::DevCommands& devCommands() { return *devCommands_; }
   void SetAudioDevice(std::unique_ptr<engine::AudioDevice> device);
+  /// Receives every event-log line, from the first one written during Boot (tests watch runs with it).
+  void AddEventSink(engine::EventLog::Sink sink) { extraSinks_.push_back(std::move(sink)); }
   engine::AudioEngine* audio() { return audio_.get(); }
 
  private:
@@ -84,6 +86,7 @@ class GameHost {
   engine::Vec2 pointer_{};
   bool pointerHeld_ = false;
   std::optional<engine::Vec2> joystick_;
+  std::vector<engine::EventLog::Sink> extraSinks_;
 };
 
 }  // namespace app

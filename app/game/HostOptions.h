@@ -22,6 +22,7 @@ struct HostOptions {
   std::string screenshot;
   long screenshotFrame = -1;
   bool tutorial = false;
+  bool timing = false;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 // inkderby: the game. With --headless it plays at a fixed frame time with no window and no audio device.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "app/game/GameHost.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken")
       ->check(CLI::Range(0L, 100000000L));
   cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
+  cli.add_flag("--timing", o.timing, "Headless: print frames, game seconds, wall seconds and the real-time factor");
   try {
     cli.parse(argc, argv);
     if (!resolution.empty()) {
@@ -51,11 +54,19 @@ int main(int argc, char** argv) {
     host.warnings().clear();
     const long frames = o.frames >= 0 ? o.frames : 600;
     const float dt = 1.0f / float(o.fps);
-    for (long f = 0; f < frames && !host.QuitRequested(); ++f) {
+    auto start = std::chrono::steady_clock::now();
+    long played = 0;
+    for (long f = 0; f < frames && !host.QuitRequested(); ++f, ++played) {
       host.Frame(dt);
       for (const auto& w : host.warnings()) std::cerr << "inkderby: warning: " << w << '\n';
       host.warnings().clear();
     }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double game = host.scene().time().gameTime;
+    if (o.timing)
+      std::cerr << "timing: frames " << played << ", game " << game << " s, wall " << wall << " s, real-time factor "
+                << (wall > 0 ? game / wall : 0) << ", " << (played ? wall * 1e6 / double(played) : 0)
+                << " us per frame\n";
     host.Shutdown();
     return 0;
   } catch (const engine::AssetError& e) {

@@ -1,0 +1,212 @@
+// The outer life of a level, played headless: start, result, popups, saving, sequencing, analytics.
+#include "ScenarioFixture.h"
+#include <set>
+
+#include "engine/storage/SqliteStore.h"
+
+using namespace scenario;
+
+namespace {
+
+std::string Stored(const std::string& dataDir, const std::string& key = "SaveData_KEY") {
+  engine::SqliteStore store(dataDir + "/progress.db");
+  return store.Get(key).value_or("<absent>");
+}
+
+void Store(const std::string& dataDir, const std::string& value) {
+  engine::SqliteStore store(dataDir + "/progress.db");
+  store.Set("SaveData_KEY", value);
+}
+
+std::vector<std::string> Labels(const Events& events, const std::string& status) {
+  std::vector<std::string> out;
+  for (const auto& e : ScenarioTest::Of(events, "analytics"))
+    if (e["status"] == status) out.push_back(e["label"]);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
+  Events run = Run(R"({"frame":10,"key":"W"}
+{"frame":200,"click":"nextLevelButton"})",
+                   210, /*dev=*/true);
+  EXPECT_EQ(Stored(DataDir()),
+            R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})");
+
+  const Json* complete = nullptr;
+  for (const auto& e : run)
+    if (e["type"] == "event" && e["name"] == "OnComplete") complete = &e;
+  ASSERT_NE(complete, nullptr);
+  EXPECT_EQ((*complete)["frame"], 10);
+  const Json* popup = First(run, "popup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ((*popup)["name"], "complete");
+  EXPECT_NEAR((*popup)["t"].get<double>() - (*complete)["t"].get<double>(), 2.0, 1e-6);
+  const Json* stars = First(run, "stars");
+  ASSERT_NE(stars, nullptr);
+  EXPECT_EQ((*stars)["count"], 3);
+  EXPECT_GT((*stars)["t"].get<double>(), (*popup)["t"].get<double>());  // after the scale-in
+  // Completion is labelled with the completed level; the next start with the next one.
+  EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 1"});
+  EXPECT_EQ(Labels(run, "start"), (std::vector<std::string>{"Level - 1", "Level - 2"}));
+
+  Events second = Run("", 2);
+  auto levels = Of(second, "level");
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(levels[0]["levelIndex"], 1);
+  EXPECT_EQ(levels[0]["template"], 1);
+  EXPECT_EQ(Labels(second, "start"), std::vector<std::string>{"Level - 2"});
+}
+
+TEST_F(ScenarioTest, PauseHoldsThePopupBack) {
+  Events run = Run(R"({"frame":10,"key":"W"}
+{"frame":20,"timeScale":0}
+{"frame":400,"timeScale":1})",
+                   600, true);
+  const Json* popup = First(run, "popup");
+  ASSERT_NE(popup, nullptr);
+  // 10 frames of delay ran before the pause; the other 110 only after it.
+  EXPECT_GE((*popup)["frame"].get<long>(), 400 + 100);
+  EXPECT_NEAR((*popup)["t"].get<double>(), 10.0 / 60 + 2.0, 1e-4);
+}
+
+TEST_F(ScenarioTest, QuittingDuringThePopupDelayKeepsTheProgress) {
+  Events run = Run(R"({"frame":10,"key":"W"}
+{"frame":50,"quit":true})",
+                   500, true);
+  EXPECT_EQ(First(run, "popup"), nullptr);
+  Events next = Run("", 1);
+  EXPECT_EQ(Of(next, "level")[0]["levelIndex"], 1);
+}
+
+TEST_F(ScenarioTest, HeldLossKeyFailsEveryFrameAndStoresNothing) {
+  Events run = Run(R"({"frame":10,"key":"L","down":true}
+{"frame":13,"key":"L","down":false})",
+                   200, true);
+  auto raised = Raised(run);
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnFailed"), 3);
+  EXPECT_EQ(Of(run, "popup").size(), 3u);
+  EXPECT_EQ(Labels(run, "fail"), (std::vector<std::string>(3, "Level - 1")));
+  EXPECT_EQ(Stored(DataDir()), "<absent>");
+}
+
+TEST_F(ScenarioTest, RestartReportsTwoStartsAndBuildsTheLevelTwice) {
+  Events run = Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":20,"click":"restartLevelButton2"})",
+                   40);
+  EXPECT_EQ(Labels(run, "start"), (std::vector<std::string>(3, "Level - 1")));  // boot, OnRestart, OnStart
+  auto levels = Of(run, "level");
+  ASSERT_EQ(levels.size(), 3u);  // boot, then the restart's own build and the start it raises
+  EXPECT_EQ(levels[1]["frame"], 20);
+  EXPECT_EQ(levels[2]["frame"], 20);
+  // The drawing controls are hidden again after the restart, and the restart button too.
+  bool sliderShown = false, restartShown = false;
+  for (const auto& e : Of(run, "ui")) {
+    if (e["control"] == "drawLineSlider") sliderShown = e["active"];
+    if (e["control"] == "restartLevelButton2") restartShown = e["active"];
+  }
+  EXPECT_FALSE(sliderShown);
+  EXPECT_FALSE(restartShown);
+}
+
+TEST_F(ScenarioTest, DrawingRestartButtonRestoresNormalTime) {
+  float scaleAfter = -1;
+  Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":8,"timeScale":0}
+{"frame":10,"click":"restartLevelButton2"})",
+      12, false, [&](app::GameHost& h) { scaleAfter = h.scene().time().timeScale; });
+  EXPECT_EQ(scaleAfter, 1.0f);
+}
+
+TEST_F(ScenarioTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
+  Events run = Run(R"({"frame":5,"console":"GoToPreviousLevel"}
+{"frame":6,"console":"GoToNextLevel"}
+{"frame":7,"console":"GoToNextLevel"}
+{"frame":8,"console":"GoToPreviousLevel"}
+{"frame":9,"console":"ResetLevel"})",
+                   12);
+  auto levels = Of(run, "level");
+  std::vector<int> built;
+  for (const auto& l : levels) built.push_back(l["template"]);
+  // boot 0; previous at 0 builds nothing; next 1; next 2; previous 1; reset: current 1, then the start maps 1 again.
+  EXPECT_EQ(built, (std::vector<int>{0, 1, 2, 1, 1, 1}));
+  auto raised = Raised(run);
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnStart"), 2);  // boot and the reset only
+  EXPECT_EQ(Stored(DataDir()), "<absent>");
+}
+
+TEST_F(ScenarioTest, PastTheLastTemplateLevelsAreDrawnAtRandomAndStillCount) {
+  Store(DataDir(),
+        R"({"LevelIndex":11,"LevelSortIndex":0,"Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})");
+  std::set<int> seen;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    Events run = Run("", 1, false, {}, seed);
+    int t = Of(run, "level")[0]["template"];
+    EXPECT_GE(t, 0);
+    EXPECT_LE(t, 2);
+    seen.insert(t);
+    EXPECT_EQ(Labels(run, "start"), std::vector<std::string>{"Level - 12"});
+  }
+  EXPECT_GT(seen.size(), 1u);
+  // The fields no code changes survive the next save.
+  Run(R"({"frame":3,"key":"W"})", 5, true);
+  EXPECT_EQ(Stored(DataDir()).substr(0, 15), R"({"LevelIndex":1)");
+  EXPECT_NE(Stored(DataDir()).find(R"("Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})"),
+            std::string::npos);
+}
+
+TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
+  const std::string broken[] = {
+      "{not json",
+      "[1,2,3]",
+      R"({"LevelIndex":"three"})",
+      R"({"LevelIndex":-4})",
+      R"({"LevelIndex":1e40})",
+      R"({"LevelIndex":9999999999})",
+      R"({"IsTutorialComplete":1})",
+      R"({"Money":null})",
+      std::string(100000, '{'),
+  };
+  for (const std::string& text : broken) {
+    std::filesystem::remove_all(DataDir());
+    std::filesystem::create_directories(DataDir());
+    Store(DataDir(), text);
+    Events run = Run(R"({"frame":3,"key":"W"})", 5, true);
+    ASSERT_FALSE(Of(run, "level").empty()) << text.substr(0, 40);
+    EXPECT_EQ(Of(run, "level")[0]["levelIndex"], 0) << text.substr(0, 40);
+    EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), text) << text.substr(0, 40);
+    EXPECT_EQ(Stored(DataDir()),
+              R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})")
+        << text.substr(0, 40);
+  }
+}
+
+TEST_F(ScenarioTest, EmptyStoredTextIsAFirstRun) {
+  Store(DataDir(), "");
+  Events run = Run("", 2);
+  EXPECT_EQ(Of(run, "level")[0]["levelIndex"], 0);
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "<absent>");
+}
+
+TEST_F(ScenarioTest, FirstStartDoesNotReachTheUiHubButLaterStartsDo) {
+  Events run = Run(R"({"frame":10,"key":"W"}
+{"frame":200,"click":"nextLevelButton"})",
+                   210, true);
+  // Boot: only the hub's first-frame hiding of the drawing restart button; the next start runs its handlers.
+  for (const auto& e : Of(run, "ui")) {
+    if (e["frame"].get<long>() >= 200) continue;
+    EXPECT_EQ(e["control"], "restartLevelButton2") << e.dump();
+  }
+  bool startShown = false;
+  for (const auto& e : Of(run, "ui"))
+    if (e["frame"] == 200 && e["control"] == "startPlayButton" && e["active"] == true) startShown = true;
+  EXPECT_TRUE(startShown);
+}
+
+TEST_F(ScenarioTest, ClickOnAHiddenButtonDoesNothing) {
+  Events run = Run(R"({"frame":5,"click":"startGameButton"}
+{"frame":6,"click":"nextLevelButton"})",
+                   10);
+  EXPECT_EQ(Raised(run), std::vector<std::string>{"OnStart"});
+}

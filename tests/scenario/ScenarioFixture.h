@@ -1,0 +1,84 @@
+// Plays scripted levels headless in-process and keeps the event log for the test to read.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game/GameHost.h"
+
+namespace scenario {
+
+using Json = nlohmann::json;
+using Events = std::vector<Json>;
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("inkderby_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string DataDir() const { return (dir_ / "data").string(); }
+
+  /// Plays `frames` frames of the script (JSON lines). `each` runs after every frame with the live host.
+  Events Run(const std::string& script, long frames, bool dev = false,
+             const std::function<void(app::GameHost&)>& each = {}, uint32_t seed = 1) {
+    app::HostOptions o;
+    o.headless = true;
+    o.dataDir = DataDir();
+    o.assetsDir = INKDERBY_ASSETS;
+    o.dev = dev;
+    o.seed = seed;
+    if (!script.empty()) {
+      o.script = (dir_ / ("script" + std::to_string(runs_++) + ".jsonl")).string();
+      std::ofstream(o.script) << script;
+    }
+    Events events;
+    app::GameHost host(o);
+    host.AddEventSink([&events](const engine::EventLog::Line& l) { events.push_back(Json::parse(l.dump())); });
+    host.Boot();
+    for (long f = 0; f < frames && !host.QuitRequested(); ++f) {
+      host.Frame(1.0f / 60.0f);
+      if (each) each(host);
+    }
+    host.Shutdown();
+    return events;
+  }
+
+public:
+  static Events Of(const Events& all, const std::string& type) {
+    Events out;
+    for (const auto& e : all)
+      if (e["type"] == type) out.push_back(e);
+    return out;
+  }
+  /// The lifecycle events raised, in order.
+  static std::vector<std::string> Raised(const Events& all) {
+    std::vector<std::string> out;
+    for (const auto& e : Of(all, "event")) out.push_back(e["name"]);
+    return out;
+  }
+  static const Json* First(const Events& all, const std::string& type) {
+    for (const auto& e : all)
+      if (e["type"] == type) return &e;
+    return nullptr;
+  }
+
+protected:
+  std::filesystem::path dir_;
+  int runs_ = 0;
+};
+
+}  // namespace scenario
