@@ -104,6 +104,14 @@ void GameHost::Boot() {
     audio_ = std::make_unique<engine::AudioEngine>(
         mixer.empty() ? engine::AudioMixer() : engine::AudioMixer::LoadFile(library_->FullPath(mixer.path)));
     platform.audio = audio_.get();
+    if (!audioDevice_ && audioDeviceFactory_) {
+      try {
+        audioDevice_ = audioDeviceFactory_(*audio_);
+      } catch (const std::exception& e) {
+        warnings_.push_back(std::string("no sound output (") + e.what() + "); playing silently");
+      }
+      if (audioDevice_) audioDevice_->Start();
+    }
     if (!audioDevice_) {
       audioDevice_ = std::make_unique<engine::SilentAudioDevice>(*audio_);
       audioDevice_->Start();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ class GameHost {
   void SetScreenSize(engine::Vec2 pixels);
   engine::DevCommands& devCommands() { return *devCommands_; }
   void SetAudioDevice(std::unique_ptr<engine::AudioDevice> device);
+  /// Makes the real sound output (windowed runs); the audio engine it needs exists only inside Boot, so set
+  /// this before Boot. If it throws, the run plays on the silent device and one warning says why.
+  using AudioDeviceFactory = std::function<std::unique_ptr<engine::AudioDevice>(engine::AudioEngine&)>;
+  void SetAudioDeviceFactory(AudioDeviceFactory factory) { audioDeviceFactory_ = std::move(factory); }
   /// Receives every event-log line, from the first one written during Boot (tests watch runs with it).
   void AddEventSink(engine::EventLog::Sink sink) { extraSinks_.push_back(std::move(sink)); }
   engine::AudioEngine* audio() { return audio_.get(); }
@@ -71,6 +76,7 @@ class GameHost {
   std::unique_ptr<engine::DevCommands> devCommands_;
   std::unique_ptr<engine::AudioEngine> audio_;
   std::unique_ptr<engine::AudioDevice> audioDevice_;
+  AudioDeviceFactory audioDeviceFactory_;
   std::unique_ptr<engine::Scene> scene_;
   std::unique_ptr<game::DeveloperOptions> developerOptions_;
   std::optional<Script> script_;

@@ -1,6 +1,8 @@
 #include "app/game/Script.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -39,6 +41,50 @@ bool Point(const json& v, size_t n, engine::Vec3& out) {
   return true;
 }
 
+// JSON has no NaN or infinity, but scripts written by hand or by other tools carry them: bare NaN, Infinity,
+// or a number too large for a double. Outside strings, such tokens become quoted text, so the action can be
+// dropped with a warning instead of failing the whole line.
+std::string QuoteNonFiniteNumbers(const std::string& line) {
+  std::string out;
+  bool inString = false;
+  for (size_t i = 0; i < line.size();) {
+    char c = line[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < line.size()) out += line[++i];
+      else if (c == '"') inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) {
+      size_t j = i + 1;
+      while (j < line.size() && (std::isalnum(static_cast<unsigned char>(line[j])) || line[j] == '.' || line[j] == '-' ||
+                                 line[j] == '+'))
+        ++j;
+      std::string token = line.substr(i, j - i);
+      bool word = token == "NaN" || token == "Infinity" || token == "-Infinity" || token == "+Infinity";
+      bool huge = false;
+      if (!word && (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-')) {
+        char* end = nullptr;
+        double d = std::strtod(token.c_str(), &end);
+        huge = end && *end == 0 && !std::isfinite(d);
+      }
+      out += (word || huge) ? "\"" + token + "\"" : token;
+      i = j;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 Script Script::Load(const std::string& path, std::vector<std::string>& warnings) {
@@ -61,6 +107,7 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
     LineContext ctx{name, lineNo};
     if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
     json j = json::parse(raw, nullptr, false);
+    if (j.is_discarded()) j = json::parse(QuoteNonFiniteNumbers(raw), nullptr, false);
     if (j.is_discarded()) ctx.Fail("not valid JSON");
     if (!j.is_object()) ctx.Fail("expected a JSON object");
     auto frame = j.find("frame");

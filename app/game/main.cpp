@@ -7,7 +7,9 @@
 
 #include "app/game/GameHost.h"
 #include "app/game/Windowed.h"
+#include "engine/audio/AudioError.h"
 #include "engine/core/AssetError.h"
+#include "engine/physics/PhysicsError.h"
 
 int main(int argc, char** argv) {
   app::HostOptions o;
@@ -70,6 +72,12 @@ int main(int argc, char** argv) {
     host.Shutdown();
     return 0;
   } catch (const engine::AssetError& e) {
+    std::cerr << "inkderby: " << e.what() << '\n';
+    return 2;
+  } catch (const engine::PhysicsError& e) {
+    std::cerr << "inkderby: " << e.what() << '\n';
+    return 2;
+  } catch (const engine::AudioError& e) {
     std::cerr << "inkderby: " << e.what() << '\n';
     return 2;
   } catch (const app::ScriptError& e) {

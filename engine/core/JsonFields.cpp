@@ -60,8 +60,10 @@ JsonFieldReader::JsonFieldReader(const json& object, std::string file, std::stri
   if (!object_.is_object()) throw AssetError(file_, path_, "expected an object");
 }
 
-void JsonFieldReader::Fail(std::string_view name, const std::string& message) const {
-  throw AssetError(file_, path_ + "/" + Escape(name), message);
+void JsonFieldReader::Fail(std::string_view name, const std::string& message, const std::string& suffix) const {
+  // A member read from under its heading's group is named with the group in its path.
+  std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
+  throw AssetError(file_, path_ + group + "/" + Escape(name) + suffix, message);
 }
 
 void JsonFieldReader::Heading(std::string_view text) {
@@ -78,10 +80,14 @@ void JsonFieldReader::Heading(std::string_view text) {
 
 const json* JsonFieldReader::Member(std::string_view name) {
   // A field may stand under its heading's group or, for hand-written files, at the top level.
+  memberGroup_.clear();
   if (group_) {
     claimedInGroup_[groupName_].insert(std::string(name));
     auto it = group_->find(name);
-    if (it != group_->end()) return &*it;
+    if (it != group_->end()) {
+      memberGroup_ = groupName_;
+      return &*it;
+    }
   }
   claimed_.insert(std::string(name));
   auto it = object_.find(name);
@@ -91,7 +97,8 @@ const json* JsonFieldReader::Member(std::string_view name) {
 void JsonFieldReader::Finish(std::string_view recordName) const {
   for (auto it = object_.begin(); it != object_.end(); ++it) {
     if (!claimed_.count(it.key()))
-      Fail(it.key(), "unknown field \"" + it.key() + "\" of " + std::string(recordName));
+      throw AssetError(file_, path_ + "/" + Escape(it.key()),
+                       "unknown field \"" + it.key() + "\" of " + std::string(recordName));
     auto group = claimedInGroup_.find(it.key());
     if (group == claimedInGroup_.end() || !it->is_object()) continue;
     for (auto f = it->begin(); f != it->end(); ++f)
@@ -142,21 +149,21 @@ void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
           if (!v.is_array()) Fail(name, "expected a list of numbers");
           p->clear();
           for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) Fail(std::string(name) + "/" + std::to_string(i), "expected a number");
+            if (!v[i].is_number()) Fail(name, "expected a number", "/" + std::to_string(i));
             p->push_back(v[i].get<float>());
           }
         } else if constexpr (std::is_same_v<T, std::vector<int>>) {
           if (!v.is_array()) Fail(name, "expected a list of whole numbers");
           p->clear();
           for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number_integer()) Fail(std::string(name) + "/" + std::to_string(i), "expected a whole number");
+            if (!v[i].is_number_integer()) Fail(name, "expected a whole number", "/" + std::to_string(i));
             p->push_back(v[i].get<int>());
           }
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
           if (!v.is_array()) Fail(name, "expected a list of strings");
           p->clear();
           for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_string()) Fail(std::string(name) + "/" + std::to_string(i), "expected a string");
+            if (!v[i].is_string()) Fail(name, "expected a string", "/" + std::to_string(i));
             p->push_back(v[i].get<std::string>());
           }
         } else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
@@ -164,7 +171,7 @@ void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
           p->clear();
           for (size_t i = 0; i < v.size(); ++i) {
             float f[3];
-            if (!ReadFloats(v[i], f, 3, 3)) Fail(std::string(name) + "/" + std::to_string(i), "expected [x, y, z]");
+            if (!ReadFloats(v[i], f, 3, 3)) Fail(name, "expected [x, y, z]", "/" + std::to_string(i));
             p->push_back({f[0], f[1], f[2]});
           }
         } else if constexpr (std::is_same_v<T, TemplateRef>) {
@@ -179,10 +186,10 @@ void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
           if (!v.is_array()) Fail(name, "expected a list of template paths");
           p->clear();
           for (size_t i = 0; i < v.size(); ++i) {
-            std::string at = std::string(name) + "/" + std::to_string(i);
-            if (!v[i].is_string()) Fail(at, "expected a template path");
+            std::string at = "/" + std::to_string(i);
+            if (!v[i].is_string()) Fail(name, "expected a template path", at);
             TemplateRef r{v[i].get<std::string>()};
-            if (library_ && !library_->Exists(r.path)) Fail(at, "template \"" + r.path + "\" not found");
+            if (library_ && !library_->Exists(r.path)) Fail(name, "template \"" + r.path + "\" not found", at);
             p->push_back(r);
           }
         } else if constexpr (std::is_same_v<T, AssetPath>) {
@@ -234,7 +241,8 @@ void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*
 void JsonFieldReader::Reference(std::string_view name, RefSlot slot) {
   const json* m = Member(name);
   if (!m) return;
-  AddReference(*m, slot.set, slot.typeName, path_ + "/" + Escape(name));
+  std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
+  AddReference(*m, slot.set, slot.typeName, path_ + group + "/" + Escape(name));
 }
 
 void JsonFieldReader::ReferenceList(std::string_view name, RefListSlot slot) {
@@ -242,17 +250,19 @@ void JsonFieldReader::ReferenceList(std::string_view name, RefListSlot slot) {
   if (!m) return;
   if (!m->is_array()) Fail(name, "expected a list of references");
   slot.resize(m->size());
+  std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
   for (size_t i = 0; i < m->size(); ++i) {
     auto set = slot.set;
     AddReference((*m)[i], [set, i](GameObject* g) { return set(i, g); }, slot.typeName,
-                 path_ + "/" + Escape(name) + "/" + std::to_string(i));
+                 path_ + group + "/" + Escape(name) + "/" + std::to_string(i));
   }
 }
 
 void JsonFieldReader::Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) {
   const json* m = Member(name);
   if (!m) return;
-  JsonFieldReader sub(*m, file_, path_ + "/" + Escape(name), library_, references_, scopeRoot_);
+  std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
+  JsonFieldReader sub(*m, file_, path_ + group + "/" + Escape(name), library_, references_, scopeRoot_);
   describe(sub);
   sub.Finish(name);
 }

@@ -44,7 +44,7 @@ class JsonFieldReader final : public FieldVisitor {
 
  private:
   const nlohmann::json* Member(std::string_view name);
-  [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
+  [[noreturn]] void Fail(std::string_view name, const std::string& message, const std::string& suffix = "") const;
   void AddReference(const nlohmann::json& value, std::function<bool(GameObject*)> set, std::string_view typeName,
                     const std::string& path);
 
@@ -55,6 +55,7 @@ class JsonFieldReader final : public FieldVisitor {
   GameObject* scopeRoot_;
   const nlohmann::json* group_ = nullptr;
   std::string groupName_;
+  std::string memberGroup_;  // the group the last member was found in, for error paths
   std::set<std::string, std::less<>> claimed_;
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> claimedInGroup_;
 };

@@ -1,0 +1,94 @@
+// The executable's contract for bad input: a message naming the option, line, file or field, and the exit code.
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ScenarioFixture.h"
+
+using namespace scenario;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string err;
+};
+
+Outcome Exec(const std::string& args, const fs::path& scratch) {
+  fs::path errFile = scratch / "stderr.txt";
+  std::string cmd = std::string(INKDERBY_BINARY) + " " + args + " >/dev/null 2>" + errFile.string();
+  int status = std::system(cmd.c_str());
+  std::ifstream in(errFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+}
+
+void Edit(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::trunc) << text;
+}
+
+}  // namespace
+
+TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
+  std::string base = "--headless --frames 5 --data-dir " + DataDir() + " ";
+  std::ofstream(dir_ / "bad.jsonl") << R"({"frame":1,"click":"startPlayButton"}
+{"frame":"two","key":"W"})";
+  std::ofstream(dir_ / "unknown.jsonl") << R"({"frame":1,"click":"launchRocket"})";
+  std::ofstream(dir_ / "twoactions.jsonl") << R"({"frame":1,"key":"W","click":"x"})";
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {base, 0, ""},
+      {base + "--frames lots", 2, "--frames"},
+      {base + "--warp-speed", 2, "--warp-speed"},
+      {base + "--fps 0", 2, "--fps"},
+      {base + "--script " + (dir_ / "missing.jsonl").string(), 2, "missing.jsonl"},
+      {base + "--script " + (dir_ / "bad.jsonl").string(), 2, "bad.jsonl:2"},
+      {base + "--script " + (dir_ / "unknown.jsonl").string(), 2, "launchRocket"},
+      {base + "--script " + (dir_ / "twoactions.jsonl").string(), 2, "twoactions.jsonl:1"},
+      {"--resolution 12by7 --headless", 2, "--resolution"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Exec(c.args, dir_);
+    EXPECT_EQ(o.code, c.code) << c.args << "\n" << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << "\n" << o.err;
+  }
+}
+
+TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
+  struct Case {
+    std::string file, from, to, says;
+  };
+  const Case cases[] = {
+      {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": "fast")", "config.json: /Настройки передвижения/MoveSpeed: expected a number"},
+      {"config.json", R"("LevelPrefabs": [)", R"("LevelPrefabz": [)", "config.json: /LevelPrefabz: unknown field"},
+      {"config.json", R"("levels/level2.json")", R"("levels/nowhere.json")", "config.json: /LevelPrefabs/1: template \"levels/nowhere.json\" not found"},
+      {"levels/level1.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")", "levels/level1.json: /components/0/type: unknown component type"},
+      {"scene.json", R"("_uiMediator": "@UI")", R"("_uiMediator": "@Nobody")", "scene.json: /components/0/_uiMediator: unresolved reference"},
+      {"templates/body.json", R"("mass": 2.0)", R"("mass": true)", "templates/body.json: /components/0/mass: expected a number"},
+      {"physics.json", R"("ignore")", R"("ignored")", "physics.json"},
+      {"scene.json", "{", "{{", "scene.json: /: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    fs::path assets = dir_ / "assets";
+    fs::remove_all(assets);
+    fs::copy(INKDERBY_ASSETS, assets, fs::copy_options::recursive);
+    Edit(assets / c.file, c.from, c.to);
+    Outcome o = Exec("--headless --frames 3 --assets " + assets.string() + " --data-dir " + DataDir(), dir_);
+    EXPECT_EQ(o.code, 2) << c.file << ": " << c.to << "\n" << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << ": " << c.to << "\n" << o.err;
+  }
+}
