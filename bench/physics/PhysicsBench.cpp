@@ -168,4 +168,3 @@ BENCHMARK(PlainBulletStockSpringStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
