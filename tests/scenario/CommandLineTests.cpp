@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;

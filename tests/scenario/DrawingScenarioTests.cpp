@@ -1,7 +1,7 @@
 // Drawing a vehicle and driving it, played headless: strokes, spheres, joints, wheels, the launch.
 #include <cmath>
 
-#include "ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"
 #include "game/core/ServiceLocator.h"

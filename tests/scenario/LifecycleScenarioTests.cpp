@@ -1,5 +1,5 @@
 // The outer life of a level, played headless: start, result, popups, saving, sequencing, analytics.
-#include "ScenarioFixture.h"
+#include "tests/support/ScenarioFixture.h"
 #include <set>
 
 #include "engine/storage/SqliteStore.h"

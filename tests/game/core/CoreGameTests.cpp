@@ -1,0 +1,55 @@
+// Game flow pieces that a scenario cannot see from the event log: the wiring's bindings, volume mapping,
+// the stored record's reading rules.
+#include "engine/core/Scene.h"
+#include "game/core/Audio.h"
+#include "game/core/BootInstaller.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/SaveData.h"
+#include "game/core/ServiceLocator.h"
+#include "tests/support/ScenarioFixture.h"
+
+using namespace scenario;
+
+TEST(GameAudio, LinearVolumeMapsOntoDecibels) {
+  struct Case {
+    float volume, db;
+  };
+  for (Case c : {Case{1.0f, 0}, Case{0.9f, -8}, Case{0.8f, -16}, Case{0.5f, -40}, Case{0, -80}, Case{-0.3f, -80},
+                 Case{1.7f, 0}})
+    EXPECT_NEAR(game::Audio::ToDecibels(c.volume), c.db, 1e-4) << c.volume;
+}
+
+TEST(GameSaveData, ReadsWhatItWritesAndWhatTheSerializerAccepts) {
+  game::SaveData d;
+  d.LevelIndex = 41;
+  d.Money = -5;
+  d.IsTutorialComplete = true;
+  auto back = game::SaveData::FromJson(d.ToJson());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->ToJson(), d.ToJson());
+  // Missing members keep their first-run values; unknown members are ignored.
+  auto partial = game::SaveData::FromJson(R"({"LevelIndex":3,"Gems":12})");
+  ASSERT_TRUE(partial);
+  EXPECT_EQ(partial->LevelIndex, 3);
+  EXPECT_EQ(partial->Money, 100);
+  EXPECT_EQ(partial->HealthLevel, 1);
+  std::string why;
+  EXPECT_FALSE(game::SaveData::FromJson(R"({"LevelSortIndex":-1})", &why));
+  EXPECT_NE(why.find("LevelSortIndex"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, WiringBindsTheNewestLevelAndNamesTheLevelCreatorObject) {
+  bool checked = false;
+  Run(R"({"frame":2,"console":"GoToNextLevel"})", 4, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() != 3) return;
+    auto* installer = h.scene().FindFirst<game::BootInstaller>();
+    ASSERT_NE(installer, nullptr);
+    game::LevelCreator* creator = game::ServiceLocator::LevelCreator();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_EQ(creator->gameObject().name(), "LevelCreator");
+    EXPECT_EQ(installer->container().TryResolve<game::LevelPrefab>(), creator->CurrentLevel());
+    EXPECT_EQ(creator->CurrentLevel()->gameObject().name(), "Level2");
+    checked = true;
+  });
+  EXPECT_TRUE(checked);
+}

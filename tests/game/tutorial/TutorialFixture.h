@@ -1,0 +1,84 @@
+// A headless scene with tweens and a UI, into which the tests load small templates written on the spot.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/tween/SceneTweens.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/RegisterGameComponents.h"
+#include "game/tutorial/RegisterTutorialComponents.h"
+
+namespace tutorialtest {
+
+inline constexpr float Dt = 1.0f / 60.0f;
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() {
+    game::RegisterGameComponents();
+    game::RegisterTutorialComponents();
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ("tutorial_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(folder_);
+    library_ = std::make_unique<engine::TemplateLibrary>(folder_.string());
+    scene.SetTemplates(library_.get());
+  }
+  ~SceneTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  /// Writes `json` as `file` in the test's own assets folder and instantiates it at the scene's root.
+  engine::GameObject& Load(const std::string& json, const std::string& file = "fixture.json") {
+    std::ofstream(folder_ / file) << json;
+    return library_->Instantiate(scene, {file});
+  }
+
+  /// One frame with the pointer at `at` (screen pixels, origin at the bottom left), held or not, fed as the
+  /// host does: the UI sees the press first and hides from the game what it takes.
+  void Frame(engine::Vec2 at, bool held, float dt = Dt) {
+    scene.input().BeginFrame();
+    scene.input().SetPointer(at, held);
+    RunFrame(dt);
+  }
+  void RunFrame(float dt = Dt) {
+    scene.input().SetPointerBlocked(false);
+    ui.ProcessInput();
+    scene.input().SetPointerBlocked(ui.PointerOverUi());
+    scene.RunFrame(dt);
+  }
+  /// Plays frames of Dt until `seconds` more of wall time have passed.
+  void RunFor(double seconds) {
+    for (int frames = int(seconds / Dt + 0.5); frames > 0; --frames) RunFrame();
+  }
+  /// Plays frames until the scene's game time reaches `seconds` since the scene began.
+  void RunUntil(double seconds) {
+    while (scene.time().gameTime + Dt / 2 < seconds) RunFrame();
+  }
+
+  engine::Scene scene;
+  engine::TweenManager& tweens = engine::Tweens(scene);
+  engine::UiSystem& ui = engine::UiSystem::Install(scene);
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<engine::TemplateLibrary> library_;
+};
+
+inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// The z Euler angle in (-180, 180].
+inline float AngleZ(const engine::Transform& t) { return engine::WrapAngle(t.localEulerAngles().z); }
+
+}  // namespace tutorialtest
