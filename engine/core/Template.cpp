@@ -60,6 +60,16 @@ void DiscardNewSiblings(Scene& scene, GameObject* parent, size_t before) {
   for (GameObject* g : added) scene.DestroyImmediate(g);
 }
 
+// Points every reference read from the files at the new copies; AssetError for a missing target or component.
+void ResolveReferences(const std::vector<PendingReference>& refs) {
+  for (const auto& r : refs) {
+    GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
+    if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
+    if (!r.set(target))
+      throw AssetError(r.file, r.jsonPath, "\"" + r.target + "\" has no " + std::string(r.typeName) + " component");
+  }
+}
+
 }  // namespace
 
 TemplateLibrary::TemplateLibrary(std::string root) : root_(std::move(root)) {}
@@ -146,13 +156,7 @@ GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, G
   try {
     const json& j = Get(ref.path);
     root = &Build(scene, j, ref.path, "", parent, nullptr, refs, created, 0);
-    for (auto& r : refs) {
-      GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
-      if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
-      if (!r.set(target))
-        throw AssetError(r.file, r.jsonPath,
-                         "\"" + r.target + "\" has no " + std::string(r.typeName) + " component");
-    }
+    ResolveReferences(refs);
   } catch (...) {
     // Nothing half-built stays in the scene; no OnCreate ran, so no OnDestroy runs either.
     DiscardNewSiblings(scene, parent, siblingsBefore);
@@ -182,13 +186,7 @@ void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref) const {
   const size_t siblingsBefore = scene.roots().size();
   try {
     root = &Build(scene, Get(ref.path), ref.path, "", nullptr, nullptr, refs, created, 0);
-    for (auto& r : refs) {
-      GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
-      if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
-      if (!r.set(target))
-        throw AssetError(r.file, r.jsonPath,
-                         "\"" + r.target + "\" has no " + std::string(r.typeName) + " component");
-    }
+    ResolveReferences(refs);
   } catch (...) {
     DiscardNewSiblings(scene, nullptr, siblingsBefore);
     throw;
