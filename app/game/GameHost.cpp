@@ -119,6 +119,8 @@ void GameHost::Boot() {
   });
   developerOptions_ = std::make_unique<game::DeveloperOptions>();
   developerOptions_->RegisterWith(*devCommands_);
+  // The hints overlay the running game; its driver cycles through them on its own.
+  if (options_.tutorial) library_->Instantiate(scene, {"tutorial/tutorial.json"});
   SetScreenSize(screen_);
 }
 

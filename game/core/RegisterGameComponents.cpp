@@ -20,6 +20,7 @@
 #include "game/ui/EnemyIcon.h"
 #include "game/ui/MoveableMoney.h"
 #include "game/ui/PauseControls.h"
+#include "game/tutorial/RegisterTutorialComponents.h"
 #include "game/ui/UIMediator.h"
 #include "game/ui/UIScaler.h"
 #include "game/vehicle/MainPart.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<EnemyIcon>("EnemyIcon");
   ComponentRegistry::Register<MoveableMoney>("MoveableMoney");
   ComponentRegistry::Register<PauseControls>("PauseControls");
+  RegisterTutorialComponents();
 }
 
 }  // namespace game

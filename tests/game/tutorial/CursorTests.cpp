@@ -21,7 +21,8 @@ const std::string MarkersJson = R"({
  "name": "Markers", "components": [{"type": "Canvas"}],
  "children": [
   {"name": "Hand", "rotation": [0, 0, 30], "position": [0, 0, 4],
-   "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}, {"type": "HandCursor"}]},
+   "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false},
+                  {"type": "HandCursor"}]},
   {"name": "Ring", "active": false,
    "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}],
    "children": [{"name": "Knob", "components": [{"type": "RectTransform", "sizeDelta": [40, 40]},
@@ -147,38 +148,20 @@ TEST_F(MarkersTest, ANegativeReachIsALoadErrorNamingFileAndField) {
 }
 
 // Off a canvas the hand is a world object: it goes under the pointer at its own distance from the camera.
-TEST(HandCursor, InTheWorldItStaysUnderThePointerAtItsOwnDepth) {
-  game::RegisterGameComponents();
-  game::RegisterTutorialComponents();
-  engine::Scene scene;
-  engine::Tweens(scene);
-  engine::GameObject& eye = scene.CreateObject("Eye");
-  eye.transform().SetPosition({0, 0, -10});
-  engine::Camera& camera = eye.AddComponent<engine::Camera>();
-  engine::GameObject& hand = scene.CreateObject("Hand");
-  hand.transform().SetPosition({1, 1, 5});
-  auto& cursor = hand.AddComponent<game::HandCursor>();
-  struct CameraOnly final : engine::FieldVisitor {
-    engine::GameObject* camera;
-    void Value(std::string_view, engine::FieldPtr) override {}
-    void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
-    void Reference(std::string_view name, engine::RefSlot slot) override {
-      if (name == "_camera") slot.set(camera);
-    }
-    void ReferenceList(std::string_view, engine::RefListSlot) override {}
-    void Record(std::string_view, const std::function<void(engine::FieldVisitor&)>&) override {}
-  } setCamera;
-  setCamera.camera = &eye;
-  cursor.Describe(setCamera);
+using WorldCursorTest = SceneTest;
 
+TEST_F(WorldCursorTest, TheHandCursorStaysUnderThePointerAtItsOwnDepth) {
+  engine::GameObject& root = Load(R"({"name": "World", "children": [
+    {"name": "Eye", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Hand", "position": [1, 1, 5], "components": [{"type": "HandCursor", "_camera": "@Eye"}]}]})");
+  const engine::Camera& camera = *root.FindChild("Eye")->GetComponent<engine::Camera>();
+  const engine::Transform& hand = root.FindChild("Hand")->transform();
   for (Vec2 pointer : {Vec2{400, 700}, Vec2{20, 30}, Vec2{270, 480}}) {
-    scene.input().BeginFrame();
-    scene.input().SetPointer(pointer, false);
-    scene.RunFrame(Dt);
-    engine::ScreenPoint seen = camera.WorldToScreenPoint(hand.transform().position());
+    Frame(pointer, false);
+    engine::ScreenPoint seen = camera.WorldToScreenPoint(hand.position());
     EXPECT_NEAR(seen.pixels.x, pointer.x, 0.01f);
     EXPECT_NEAR(seen.pixels.y, pointer.y, 0.01f);
-    EXPECT_NEAR(hand.transform().position().z, 5, 1e-4);
+    EXPECT_NEAR(hand.position().z, 5, 1e-4);
   }
 }
 

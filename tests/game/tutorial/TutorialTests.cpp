@@ -1,4 +1,5 @@
-// The tutorial hand's hints on a real scene: timing of the gestures, one hint at a time, and what hiding resets.
+// The tutorial hand's hints on a real scene: timing of the gestures, one hint at a time, and what hiding
+// resets.
 #include "TutorialFixture.h"
 
 #include <string>
@@ -205,9 +206,9 @@ TEST_F(TutorialTest, TheRightLeftSweepLeansTheHand) {
   EXPECT_TRUE(hand->activeSelf());
   ExpectNear(HandLocal(), {0, -330, 0});
   EXPECT_NEAR(AngleZ(hand->transform()), 10, 1e-3);
-  RunFor(1);
-  EXPECT_GT((HandLocal() - Vec3{0, -330, 0}).Length(), 50);
-  RunFor(1);
+  RunFor(0.5);  // a quarter of the way: out at the right
+  EXPECT_GT(HandLocal().x, 100);
+  RunFor(1.5);
   ExpectNear(HandLocal(), {0, -330, 0});
 }
 
@@ -276,10 +277,10 @@ TEST_F(TutorialTest, AnEmptyPathIsALoadErrorNamingFileAndField) {
     size_t end = json.find("]]", at);
     json.replace(at, end + 2 - at, key + "]");
     try {
-      Load(json, "broken.json");
+      Load(json, std::string(field) + ".json");
       ADD_FAILURE() << "loaded";
     } catch (const engine::AssetError& e) {
-      EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::string(field) + ".json"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
     }
   }

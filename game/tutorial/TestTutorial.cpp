@@ -1,0 +1,30 @@
+#include "game/tutorial/TestTutorial.h"
+
+namespace game {
+
+void TestTutorial::Describe(engine::FieldVisitor& v) {
+  v.Field("_tutorial", _tutorial);
+  v.Field("_handUiTarget", _handUiTarget);
+  v.Field("_hand3dTarget", _hand3dTarget);
+}
+
+void TestTutorial::OnFirstFrame() { ShowHints(); }
+
+engine::Task TestTutorial::ShowHints() {
+  // On a canvas a world unit is a pixel, so the pointing hint's 0.5 is a nudge of the hand, not a sweep.
+  if (Tutorial* tutorial = _tutorial.Get())
+    if (engine::RectTransform* target = _handUiTarget.Get())
+      tutorial->ShowUiHandTutorial(*target, 60, 0.5f, 0.5f);
+  co_await engine::WaitSeconds(3);
+  if (Tutorial* tutorial = _tutorial.Get()) tutorial->ShowBaseTutorial(TutorialType::MoveInfinitive);
+  co_await engine::WaitSeconds(3);
+  if (Tutorial* tutorial = _tutorial.Get())
+    if (engine::GameObject* target = _hand3dTarget.Get()) tutorial->Show3dHandTutorial(*target);
+  co_await engine::WaitSeconds(3);
+  if (Tutorial* tutorial = _tutorial.Get()) tutorial->ClickTutorial();
+  co_await engine::WaitSeconds(6);
+  // A fresh run from the first hint; this one ends here, so the runs never pile up.
+  ShowHints();
+}
+
+}  // namespace game
