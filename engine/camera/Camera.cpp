@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/camera/AuthoredCheck.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 

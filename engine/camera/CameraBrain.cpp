@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/camera/AuthoredCheck.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRigSystem.h"
 #include "engine/camera/VirtualCamera.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/camera/AuthoredCheck.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/JsonFields.h"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,12 @@ class FieldVisitor {
   virtual void ReferenceList(std::string_view name, RefListSlot slot) = 0;
   /// A nested plain record with its own fields.
   virtual void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) = 0;
+  /// A value that loaded but breaks a rule of its type. A file reader throws an AssetError located at the first
+  /// of `fields` that the file holds (or at the first field when none is there); other visitors return false,
+  /// and the caller keeps its previous value.
+  virtual bool Reject(std::initializer_list<std::string_view> /*fields*/, const std::string& /*message*/) {
+    return false;
+  }
 
   template <class T>
     requires std::is_constructible_v<FieldPtr, T*>

@@ -206,6 +206,13 @@ void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
       field);
 }
 
+bool JsonFieldReader::Reject(std::initializer_list<std::string_view> fields, const std::string& message) {
+  for (std::string_view name : fields)
+    if (Member(name)) Fail(name, message);
+  memberGroup_.clear();
+  Fail(fields.size() ? *fields.begin() : std::string_view("value"), message);
+}
+
 void JsonFieldReader::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
   const json* m = Member(name);
   if (!m) return;

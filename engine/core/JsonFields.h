@@ -41,6 +41,7 @@ class JsonFieldReader final : public FieldVisitor {
   void Reference(std::string_view name, RefSlot slot) override;
   void ReferenceList(std::string_view name, RefListSlot slot) override;
   void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) override;
+  [[noreturn]] bool Reject(std::initializer_list<std::string_view> fields, const std::string& message) override;
 
  private:
   const nlohmann::json* Member(std::string_view name);

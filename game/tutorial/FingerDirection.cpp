@@ -1,6 +1,6 @@
 #include "game/tutorial/FingerDirection.h"
 
-#include "engine/camera/AuthoredCheck.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
 
 namespace game {

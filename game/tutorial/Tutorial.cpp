@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/camera/AuthoredCheck.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/Sequence.h"
