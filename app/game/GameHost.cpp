@@ -138,7 +138,9 @@ void GameHost::SetDevicePointer(engine::Vec2 position, bool held) {
   pointerHeld_ = held;
 }
 
-void GameHost::SetDeviceKey(const std::string& key, bool held) { scene_->input().SetKey(key, held); }
+// Kept until Frame has begun the input's frame: set at once, the press edge would be cleared before the game
+// reads it.
+void GameHost::SetDeviceKey(const std::string& key, bool held) { deviceKeys_.emplace_back(key, held); }
 
 engine::Vec2 GameHost::ScriptToScreen(engine::Vec2 p) const {
   return {p.x * screen_.x / ReferenceScreen.x, (ReferenceScreen.y - p.y) * screen_.y / ReferenceScreen.y};
@@ -250,6 +252,8 @@ void GameHost::Frame(float seconds) {
   ApplyScript();
   if (quit_) return;
   input.SetPointer(pointer_, pointerHeld_);
+  for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
+  deviceKeys_.clear();
   if (joystick_)
     for (engine::Joystick* j : scene.FindAll<engine::Joystick>()) j->SetDirection(*joystick_);
   if (auto* ui = scene.GetService<engine::UiSystem>()) {

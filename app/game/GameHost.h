@@ -50,6 +50,7 @@ class GameHost {
 
   /// Device input for windowed runs: pointer in pixels with the origin at the bottom left.
   void SetDevicePointer(engine::Vec2 position, bool held);
+  /// A key changed on the device; applied at the start of the next Frame, in call order.
   void SetDeviceKey(const std::string& key, bool held);
   void SetScreenSize(engine::Vec2 pixels);
   engine::DevCommands& devCommands() { return *devCommands_; }
@@ -92,6 +93,7 @@ class GameHost {
   engine::Vec2 pointer_{};
   bool pointerHeld_ = false;
   std::optional<engine::Vec2> joystick_;
+  std::vector<std::pair<std::string, bool>> deviceKeys_;  // device key changes for the next Frame
   std::vector<engine::EventLog::Sink> extraSinks_;
 };
 

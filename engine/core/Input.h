@@ -44,13 +44,21 @@ class Input {
   bool KeyHeld(const std::string& name) const { return keysHeld_.count(name) > 0; }
   bool KeyWentDown(const std::string& name) const { return keysDown_.count(name) > 0; }
   bool KeyWentUp(const std::string& name) const { return keysUp_.count(name) > 0; }
+  /// A named axis set by the host; "Mouse X" and "Mouse Y", unless set, are the pixels the pointer moved since
+  /// the end of the last frame (right and up positive), the same for every step and call of a frame.
   float Axis(const std::string& name) const {
     auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    if (it != axes_.end()) return it->second;
+    if (name == "Mouse X") return pointer_.x - lastFramePointer_.x;
+    if (name == "Mouse Y") return pointer_.y - lastFramePointer_.y;
+    return 0.0f;
   }
+  /// Scene: the frame is over; pointer movement counts from here.
+  void EndFrame() { lastFramePointer_ = pointer_; }
 
  private:
   Vec2 pointer_{};
+  Vec2 lastFramePointer_{};
   bool held_ = false;
   bool frameDown_ = false, frameUp_ = false;
   bool stepDown_ = false, stepUp_ = false;

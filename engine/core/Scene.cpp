@@ -151,6 +151,7 @@ void Scene::RunFrame(float frameSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Frame(time_.deltaTime);
 
   FlushDestroyed();
+  input_.EndFrame();
   time_.inFrame = false;
   ++time_.frame;
 }

@@ -5,7 +5,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiSystem.h"
-#include "game/controls/PointerAxes.h"
 
 namespace game {
 
@@ -14,7 +13,6 @@ namespace {
 constexpr float MinOffsetLength = 1e-5f;
 }  // namespace
 
-void PlayerControlTypes::OnCreate() { PointerAxes::Of(scene()); }
 
 float PlayerControlTypes::Clamp(float value, float limit) {
   if (value > limit) value = limit;
@@ -32,7 +30,7 @@ float PlayerControlTypes::FrameTime() const { return scene().time().deltaTime; }
 float PlayerControlTypes::StepTime() const { return scene().time().fixedDeltaTime; }
 
 engine::Vec2 PlayerControlTypes::SwipeInput(float motionForce, float sensetiveInput) const {
-  const PointerAxes& axes = PointerAxes::Of(scene());
+  const engine::Input& axes = scene().input();
   const engine::Vec2 screen = ScreenSize();
   return {axes.Axis("Mouse X") * 1000 / screen.x * sensetiveInput * motionForce,
           axes.Axis("Mouse Y") * 1000 / screen.y * sensetiveInput * motionForce};

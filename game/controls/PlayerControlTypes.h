@@ -13,7 +13,7 @@ namespace game {
 /// own. Each exists twice:
 /// - for a rigid body (`objectRb`): sets the body's velocity; call it from a physics step;
 /// - for a plain object (`objectToMove`): adds a step to its world position; call it once per frame.
-/// The swipes follow the pointer's movement since the last frame ("Mouse X", "Mouse Y", see PointerAxes);
+/// The swipes follow the pointer's movement since the last frame ("Mouse X", "Mouse Y" of the scene input);
 /// the drags and the joystick follow the pointer's offset from `pressPos`, which the caller keeps (normally
 /// the pointer position at the last press) and which, with DependsOnFingerMotion, each call moves to the
 /// current pointer. Screen movement is measured in thousandths of the screen's width or height, times
@@ -32,8 +32,6 @@ class PlayerControlTypes : public engine::Component {
     DependsOnFingerMotion = 1,  ///< it follows the pointer: only movement since the last call counts
   };
 
-  /// Starts tracking the pointer's movement (PointerAxes) as soon as a scheme can be called.
-  void OnCreate() override;
 
   // Rigid-body schemes: set the body's velocity; the y term is the body's own vertical speed times
   // `gravityForceCoef`.

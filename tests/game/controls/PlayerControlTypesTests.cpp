@@ -11,7 +11,6 @@
 #include "engine/physics/components/RigidBody.h"
 #include "engine/ui/UiSystem.h"
 #include "game/controls/PlayerControlTypes.h"
-#include "game/controls/PointerAxes.h"
 #include "game/controls/TestMotion.h"
 
 namespace {
@@ -287,7 +286,7 @@ TEST_F(ControlsTest, PlainObjectsStepByTheFrameButTheVerticalDragByThePhysicsSte
 }
 
 TEST_F(ControlsTest, ThePointerAxesAreTheMovementSinceTheLastFrameForEveryStepOfTheFrame) {
-  game::PointerAxes& axes = game::PointerAxes::Of(scene);
+  engine::Input& axes = scene.input();
   Frame({100, 100});
   std::vector<Vec2> seen;
   driver->onStep = [&](Driver&) { seen.push_back({axes.Axis("Mouse X"), axes.Axis("Mouse Y")}); };

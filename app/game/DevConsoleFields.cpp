@@ -1,0 +1,122 @@
+#include "app/game/DevConsoleFields.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <type_traits>
+
+namespace app {
+namespace {
+
+// Where values start, from the panel's left edge, whatever the nesting: the column stays straight.
+constexpr float ValueColumn = 260.0f;
+
+std::string Number(float f) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(f));
+  return buffer;
+}
+
+std::string Path(const std::string& path) { return path.empty() ? "(none)" : path; }
+
+template <class T>
+std::string One(const T& v) {
+  if constexpr (std::is_same_v<T, bool>)
+    return v ? "true" : "false";
+  else if constexpr (std::is_same_v<T, int>)
+    return std::to_string(v);
+  else if constexpr (std::is_same_v<T, float>)
+    return Number(v);
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "\"" + v + "\"";
+  else if constexpr (std::is_same_v<T, engine::Vec2>)
+    return "(" + Number(v.x) + ", " + Number(v.y) + ")";
+  else if constexpr (std::is_same_v<T, engine::Vec3>)
+    return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")";
+  else if constexpr (std::is_same_v<T, engine::Color>)
+    return "(" + Number(v.r) + ", " + Number(v.g) + ", " + Number(v.b) + ", " + Number(v.a) + ")";
+  else if constexpr (std::is_same_v<T, engine::Quat>)
+    return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ", " + Number(v.w) + ")";
+  else if constexpr (std::is_same_v<T, engine::TemplateRef> || std::is_same_v<T, engine::AssetPath>)
+    return Path(v.path);
+  else {
+    std::string out = "[";
+    for (const auto& item : v) out += (out.size() > 1 ? ", " : "") + One(item);
+    return out + "]";
+  }
+}
+
+}  // namespace
+
+std::string FormatField(const engine::FieldPtr& field) {
+  return std::visit([](auto* p) { return One(*p); }, field);
+}
+
+void DevConsoleFields::Row(std::string_view name, const std::string& value) {
+  ImGui::TextUnformatted(name.data(), name.data() + name.size());
+  ImGui::SameLine(ValueColumn);
+  ImGui::TextUnformatted(value.c_str());
+}
+
+void DevConsoleFields::CloseHeading() {
+  Level& level = levels_.back();
+  if (level.headingOpen) ImGui::TreePop();
+  level = Level{};
+}
+
+void DevConsoleFields::Heading(std::string_view title) {
+  CloseHeading();
+  std::string label(title);
+  bool open = ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+  levels_.back().headingOpen = open;
+  levels_.back().hidden = !open;
+}
+
+void DevConsoleFields::Value(std::string_view name, engine::FieldPtr field) {
+  if (!Hidden()) Row(name, FormatField(field));
+}
+
+void DevConsoleFields::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
+  if (Hidden()) return;
+  bool known = value >= 0 && static_cast<std::size_t>(value) < names.size();
+  Row(name, known ? std::string(names[static_cast<std::size_t>(value)]) : std::to_string(value));
+}
+
+void DevConsoleFields::Reference(std::string_view name, engine::RefSlot slot) {
+  if (Hidden()) return;
+  engine::GameObject* target = slot.get ? slot.get() : nullptr;
+  Row(name, target ? target->Path() : "(none)");
+}
+
+void DevConsoleFields::ReferenceList(std::string_view name, engine::RefListSlot slot) {
+  if (Hidden()) return;
+  std::string out = "[";
+  std::size_t n = slot.size ? slot.size() : 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    engine::GameObject* target = slot.get(i);
+    out += (i ? ", " : "") + (target ? target->Path() : std::string("(none)"));
+  }
+  Row(name, out + "]");
+}
+
+void DevConsoleFields::Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) {
+  if (Hidden()) return;
+  std::string label(name);
+  if (!ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) return;
+  levels_.push_back(Level{});
+  describe(*this);
+  CloseHeading();
+  levels_.pop_back();
+  ImGui::TreePop();
+}
+
+void DevConsoleFields::Finish() {
+  while (levels_.size() > 1) {
+    CloseHeading();
+    levels_.pop_back();
+    ImGui::TreePop();
+  }
+  CloseHeading();
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// Shows a record's fields read-only in the developer console, each under the editing heading it is
+// described with; also the text form of one field value, which the rows use.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Fields.h"
+
+namespace app {
+
+/// The value as the console shows it: numbers in short form, lists in brackets, paths as written.
+std::string FormatField(const engine::FieldPtr& field);
+
+/// A FieldVisitor that writes ImGui rows; make one per panel frame, between ImGui::Begin and End, and pass
+/// it to a Describe. A heading opens a tree node that holds the fields after it, up to the next heading or
+/// the end of the record it is in; nested records are tree nodes of their own. Finish closes what is open.
+class DevConsoleFields final : public engine::FieldVisitor {
+ public:
+  ~DevConsoleFields() override { Finish(); }
+
+  void Heading(std::string_view title) override;
+  void Value(std::string_view name, engine::FieldPtr field) override;
+  void Enum(std::string_view name, int& value, std::span<const std::string_view> names) override;
+  void Reference(std::string_view name, engine::RefSlot slot) override;
+  void ReferenceList(std::string_view name, engine::RefListSlot slot) override;
+  void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) override;
+  /// Closes every open heading node.
+  void Finish();
+
+ private:
+  // One level of record nesting: whether a heading node is open at it, and whether its fields are hidden
+  // (a collapsed node or a collapsed parent).
+  struct Level {
+    bool headingOpen = false;
+    bool hidden = false;
+  };
+  bool Hidden() const { return levels_.back().hidden; }
+  void Row(std::string_view name, const std::string& value);
+  void CloseHeading();
+
+  std::vector<Level> levels_{Level{}};
+};
+
+}  // namespace app

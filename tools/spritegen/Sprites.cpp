@@ -1,0 +1,110 @@
+#include "Sprites.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "Shapes.h"
+
+namespace spritegen {
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+Rgba Shade(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba Lerp(Rgba a, Rgba b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Paints a shape with a darker rim around it: the rim first, grown outwards, then the fill.
+void Outlined(Canvas& c, const Shape& s, Rgba fill, Rgba rim, float rimWidth) {
+  c.Fill(Grow(s, rimWidth), rim);
+  c.Fill(s, fill);
+}
+
+// The star's outline points, starting at the top, alternating outer and inner radius.
+std::vector<P> StarPoints(P centre, float outer, float inner) {
+  std::vector<P> points;
+  for (int i = 0; i < 10; ++i) {
+    float r = i % 2 ? inner : outer;
+    float a = -Pi / 2 + static_cast<float>(i) * Pi / 5;
+    points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+  }
+  return points;
+}
+
+}  // namespace
+
+Canvas EnemyIcon(int level) {
+  if (level < 0 || level >= EnemyIconCount)
+    throw std::out_of_range("no enemy icon for level " + std::to_string(level));
+  // Red, violet, green: told apart at a glance, and none of them the player's blue.
+  const Rgba bodies[EnemyIconCount] = {
+      {0.88f, 0.24f, 0.2f, 1}, {0.58f, 0.32f, 0.82f, 1}, {0.24f, 0.66f, 0.3f, 1}};
+  const Rgba body = bodies[level];
+  const Rgba rim = Shade(body, 0.5f);
+  const Rgba dark{0.12f, 0.12f, 0.14f, 1};
+  const Rgba white{1, 1, 1, 1};
+  Canvas c(128, 128);
+
+  // Topping behind the cabin, so the cabin's rim overlaps its foot.
+  if (level == 1) {
+    for (float side : {-1.0f, 1.0f}) {
+      Shape horn = Polygon({{64 + side * 18, 34}, {64 + side * 34, 8}, {64 + side * 32, 36}});
+      Outlined(c, horn, {0.96f, 0.92f, 0.8f, 1}, Shade(rim, 0.8f), 3);
+    }
+  } else if (level == 2) {
+    c.Fill(Segment({64, 30}, {74, 10}, 4), dark);
+    Outlined(c, Circle({75, 9}, 6), {1, 0.85f, 0.2f, 1}, dark, 2.5f);
+  }
+
+  // Wheels under the body.
+  for (float x : {32.0f, 96.0f}) {
+    c.Fill(Circle({x, 102}, 17), dark);
+    c.Fill(Circle({x, 102}, 7), {0.72f, 0.72f, 0.76f, 1});
+  }
+  // Cabin and body.
+  Outlined(c, RoundBox({64, 48}, 32, 20, 13), Lerp(body, white, 0.18f), rim, 3);
+  Outlined(c, RoundBox({64, 80}, 54, 22, 14), body, rim, 3);
+  // A highlight along the top of the body.
+  c.Fill(RoundBox({64, 64}, 44, 3, 3), Rgba{1, 1, 1, 0.35f});
+
+  // Eyes in the cabin window, looking at the player, under cross brows.
+  for (float side : {-1.0f, 1.0f}) {
+    P eye{64 + side * 13, 49};
+    Outlined(c, Ellipse(eye, 9, 10), white, dark, 2);
+    c.Fill(Circle({eye.x - side * 2.5f, eye.y + 2}, 4.5f), dark);
+    c.Fill(Circle({eye.x - side * 1.0f, eye.y + 0.5f}, 1.5f), white);
+    c.Fill(Segment({eye.x + side * 10, eye.y - 15}, {eye.x - side * 6, eye.y - 9}, 5), dark);
+  }
+  // A grin with two teeth.
+  c.Fill(RoundBox({64, 84}, 22, 8, 7), dark);
+  for (float side : {-1.0f, 1.0f})
+    c.Fill(Polygon({{64 + side * 6, 76}, {64 + side * 16, 76}, {64 + side * 11, 84}}), white);
+  return c;
+}
+
+Canvas Star() {
+  Canvas c(128, 128);
+  Shape star = Polygon(StarPoints({64, 68}, 60, 29));
+  c.Fill(Grow(star, 2), Rgba{0.55f, 0.5f, 0.45f, 1});
+  // Lit from above: light at the top, a little darker towards the lower points.
+  c.Fill(Grow(star, -4), [](P p) {
+    float t = std::clamp((p.y - 10) / 110, 0.0f, 1.0f);
+    return Lerp({1, 1, 1, 1}, {0.82f, 0.8f, 0.78f, 1}, t);
+  });
+  c.Fill(Intersect(Grow(star, -12), Circle({54, 48}, 22)), Rgba{1, 1, 1, 0.55f});
+  return c;
+}
+
+Canvas ButtonFace() {
+  Canvas c(192, 64);
+  Shape face = RoundBox({96, 32}, 94, 30, 22);
+  c.Fill(face, Rgba{0.62f, 0.62f, 0.64f, 1});
+  c.Fill(RoundBox({96, 29}, 90, 25, 19), [](P p) {
+    float t = std::clamp((p.y - 4) / 52, 0.0f, 1.0f);
+    return Lerp({1, 1, 1, 1}, {0.86f, 0.86f, 0.88f, 1}, t);
+  });
+  return c;
+}
+
+}  // namespace spritegen

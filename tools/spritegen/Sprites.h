@@ -1,0 +1,19 @@
+// The game's pictures, each drawn from shapes: an enemy face per level, the result star, a button face.
+#pragma once
+
+#include "Canvas.h"
+
+namespace spritegen {
+
+/// How many levels have an enemy icon of their own.
+inline constexpr int EnemyIconCount = 3;
+
+/// A little car with a cross face, 128 x 128 on a clear background; each level's enemy has its own colour
+/// and topping (none, horns, an antenna). `level` is 0-based, below EnemyIconCount.
+Canvas EnemyIcon(int level);
+/// A five-pointed star, 128 x 128, in light greys with a darker rim so the image's tint gives its colour.
+Canvas Star();
+/// A rounded button face, 192 x 64, white with a soft lower shade, to be tinted by the button's colour.
+Canvas ButtonFace();
+
+}  // namespace spritegen
