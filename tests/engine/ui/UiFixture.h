@@ -49,13 +49,13 @@ class UiTest : public ::testing::Test {
     return o;
   }
 
-  engine::RectTransform& MakeRect(const std::string& name, engine::GameObject& parent, const RectSpec& spec) {
+  engine::RectTransform& MakeRect(const std::string& name, engine::GameObject& parent, const RectSpec& layout) {
     engine::GameObject& o = scene.CreateObject(name, &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.SetAnchors(spec.anchorMin, spec.anchorMax);
-    rt.SetPivot(spec.pivot);
-    rt.SetSizeDelta(spec.sizeDelta);
-    rt.SetAnchoredPosition(spec.position);
+    rt.SetAnchors(layout.anchorMin, layout.anchorMax);
+    rt.SetPivot(layout.pivot);
+    rt.SetSizeDelta(layout.sizeDelta);
+    rt.SetAnchoredPosition(layout.position);
     return rt;
   }
 
