@@ -74,7 +74,8 @@ void AddDisc(MeshData& mesh, float y, float radius, int segments, bool facingUp)
 MeshData MeshBuilder::Build(MeshKind kind, MeshDetail detail) {
   // Segments around: enough that the outline's facets stay under about two pixels at the sizes DetailFor
   // picks. Multiples of four put vertices on the axes, so every level has exactly the documented size.
-  int segments = detail == MeshDetail::Low ? 16 : detail == MeshDetail::Medium ? 24 : 48;
+  // llvmpipe shades vertices on the calling thread, so a sphere costs what its vertices cost: keep them few.
+  int segments = detail == MeshDetail::Low ? 12 : detail == MeshDetail::Medium ? 20 : 40;
   switch (kind) {
     case MeshKind::Sphere:
       return Sphere(segments, segments / 2);
@@ -91,8 +92,8 @@ MeshData MeshBuilder::Build(MeshKind kind, MeshDetail detail) {
 }
 
 MeshDetail MeshBuilder::DetailFor(float diameterPixels) {
-  if (diameterPixels < 48.0f) return MeshDetail::Low;
-  if (diameterPixels < 160.0f) return MeshDetail::Medium;
+  if (diameterPixels < 64.0f) return MeshDetail::Low;
+  if (diameterPixels < 200.0f) return MeshDetail::Medium;
   return MeshDetail::High;
 }
 
