@@ -28,28 +28,17 @@ void InputController::Subscribe(bool on) {
   if (!_gameManager || subscribed_ == on) return;
   subscribed_ = on;
   GameManager& gm = *_gameManager;
-  if (on) {
-    gm.OnPreparePhase.Add(this, &InputController::Enable);
-    gm.OnPreparePhase.Add(this, &InputController::PreparePhase);
-    gm.OnPlaying.Add(this, &InputController::PlayingPhase);
-    gm.OnStart.Add(this, &InputController::Disable);
-    gm.OnStart.Add(this, &InputController::RemoveFollowMember);
-    gm.OnFailed.Add(this, &InputController::Disable);
-    gm.OnComplete.Add(this, &InputController::Disable);
-    gm.OnFailed.Add(this, &InputController::CompletePhase);
-    gm.OnComplete.Add(this, &InputController::CompletePhase);
-    gm.OnRestart.Add(this, &InputController::CompletePhase);
-  } else {
-    gm.OnPreparePhase.Remove(this, &InputController::Enable);
-    gm.OnPreparePhase.Remove(this, &InputController::PreparePhase);
-    gm.OnPlaying.Remove(this, &InputController::PlayingPhase);
-    gm.OnStart.Remove(this, &InputController::Disable);
-    gm.OnStart.Remove(this, &InputController::RemoveFollowMember);
-    gm.OnFailed.Remove(this, &InputController::Disable);
-    gm.OnComplete.Remove(this, &InputController::Disable);
-    gm.OnFailed.Remove(this, &InputController::CompletePhase);
-    gm.OnComplete.Remove(this, &InputController::CompletePhase);
-    gm.OnRestart.Remove(this, &InputController::CompletePhase);
+  using Handler = void (InputController::*)();
+  // In this order: the launch relies on PlayingPhase running before handlers added later.
+  const std::pair<GameEvent*, Handler> table[] = {
+      {&gm.OnPreparePhase, &InputController::Enable},   {&gm.OnPreparePhase, &InputController::PreparePhase},
+      {&gm.OnPlaying, &InputController::PlayingPhase},  {&gm.OnStart, &InputController::Disable},
+      {&gm.OnStart, &InputController::RemoveFollowMember}, {&gm.OnFailed, &InputController::Disable},
+      {&gm.OnComplete, &InputController::Disable},      {&gm.OnFailed, &InputController::CompletePhase},
+      {&gm.OnComplete, &InputController::CompletePhase}, {&gm.OnRestart, &InputController::CompletePhase}};
+  for (const auto& [event, handler] : table) {
+    if (on) event->Add(this, handler);
+    else event->Remove(this, handler);
   }
 }
 

@@ -84,26 +84,16 @@ void UIMediator::Subscribe(bool on) {
   if (!_gameManager || subscribed_ == on) return;
   subscribed_ = on;
   GameManager& gm = *_gameManager;
-  if (on) {
-    gm.OnStart.Add(this, &UIMediator::OnStartGame);
-    gm.OnStart.Add(this, &UIMediator::ShowEnemyIcon);
-    gm.OnStart.Add(this, &UIMediator::HideRestartButton);
-    gm.OnPreparePhase.Add(this, &UIMediator::PreparePhase);
-    gm.OnPreparePhase.Add(this, &UIMediator::ShowRestartButton);
-    gm.OnPlaying.Add(this, &UIMediator::OnStartPlay);
-    gm.OnPlaying.Add(this, &UIMediator::HideEnemyIcon);
-    gm.OnPlaying.Add(this, &UIMediator::HideRestartButton);
-    gm.OnRestart.Add(this, &UIMediator::OnStartPlay);
-  } else {
-    gm.OnStart.Remove(this, &UIMediator::OnStartGame);
-    gm.OnStart.Remove(this, &UIMediator::ShowEnemyIcon);
-    gm.OnStart.Remove(this, &UIMediator::HideRestartButton);
-    gm.OnPreparePhase.Remove(this, &UIMediator::PreparePhase);
-    gm.OnPreparePhase.Remove(this, &UIMediator::ShowRestartButton);
-    gm.OnPlaying.Remove(this, &UIMediator::OnStartPlay);
-    gm.OnPlaying.Remove(this, &UIMediator::HideEnemyIcon);
-    gm.OnPlaying.Remove(this, &UIMediator::HideRestartButton);
-    gm.OnRestart.Remove(this, &UIMediator::OnStartPlay);
+  using Handler = void (UIMediator::*)();
+  const std::pair<GameEvent*, Handler> table[] = {
+      {&gm.OnStart, &UIMediator::OnStartGame},         {&gm.OnStart, &UIMediator::ShowEnemyIcon},
+      {&gm.OnStart, &UIMediator::HideRestartButton},   {&gm.OnPreparePhase, &UIMediator::PreparePhase},
+      {&gm.OnPreparePhase, &UIMediator::ShowRestartButton}, {&gm.OnPlaying, &UIMediator::OnStartPlay},
+      {&gm.OnPlaying, &UIMediator::HideEnemyIcon},     {&gm.OnPlaying, &UIMediator::HideRestartButton},
+      {&gm.OnRestart, &UIMediator::OnStartPlay}};
+  for (const auto& [event, handler] : table) {
+    if (on) event->Add(this, handler);
+    else event->Remove(this, handler);
   }
 }
 
