@@ -25,7 +25,7 @@ TEST(DeviceInputHost, AKeyPressedBetweenFramesIsSeenAsAPressByTheNextFrame) {
   {
     GameHost host(o);
     host.AddEventSink([&](const engine::EventLog::Line& line) {
-      if (line["type"] == "event")
+      if (line["type"].get<std::string>() == "event")
         raised.push_back(line["name"].get<std::string>() + "@" + std::to_string(line["frame"].get<long>()));
     });
     host.Boot();
