@@ -19,9 +19,11 @@
 #include "engine/tween/SceneTweens.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/BootInstaller.h"
+#include "game/core/Config.h"
 #include "game/core/DeveloperOptions.h"
 #include "game/core/GameManager.h"
 #include "game/core/Platform.h"
+#include "game/drawing/EnemyExport.h"
 #include "game/core/RegisterGameComponents.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
@@ -100,6 +102,13 @@ void GameHost::Boot() {
     auto* installer = root.GetComponentInChildren<game::BootInstaller>(true);
     if (!installer) throw engine::AssetError("scene.json", "", "the scene has no BootInstaller");
     installer->InstallBindings(*library_);
+    game::Config& config = installer->config();
+    if (options_.createEnemy) config.IsCreatingEnemy = true;
+    if (!options_.level.empty()) {
+      if (!library_->Exists(options_.level))
+        throw engine::AssetError(options_.level, "", "--level: no such template under " + library_->root());
+      config.LevelPrefabs = {engine::TemplateRef{options_.level}};
+    }
     const auto& mixer = installer->config().AudioAssets.AudioMixer;
     audio_ = std::make_unique<engine::AudioEngine>(
         mixer.empty() ? engine::AudioMixer() : engine::AudioMixer::LoadFile(library_->FullPath(mixer.path)));
@@ -119,6 +128,8 @@ void GameHost::Boot() {
   });
   developerOptions_ = std::make_unique<game::DeveloperOptions>();
   developerOptions_->RegisterWith(*devCommands_);
+  enemyExport_ = std::make_unique<game::EnemyExport>(scene);
+  enemyExport_->RegisterWith(*devCommands_);
   // The hints overlay the running game; its driver cycles through them on its own.
   if (options_.tutorial) library_->Instantiate(scene, {"tutorial/tutorial.json"});
   SetScreenSize(screen_);
@@ -233,11 +244,18 @@ void GameHost::ApplyScript() {
           input.SetKey(a.name, a.down);
         }
         break;
-      case K::Console:
-        if (!devCommands_->Run(a.name))
+      case K::Console: {
+        bool known = false;
+        try {
+          known = devCommands_->Run(a.name);
+        } catch (const game::ExportError& e) {
+          throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": " + e.what());
+        }
+        if (!known)
           throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": unknown console command \"" +
                             a.name + "\"");
         break;
+      }
       case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
       case K::Quit: quit_ = true; break;
     }
@@ -274,6 +292,7 @@ void GameHost::Shutdown() {
     else out << engine::DumpScene(*scene_).dump(2) << '\n';
   }
   developerOptions_.reset();
+  enemyExport_.reset();
   scene_.reset();
   game::ServiceLocator::Reset();
   if (audioDevice_) audioDevice_->Stop();

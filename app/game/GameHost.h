@@ -24,6 +24,7 @@ class UiSystem;
 
 namespace game {
 class DeveloperOptions;
+class EnemyExport;
 class GameManager;
 class UIMediator;
 }  // namespace game
@@ -80,6 +81,7 @@ class GameHost {
   AudioDeviceFactory audioDeviceFactory_;
   std::unique_ptr<engine::Scene> scene_;
   std::unique_ptr<game::DeveloperOptions> developerOptions_;
+  std::unique_ptr<game::EnemyExport> enemyExport_;
   std::optional<Script> script_;
   size_t nextAction_ = 0;
   std::ofstream eventsFile_;

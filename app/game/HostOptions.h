@@ -23,6 +23,10 @@ struct HostOptions {
   long screenshotFrame = -1;
   bool tutorial = false;
   bool timing = false;
+  /// Turns the drawn vehicle into an enemy when play starts (authoring), whatever the configuration says.
+  bool createEnemy = false;
+  /// Plays this level template (relative to the assets folder) in place of the configured list.
+  std::string level;
 };
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/services/DevCommands.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/EnemyExport.h"
 
 namespace app {
 
@@ -125,7 +126,14 @@ int RunWindowed(GameHost& host) {
       for (const auto& [key, held] : feed.keyChanges()) host.SetDeviceKey(key, held);
     }
     if (console)
-      for (const std::string& command : console->TakeRequests()) host.devCommands().Run(command);
+      for (const std::string& command : console->TakeRequests()) {
+        // A developer command that cannot do its job says why and the game plays on.
+        try {
+          host.devCommands().Run(command);
+        } catch (const game::ExportError& e) {
+          std::cerr << "inkderby: " << e.what() << '\n';
+        }
+      }
 
     const long frame = host.FrameIndex();
     host.Frame(scripted ? fixedSeconds : std::clamp(seconds, 0.0f, MaxFrameSeconds));

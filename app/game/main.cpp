@@ -10,6 +10,7 @@
 #include "engine/audio/AudioError.h"
 #include "engine/core/AssetError.h"
 #include "engine/physics/PhysicsError.h"
+#include "game/drawing/EnemyExport.h"
 
 int main(int argc, char** argv) {
   app::HostOptions o;
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken")
       ->check(CLI::Range(0L, 100000000L));
   cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
+  cli.add_flag("--create-enemy", o.createEnemy,
+               "Authoring: the drawn vehicle becomes an enemy when play starts; ExportEnemy NAME saves it");
+  cli.add_option("--level", o.level, "Play this level template (relative to the assets folder) instead of the list");
   cli.add_flag("--timing", o.timing, "Headless: print frames, game seconds, wall seconds and the real-time factor");
   try {
     cli.parse(argc, argv);
@@ -78,6 +82,9 @@ int main(int argc, char** argv) {
     std::cerr << "inkderby: " << e.what() << '\n';
     return 2;
   } catch (const engine::AudioError& e) {
+    std::cerr << "inkderby: " << e.what() << '\n';
+    return 2;
+  } catch (const game::ExportError& e) {
     std::cerr << "inkderby: " << e.what() << '\n';
     return 2;
   } catch (const app::ScriptError& e) {

@@ -75,7 +75,9 @@ void TargetGroup::DescribeMember(FieldVisitor& v, size_t index) {
                                 [this, index](GameObject* g) {
                                   if (index < members_.size()) members_[index].target.Reset(g);
                                   return true;
-                                }});
+                                },
+                                {},
+                                {}});
   Member& m = members_[index];
   float weight = m.weight, radius = m.radius;
   v.Field("Weight", m.weight);

@@ -41,11 +41,16 @@ using FieldPtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, C
                               std::vector<TemplateRef>*, AssetPath*>;
 
 /// Type-erased access to a Ref field: what it points at, and how to point it at an object.
+/// An object may carry several components of the referenced type (a sphere holds one hinge joint per
+/// neighbour): `nth` says which one the reference points at (0: the first), `setNth` points it at the n-th.
+/// Both are empty for references to objects and for slots that only ever name the first component.
 struct RefSlot {
   std::string_view typeName;  // "GameObject" or the component type expected
   std::function<GameObject*()> get;
-  /// Points the reference at `target` (or at its component); false if the target lacks that component.
+  /// Points the reference at `target` (or at its first component); false if the target lacks that component.
   std::function<bool(GameObject*)> set;
+  std::function<size_t()> nth;
+  std::function<bool(GameObject*, size_t)> setNth;
 };
 struct RefListSlot {
   std::string_view typeName;
@@ -53,6 +58,8 @@ struct RefListSlot {
   std::function<GameObject*(size_t)> get;
   std::function<void(size_t)> resize;
   std::function<bool(size_t, GameObject*)> set;
+  std::function<size_t(size_t)> nth;
+  std::function<bool(size_t, GameObject*, size_t)> setNth;
 };
 
 class FieldVisitor {
@@ -83,16 +90,29 @@ class FieldVisitor {
 
   template <class T>
   void Field(std::string_view name, Ref<T>& ref) {
-    Reference(name, RefSlot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
-                            [&ref](GameObject* target) { return Assign(ref, target); }});
+    RefSlot slot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
+                 [&ref](GameObject* target) { return Assign(ref, target, 0); }, {}, {}};
+    if constexpr (!std::is_same_v<T, GameObject>) {
+      slot.nth = [&ref] { return IndexOnObject(ref.Get()); };
+      slot.setNth = [&ref](GameObject* target, size_t n) { return Assign(ref, target, n); };
+    }
+    Reference(name, std::move(slot));
   }
 
   template <class T>
   void Field(std::string_view name, std::vector<Ref<T>>& list) {
-    ReferenceList(name, RefListSlot{TypeNameOf<T>(), [&list] { return list.size(); },
-                                    [&list](size_t i) -> GameObject* { return OwnerOf(list[i].Get()); },
-                                    [&list](size_t n) { list.resize(n); },
-                                    [&list](size_t i, GameObject* target) { return Assign(list[i], target); }});
+    RefListSlot slot{TypeNameOf<T>(),
+                     [&list] { return list.size(); },
+                     [&list](size_t i) -> GameObject* { return OwnerOf(list[i].Get()); },
+                     [&list](size_t n) { list.resize(n); },
+                     [&list](size_t i, GameObject* target) { return Assign(list[i], target, 0); },
+                     {},
+                     {}};
+    if constexpr (!std::is_same_v<T, GameObject>) {
+      slot.nth = [&list](size_t i) { return IndexOnObject(list[i].Get()); };
+      slot.setNth = [&list](size_t i, GameObject* target, size_t n) { return Assign(list[i], target, n); };
+    }
+    ReferenceList(name, std::move(slot));
   }
 
   template <class E>
@@ -120,7 +140,7 @@ class FieldVisitor {
     else return &p->gameObject();
   }
   template <class T>
-  static bool Assign(Ref<T>& ref, GameObject* target) {
+  static bool Assign(Ref<T>& ref, GameObject* target, size_t nth) {
     if (!target) {
       ref.Reset();
       return true;
@@ -129,10 +149,27 @@ class FieldVisitor {
       ref.Reset(target);
       return true;
     } else {
-      T* c = target->GetComponent<T>();
+      T* c = nullptr;
+      for (const auto& comp : target->components())
+        if (comp->IsAlive())
+          if (auto* t = dynamic_cast<T*>(comp.get()); t && nth-- == 0) {
+            c = t;
+            break;
+          }
       ref.Reset(c);
       return c != nullptr;
     }
+  }
+  /// Which of its object's live components of type T `p` is (0 for the first, or for none).
+  template <class T>
+  static size_t IndexOnObject(T* p) {
+    if (!p) return 0;
+    size_t n = 0;
+    for (const auto& comp : p->gameObject().components()) {
+      if (comp.get() == p) return n;
+      if (comp->IsAlive() && dynamic_cast<T*>(comp.get())) ++n;
+    }
+    return 0;
   }
 };
 

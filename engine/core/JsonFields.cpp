@@ -236,20 +236,33 @@ void JsonFieldReader::Enum(std::string_view name, int& value, std::span<const st
   Fail(name, "expected an enumeration name");
 }
 
-void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*)> set, std::string_view typeName,
+void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*)> set,
+                                   std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
                                    const std::string& path) {
   if (v.is_null()) return;
   if (!v.is_string() || v.get<std::string>().rfind('@', 0) != 0)
     throw AssetError(file_, path, "expected a reference \"@Path/To/Object\" or null");
   if (!references_) throw AssetError(file_, path, "references are only allowed in templates");
-  references_->push_back({std::move(set), typeName, scopeRoot_, v.get<std::string>(), file_, path});
+  std::string target = v.get<std::string>();
+  size_t nth = 0;
+  // "#N" counts only when N is a number, so an object name may still hold a '#'.
+  if (size_t hash = target.rfind('#'); hash != std::string::npos && hash + 1 < target.size() &&
+                                       target.size() - hash <= 5 &&
+                                       target.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+    std::string digits = target.substr(hash + 1);
+    if (!setNth) throw AssetError(file_, path, "\"" + target + "\": this reference cannot name a component number");
+    nth = size_t(std::stoul(digits));
+    target.resize(hash);
+  }
+  references_->push_back({std::move(set), typeName, scopeRoot_, std::move(target), file_, path, nth,
+                          std::move(setNth)});
 }
 
 void JsonFieldReader::Reference(std::string_view name, RefSlot slot) {
   const json* m = Member(name);
   if (!m) return;
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
-  AddReference(*m, slot.set, slot.typeName, path_ + group + "/" + Escape(name));
+  AddReference(*m, slot.set, slot.setNth, slot.typeName, path_ + group + "/" + Escape(name));
 }
 
 void JsonFieldReader::ReferenceList(std::string_view name, RefListSlot slot) {
@@ -260,7 +273,9 @@ void JsonFieldReader::ReferenceList(std::string_view name, RefListSlot slot) {
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
   for (size_t i = 0; i < m->size(); ++i) {
     auto set = slot.set;
-    AddReference((*m)[i], [set, i](GameObject* g) { return set(i, g); }, slot.typeName,
+    std::function<bool(GameObject*, size_t)> setNth;
+    if (slot.setNth) setNth = [f = slot.setNth, i](GameObject* g, size_t n) { return f(i, g, n); };
+    AddReference((*m)[i], [set, i](GameObject* g) { return set(i, g); }, std::move(setNth), slot.typeName,
                  path_ + group + "/" + Escape(name) + "/" + std::to_string(i));
   }
 }
@@ -318,26 +333,34 @@ void JsonFieldWriter::Enum(std::string_view name, int& value, std::span<const st
   else out[std::string(name)] = value;
 }
 
+nlohmann::ordered_json JsonFieldWriter::RefText(std::string_view name, GameObject* target, size_t nth) const {
+  if (!target) return nullptr;
+  std::optional<std::string> path = pathOf_ ? pathOf_(*target) : std::optional<std::string>("@" + target->Path());
+  if (!path) {
+    if (unwritable_) unwritable_(name);
+    return nullptr;
+  }
+  return nth > 0 ? *path + "#" + std::to_string(nth) : *path;
+}
+
 void JsonFieldWriter::Reference(std::string_view name, RefSlot slot) {
-  auto& out = Target();
   GameObject* g = slot.get();
-  out[std::string(name)] = g ? nlohmann::ordered_json("@" + g->Path()) : nlohmann::ordered_json(nullptr);
+  Target()[std::string(name)] = RefText(name, g, g && slot.nth ? slot.nth() : 0);
 }
 
 void JsonFieldWriter::ReferenceList(std::string_view name, RefListSlot slot) {
-  auto& out = Target();
   auto arr = nlohmann::ordered_json::array();
   for (size_t i = 0; i < slot.size(); ++i) {
     GameObject* g = slot.get(i);
-    arr.push_back(g ? nlohmann::ordered_json("@" + g->Path()) : nlohmann::ordered_json(nullptr));
+    arr.push_back(RefText(name, g, g && slot.nth ? slot.nth(i) : 0));
   }
-  out[std::string(name)] = arr;
+  Target()[std::string(name)] = arr;
 }
 
 void JsonFieldWriter::Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) {
   auto& out = Target();
   nlohmann::ordered_json sub = nlohmann::ordered_json::object();
-  JsonFieldWriter w(sub);
+  JsonFieldWriter w(sub, false, pathOf_, unwritable_);
   describe(w);
   out[std::string(name)] = sub;
 }

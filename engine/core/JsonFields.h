@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,8 +19,11 @@ struct PendingReference {
   std::function<bool(GameObject*)> set;
   std::string_view typeName;
   GameObject* scopeRoot = nullptr;
-  std::string target;  // "@" or "@Child/Grandchild"
+  std::string target;  // "@" or "@Child/Grandchild", without a "#N" suffix
   std::string file, jsonPath;
+  /// "@Path#N": the n-th component of the type on that object (only where the slot offers setNth).
+  size_t nth = 0;
+  std::function<bool(GameObject*, size_t)> setNth;
 };
 
 /// Reads fields from a JSON object. Missing members keep their defaults; members that no field claims,
@@ -46,7 +50,8 @@ class JsonFieldReader final : public FieldVisitor {
  private:
   const nlohmann::json* Member(std::string_view name);
   [[noreturn]] void Fail(std::string_view name, const std::string& message, const std::string& suffix = "") const;
-  void AddReference(const nlohmann::json& value, std::function<bool(GameObject*)> set, std::string_view typeName,
+  void AddReference(const nlohmann::json& value, std::function<bool(GameObject*)> set,
+                    std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
                     const std::string& path);
 
   const nlohmann::json& object_;
@@ -62,11 +67,18 @@ class JsonFieldReader final : public FieldVisitor {
 };
 
 /// Writes fields as JSON: the scene dump, the inspector's copy, the export of an authored enemy.
-/// References are written as "@" + the world path of the object they point at (null when missing).
+/// References are written as "@" + the world path of the object they point at (null when missing), with "#N"
+/// when they point at the n-th (n > 0) component of their type on it.
 class JsonFieldWriter final : public FieldVisitor {
  public:
+  /// The reference text of an object ("@Child/Grandchild"), or nullopt when it cannot be written.
+  using PathOf = std::function<std::optional<std::string>(const GameObject&)>;
   /// `grouped`: fields after a heading go into a member object named by the heading (the config file's form).
-  explicit JsonFieldWriter(nlohmann::ordered_json& out, bool grouped = false) : out_(out), grouped_(grouped) {}
+  /// `pathOf`: how references are written (default: "@" + the world path); a reference it cannot write is
+  /// written as null and reported to `unwritable` with the field's name.
+  explicit JsonFieldWriter(nlohmann::ordered_json& out, bool grouped = false, PathOf pathOf = {},
+                           std::function<void(std::string_view)> unwritable = {})
+      : out_(out), grouped_(grouped), pathOf_(std::move(pathOf)), unwritable_(std::move(unwritable)) {}
   void Heading(std::string_view text) override;
   void Value(std::string_view name, FieldPtr field) override;
   void Enum(std::string_view name, int& value, std::span<const std::string_view> names) override;
@@ -76,9 +88,12 @@ class JsonFieldWriter final : public FieldVisitor {
 
  private:
   nlohmann::ordered_json& Target();
+  nlohmann::ordered_json RefText(std::string_view name, GameObject* target, size_t nth) const;
   nlohmann::ordered_json& out_;
   bool grouped_;
   std::string group_;
+  PathOf pathOf_;
+  std::function<void(std::string_view)> unwritable_;
 };
 
 /// Loads a plain record (such as the configuration) from a JSON file; AssetError on any fault.

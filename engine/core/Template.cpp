@@ -65,8 +65,11 @@ void ResolveReferences(const std::vector<PendingReference>& refs) {
   for (const auto& r : refs) {
     GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
     if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
-    if (!r.set(target))
-      throw AssetError(r.file, r.jsonPath, "\"" + r.target + "\" has no " + std::string(r.typeName) + " component");
+    if (r.nth > 0 ? !r.setNth(target, r.nth) : !r.set(target))
+      throw AssetError(r.file, r.jsonPath,
+                       "\"" + r.target + "\" has no " +
+                           (r.nth > 0 ? "component number " + std::to_string(r.nth) + " of type " : std::string()) +
+                           std::string(r.typeName) + (r.nth > 0 ? "" : " component"));
   }
 }
 

@@ -7,6 +7,13 @@
 namespace engine {
 
 void DevCommands::Register(std::string_view category, std::string_view name, std::function<void()> action) {
+  if (!action) Register(category, name, std::function<void(std::string_view)>{});
+  else Register(category, name, [a = std::move(action)](std::string_view) { a(); });
+  _commands.back().takesArgument = false;
+}
+
+void DevCommands::Register(std::string_view category, std::string_view name,
+                           std::function<void(std::string_view)> action) {
   std::string what = "developer command \"" + std::string(category) + "/" + std::string(name) + "\": ";
   if (name.empty()) throw std::invalid_argument(what + "the name is empty");
   if (category.empty()) throw std::invalid_argument(what + "the category is empty");
@@ -16,17 +23,25 @@ void DevCommands::Register(std::string_view category, std::string_view name, std
   if (taken != _commands.end()) {
     throw std::invalid_argument(what + "the name is already registered under \"" + taken->category + "\"");
   }
-  _commands.push_back({std::string(category), std::string(name), std::move(action)});
+  if (name.find(' ') != std::string_view::npos) throw std::invalid_argument(what + "the name holds a space");
+  _commands.push_back({std::string(category), std::string(name), std::move(action), true});
 }
 
-bool DevCommands::Run(std::string_view name) {
+bool DevCommands::Run(std::string_view line) {
+  size_t space = line.find(' ');
+  std::string_view name = line.substr(0, space);
+  std::string_view argument = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
   auto it =
       std::find_if(_commands.begin(), _commands.end(), [&](const Command& c) { return c.name == name; });
-  if (it == _commands.end()) return false;
+  if (it == _commands.end() || (!it->takesArgument && !argument.empty())) return false;
   // A copy, because an action that registers a command may move the list under the running one.
-  std::function<void()> action = it->action;
-  action();
+  std::function<void(std::string_view)> action = it->action;
+  action(argument);
   return true;
+}
+
+bool DevCommands::Has(std::string_view name) const {
+  return std::any_of(_commands.begin(), _commands.end(), [&](const Command& c) { return c.name == name; });
 }
 
 std::vector<std::string> DevCommands::Categories() const {

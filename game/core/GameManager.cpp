@@ -36,12 +36,27 @@ void GameManager::Initialize() {
 }
 
 void GameManager::StartEventInitialize() {
+  SetResultCause({});
   _levelLauncher->StartLevel();
   _uiMediator->HideCompletePopup();
   _uiMediator->HideFailedPopup();
 }
 
-void GameManager::CompeleteEventInitialize() { CompleteRoutine(); }
+void GameManager::SetResultCause(std::string_view cause, std::string_view by) {
+  _resultCause = cause;
+  _resultBy = by;
+}
+
+void GameManager::LogResult(std::string_view result) {
+  engine::EventLog::Line line{{"result", result}, {"cause", _resultCause.empty() ? "unknown" : _resultCause}};
+  if (!_resultBy.empty()) line["by"] = _resultBy;
+  scene().log().Emit("result", line);
+}
+
+void GameManager::CompeleteEventInitialize() {
+  LogResult("complete");
+  CompleteRoutine();
+}
 
 engine::Task GameManager::CompleteRoutine() {
   _saveSystem->GetSaveData().LevelIndex += 1;
@@ -50,7 +65,10 @@ engine::Task GameManager::CompleteRoutine() {
   _uiMediator->ShowCompletePopup(1.0f);
 }
 
-void GameManager::FailedEventInitialize() { FailedRoutine(); }
+void GameManager::FailedEventInitialize() {
+  LogResult("failed");
+  FailedRoutine();
+}
 
 engine::Task GameManager::FailedRoutine() {
   co_await engine::WaitMs(_config->TimeToShowFinishUI);
@@ -59,8 +77,14 @@ engine::Task GameManager::FailedRoutine() {
 
 void GameManager::Tick() {
   auto& input = scene().input();
-  if (input.KeyWentDown("W")) OnComplete.Raise();
-  if (input.KeyHeld("L")) OnFailed.Raise();
+  if (input.KeyWentDown("W")) {
+    SetResultCause("developer");
+    OnComplete.Raise();
+  }
+  if (input.KeyHeld("L")) {
+    SetResultCause("developer");
+    OnFailed.Raise();
+  }
 }
 
 void GameManager::Play() { OnPlaying.Raise(); }

@@ -1,6 +1,9 @@
 // Carries the six lifecycle events and runs the outer life of a level: load, start, result popups.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "game/core/Container.h"
@@ -34,6 +37,11 @@ class GameManager : public engine::Component, public IInjectable {
   /// Handler of OnFailed: shows the failed popup after the delay.
   void FailedEventInitialize();
   void Play();
+  /// Why the level is about to end ("enemies", "core", "wheels", "body", "developer"), said by whoever raises
+  /// OnComplete or OnFailed just before raising it; `by` says what killed a core. Logged with the result.
+  void SetResultCause(std::string_view cause, std::string_view by = {});
+  const std::string& ResultCause() const { return _resultCause; }
+  const std::string& ResultBy() const { return _resultBy; }
 
   void OnCreate() override;
 
@@ -45,7 +53,9 @@ class GameManager : public engine::Component, public IInjectable {
   SaveSystem* _saveSystem = nullptr;
   LevelLauncher* _levelLauncher = nullptr;
   UIMediator* _uiMediator = nullptr;
+  void LogResult(std::string_view result);
   Config* _config = nullptr;
+  std::string _resultCause, _resultBy;
 };
 
 }  // namespace game

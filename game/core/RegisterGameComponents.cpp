@@ -23,8 +23,12 @@
 #include "game/tutorial/RegisterTutorialComponents.h"
 #include "game/ui/UIMediator.h"
 #include "game/ui/UIScaler.h"
+#include "game/vehicle/Enemy.h"
+#include "game/vehicle/EnemyController.h"
+#include "game/vehicle/LavaMovement.h"
 #include "game/vehicle/MainPart.h"
 #include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/SphereConnectorDestroyer.h"
 #include "game/vehicle/Weapon.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "game/vehicle/WheelMirrorInitializer.h"
@@ -56,6 +60,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Wheel>("Wheel");
   ComponentRegistry::Register<WheelMirrorInitializer>("WheelMirrorInitializer");
   ComponentRegistry::Register<Weapon>("Weapon");
+  ComponentRegistry::Register<Enemy>("Enemy");
+  ComponentRegistry::Register<EnemyController>("EnemyController");
+  ComponentRegistry::Register<LavaMovement>("LavaMovement");
+  ComponentRegistry::Register<SphereConnectorDestroyer>("SphereConnectorDestroyer");
   ComponentRegistry::Register<CameraController>("CameraController");
   ComponentRegistry::Register<Rotate>("Rotate");
   ComponentRegistry::Register<TransformController>("TransformController");

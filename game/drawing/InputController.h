@@ -46,6 +46,8 @@ class InputController : public engine::Component, public IInjectable, public IWh
   void Inject(Container& c) override;
 
   game::GamePhase GamePhase() const { return _phase; }
+  /// The "Enemy" object that the enemy-creation mode made of the drawn vehicle in this level, if any.
+  engine::GameObject* CreatedEnemy() const { return _createdEnemy.Get(); }
   /// Sets the time scale to 1.
   void UnPause();
 
@@ -78,6 +80,7 @@ class InputController : public engine::Component, public IInjectable, public IWh
   game::GamePhase _phase = game::GamePhase::Prepare;
   engine::Ref<engine::Camera> _camera;
   engine::Ray _ray;
+  engine::Ref<engine::GameObject> _createdEnemy;
   bool subscribed_ = false;
 
   friend class InputControllerTestAccess;

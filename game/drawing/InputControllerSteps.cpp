@@ -17,6 +17,8 @@
 #include "game/drawing/SphereConnector.h"
 #include "game/drawing/SphereInitializer.h"
 #include "game/ui/UIMediator.h"
+#include "game/core/LevelPrefab.h"
+#include "game/vehicle/Enemy.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/Weapon.h"
 #include "game/vehicle/WheelConnectedPart.h"
@@ -65,13 +67,9 @@ void InputController::DrivingStep() {
     WheelConnectedPart* wheel = ref.Get();
     if (!wheel) continue;
     ++count;
-    engine::Transform& t = wheel->transform();
-    sum += t.position();
-    if (wheel->IsGrounded() && wheel->IsFrontWheel) {
-      float yaw = t.eulerAngles().y + stick.x * _config->RotateSpeed;
-      t.SetRotation(engine::Quat::Euler(0, yaw, 0));
-      if (wheel->Rb) wheel->Rb->SetVelocity(t.forward() * _config->MoveSpeed * stick.y);
-    }
+    sum += wheel->transform().position();
+    if (wheel->IsGrounded() && wheel->IsFrontWheel)
+      wheel->Drive(stick.x * _config->RotateSpeed, _config->MoveSpeed * stick.y);
   }
   if (count > 0)
     if (engine::GameObject* center = PlayerCenter.Get()) {
@@ -105,7 +103,10 @@ engine::Task InputController::Launch() {
 
   game::PlayerConnectedPart* body = PlayerConnectedPart.Get();
   if (!body) {
-    if (_gameManager->OnFailed.HasHandlers()) _gameManager->OnFailed.Raise();
+    if (_gameManager->OnFailed.HasHandlers()) {
+      _gameManager->SetResultCause("body");
+      _gameManager->OnFailed.Raise();
+    }
     co_return;
   }
   if (engine::Joystick* j = _joystick.Get()) j->gameObject().SetActive(true);
@@ -115,7 +116,7 @@ engine::Task InputController::Launch() {
     CreateEnemy();
   } else {
     body->gameObject().SetLayer(PlayerLayer);
-    if (Weapon* w = body->gameObject().GetComponentInChildren<Weapon>()) w->Init(&body->Connections());
+    if (Weapon* w = body->gameObject().GetComponentInChildren<Weapon>()) w->Init();
     if (body->Collider) body->Collider->SetTrigger(false);
     for (auto& w : Wheels)
       if (w) w->gameObject().SetLayer(PlayerWheelsLayer);
@@ -124,7 +125,10 @@ engine::Task InputController::Launch() {
         sphere->gameObject().SetLayer(PlayerLayer);
         sphere->EnablePhysics();
       }
-    // Enemy vehicles join here once they exist (their activation and weapons).
+    for (Enemy* enemy : scene().FindAll<Enemy>()) {
+      enemy->ActivateEnemy();
+      if (Weapon* w = enemy->gameObject().GetComponentInChildren<Weapon>()) w->Init();
+    }
   }
   size_t joints = 0, held = 0;
   for (auto& s : SphereConnectors)
@@ -136,8 +140,34 @@ engine::Task InputController::Launch() {
   ServiceLocator::UIMediator()->ShowPauseButton();
 }
 
-// Turning the drawn vehicle into an authored enemy belongs to the enemy-creation mode, which is not built yet:
-// with IsCreatingEnemy set the vehicle simply stays as drawn.
-void InputController::CreateEnemy() {}
+void InputController::CreateEnemy() {
+  game::PlayerConnectedPart* body = PlayerConnectedPart.Get();
+  std::vector<SphereConnector*> spheres = scene().FindAll<SphereConnector>();
+  Enemy& enemy = body->gameObject().AddComponent<Enemy>();
+  enemy.Initialize(*body, Wheels);
+  body->gameObject().SetLayer(EnemyLayer);
+  // With no sphere drawn the mean is undefined: the new object then stands where the body is.
+  engine::Vec3 mean = body->transform().position();
+  if (!spheres.empty()) {
+    engine::Vec3 sum{};
+    for (SphereConnector* s : spheres) sum += s->transform().position();
+    mean = sum / float(spheres.size());
+  }
+  engine::GameObject& root = scene().CreateObject("Enemy");
+  root.transform().SetPosition(mean);
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) root.SetParent(&level->gameObject());
+  body->gameObject().SetParent(&root);
+  for (auto& w : Wheels)
+    if (WheelConnectedPart* wheel = w.Get()) {
+      wheel->gameObject().SetLayer(EnemyWheelsLayer);
+      wheel->gameObject().SetParent(&root);
+    }
+  for (SphereConnector* s : spheres) {
+    s->gameObject().SetLayer(EnemyLayer);
+    s->gameObject().SetParent(&root);
+  }
+  scene().Destroy(body);
+  _createdEnemy = &root;
+}
 
 }  // namespace game

@@ -7,6 +7,9 @@ namespace game {
 
 void SphereConnector::Describe(engine::FieldVisitor& v) {
   ConnectedPart::Describe(v);
+  v.Field("HasContactWithWheels", HasContactWithWheels);
+  v.Field("HasContactWithPlayer", HasContactWithPlayer);
+  v.Field("HingeJoints", HingeJoints);
   v.Field("_particles", _particles);
   v.Field("_renderer", _renderer);
 }
@@ -24,6 +27,7 @@ engine::Task SphereConnector::EnablePhysicsRoutine() {
 }
 
 engine::Task SphereConnector::RemoveConnection() {
+  _breaking = true;
   if (HingeJoints.size() > ConnectedParts.size()) {
     for (auto& j : HingeJoints) {
       engine::HingeJoint* joint = j.Get();

@@ -24,6 +24,8 @@ class SphereConnector : public ConnectedPart {
   /// Lets go of wheels and holders, vanishes with particles, and destroys the object 5 s later. Runs on the
   /// sphere itself, so it stops when the sphere is destroyed.
   engine::Task RemoveConnection();
+  /// True once RemoveConnection has begun: the sphere is out of its vehicle and about to go.
+  bool IsBreaking() const { return _breaking; }
 
   void Describe(engine::FieldVisitor& v) override;
   void OnCreate() override;
@@ -34,6 +36,7 @@ class SphereConnector : public ConnectedPart {
   engine::Ref<engine::ParticleEffect> _particles;
   engine::Ref<engine::MeshRenderer> _renderer;
   engine::Ref<engine::Collider> _collider;
+  bool _breaking = false;
 };
 
 }  // namespace game

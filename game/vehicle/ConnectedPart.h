@@ -24,9 +24,12 @@ class ConnectedPart : public engine::Component {
   /// The joints that hold this part in the vehicle. Entries are never removed; they may go missing.
   std::vector<engine::Ref<engine::HingeJoint>> JointHolders;
 
+  // The lists are authored too: an enemy template carries its vehicle's joint bookkeeping as built.
   void Describe(engine::FieldVisitor& v) override {
     v.Field("Rb", Rb);
     v.Field("Collider", Collider);
+    v.Field("ConnectedParts", ConnectedParts);
+    v.Field("JointHolders", JointHolders);
   }
 
   bool IsConnectedTo(const ConnectedPart* part) const {

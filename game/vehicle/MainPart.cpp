@@ -4,13 +4,14 @@
 #include "engine/physics/components/Collider.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
+#include "game/vehicle/Damage.h"
 
 namespace game {
 
 void MainPart::OnTriggerBegin(engine::Collider& other) {
   InputController* input = ServiceLocator::InputController();
   if (other.gameObject().layer() != GroundLayer || !input || input->GamePhase() != GamePhase::Playing) return;
-  if (OnDie.HasHandlers()) OnDie.Raise();
+  KillCore(*this, "ground");
 }
 
 }  // namespace game

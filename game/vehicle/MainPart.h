@@ -1,5 +1,8 @@
-// A vehicle's core, its weak spot: dies when it touches the ground in play.
+// A vehicle's core, its weak spot: dies when it touches the ground in play, or when a weapon or lava reaches it.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -13,6 +16,13 @@ class MainPart : public engine::Component {
   engine::Event<> OnDie;
 
   void OnTriggerBegin(engine::Collider& other) override;
+
+  /// What killed the core last ("ground", "weapon", "lava"), for the level's result; empty while it lives.
+  const std::string& DeathCause() const { return _deathCause; }
+  void SetDeathCause(std::string_view cause) { _deathCause = cause; }
+
+ private:
+  std::string _deathCause;
 };
 
 }  // namespace game

@@ -39,7 +39,11 @@ void PlayerConnectedPart::LoseLevel() {
   for (auto& j : JointHolders)
     if (engine::HingeJoint* joint = j.Get()) scene().Destroy(joint);
   GameManager* gm = ServiceLocator::GameManager();
-  if (gm && gm->OnFailed.HasHandlers()) gm->OnFailed.Raise();
+  if (gm && gm->OnFailed.HasHandlers()) {
+    game::MainPart* core = subscribedCore_.Get();
+    gm->SetResultCause("core", core ? core->DeathCause() : "");
+    gm->OnFailed.Raise();
+  }
 }
 
 }  // namespace game

@@ -41,8 +41,17 @@ void WheelConnectedPart::RemoveWheel() {
       if (w) w->IsFrontWheel = true;
   if (wheels.empty() && input->GamePhase() == GamePhase::Playing) {
     GameManager* gm = ServiceLocator::GameManager();
-    if (gm && gm->OnFailed.HasHandlers()) gm->OnFailed.Raise();
+    if (gm && gm->OnFailed.HasHandlers()) {
+      gm->SetResultCause("wheels");
+      gm->OnFailed.Raise();
+    }
   }
+}
+
+void WheelConnectedPart::Drive(float turnDegrees, float speed) {
+  engine::Transform& t = transform();
+  t.SetRotation(engine::Quat::Euler(0, t.eulerAngles().y + turnDegrees, 0));
+  if (engine::RigidBody* rb = Rb.Get()) rb->SetVelocity(t.forward() * speed);
 }
 
 void WheelConnectedPart::OnCollisionBegin(const engine::Collision& c) {

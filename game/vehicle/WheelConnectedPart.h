@@ -16,6 +16,9 @@ class WheelConnectedPart : public ConnectedPart {
   void RemoveHolder();
   /// Takes an unheld wheel out of the player's wheel list; the last one fails the level in play.
   void RemoveWheel();
+  /// How both drivers turn and drive a grounded front wheel each step: the yaw grows by `turnDegrees`, the
+  /// rotation is set level (no pitch, no roll), and the velocity becomes the new forward times `speed`.
+  void Drive(float turnDegrees, float speed);
 
   void Describe(engine::FieldVisitor& v) override;
   void OnCreate() override;

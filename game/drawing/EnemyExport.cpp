@@ -1,0 +1,96 @@
+#include "game/drawing/EnemyExport.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/TemplateExport.h"
+#include "engine/services/DevCommands.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Folder = "enemies";
+
+bool AllowedName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
+// Enemy ink: the drawn spheres come from the player's stroke template, so the export paints the enemy's own
+// spheres in the enemies' colour, or an enemy would look like the player's vehicle.
+void PaintEnemyInk(nlohmann::ordered_json& node) {
+  static const nlohmann::ordered_json Ink = {0.62, 0.18, 0.55, 1};
+  auto& comps = node["components"];
+  bool sphere = false;
+  for (auto& c : comps) sphere = sphere || c["type"] == "SphereConnector";
+  if (sphere)
+    for (auto& c : comps)
+      if (c["type"] == "MeshRenderer" || c["type"] == "ParticleEffect") c["color"] = Ink;
+  if (node.contains("children"))
+    for (auto& ch : node["children"]) PaintEnemyInk(ch);
+}
+
+}  // namespace
+
+void EnemyExport::RegisterWith(engine::DevCommands& console) {
+  console.Register(Category, "ExportEnemy", [this](std::string_view name) { Export(name); });
+}
+
+std::string EnemyExport::Export(std::string_view requested) {
+  InputController* input = ServiceLocator::InputController();
+  engine::GameObject* enemy = input ? input->CreatedEnemy() : nullptr;
+  if (!enemy)
+    throw ExportError("ExportEnemy: no enemy has been made in this level (run with --create-enemy, draw, press Go!)");
+  const engine::TemplateLibrary* library = _scene.templates();
+  fs::path folder = fs::path(library->root()) / Folder;
+  std::string name(requested);
+  if (name.empty())
+    for (int n = 1; name.empty() || fs::exists(folder / (name + ".json")); ++n) name = "enemy" + std::to_string(n);
+  if (!AllowedName(name))
+    throw ExportError("ExportEnemy: \"" + name + "\" is not an enemy name (letters, digits, '-' and '_' only)");
+  std::string relative = std::string(Folder) + "/" + name + ".json";
+
+  std::vector<std::string> problems;
+  nlohmann::ordered_json tree = engine::ExportTemplate(*enemy, problems);
+  if (!problems.empty()) {
+    std::string all;
+    for (const auto& p : problems) all += "\n  " + p;
+    throw ExportError("ExportEnemy: " + relative + " not written:" + all);
+  }
+  PaintEnemyInk(tree);
+
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  fs::path full = folder / (name + ".json");
+  fs::path temp = full;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << tree.dump(1) << '\n';
+    out.flush();
+    if (!out) {
+      fs::remove(temp, ec);
+      throw ExportError("ExportEnemy: " + full.string() + ": cannot write the file");
+    }
+  }
+  // Renamed into place, so a failed write never leaves half a template where a level expects one.
+  fs::rename(temp, full, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    throw ExportError("ExportEnemy: " + full.string() + ": cannot write the file (" + ec.message() + ")");
+  }
+  _scene.log().Emit("export", {{"path", relative}});
+  return relative;
+}
+
+}  // namespace game

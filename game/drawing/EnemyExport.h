@@ -1,0 +1,40 @@
+// Authoring enemies by drawing them: the developer command that writes the enemy just made in the
+// enemy-creation mode as a template file that levels include.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class DevCommands;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+/// An export that could not be done; the message names the file or what is missing.
+class ExportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class EnemyExport {
+ public:
+  static constexpr const char* Category = "Enemies";
+  explicit EnemyExport(engine::Scene& scene) : _scene(scene) {}
+
+  /// Registers "ExportEnemy NAME" under "Enemies": writes assets/enemies/NAME.json (NAME: letters, digits,
+  /// '-' and '_'; the console's button, with no name, takes the first free "enemyN").
+  void RegisterWith(engine::DevCommands& console);
+
+  /// Writes the created enemy; returns the path relative to the assets folder. ExportError when there is no
+  /// created enemy, the name is not allowed, the tree cannot be written faithfully, or the file cannot be
+  /// written.
+  std::string Export(std::string_view name);
+
+ private:
+  engine::Scene& _scene;
+};
+
+}  // namespace game
