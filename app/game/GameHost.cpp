@@ -1,5 +1,7 @@
 #include "app/game/GameHost.h"
 
+#include "app/game/Chase.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -235,7 +237,11 @@ void GameHost::ApplyScript() {
         pointerHeld_ = true;
         break;
       }
-      case K::Joystick: joystick_ = a.joystick; break;
+      case K::Joystick:
+        joystick_ = a.joystick;
+        chaseThrottle_.reset();
+        break;
+      case K::Chase: chaseThrottle_ = a.joystick.y; break;
       case K::Key:
         if (a.keyTap) {
           input.SetKey(a.name, true);
@@ -272,6 +278,7 @@ void GameHost::Frame(float seconds) {
   input.SetPointer(pointer_, pointerHeld_);
   for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
   deviceKeys_.clear();
+  if (chaseThrottle_) joystick_ = ChaseStick(scene, *chaseThrottle_).value_or(engine::Vec2{});
   if (joystick_)
     for (engine::Joystick* j : scene.FindAll<engine::Joystick>()) j->SetDirection(*joystick_);
   if (auto* ui = scene.GetService<engine::UiSystem>()) {

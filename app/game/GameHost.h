@@ -95,6 +95,7 @@ class GameHost {
   engine::Vec2 pointer_{};
   bool pointerHeld_ = false;
   std::optional<engine::Vec2> joystick_;
+  std::optional<float> chaseThrottle_;  // a "chase" action is steering the joystick, at this throttle
   std::vector<std::pair<std::string, bool>> deviceKeys_;  // device key changes for the next Frame
   std::vector<engine::EventLog::Sink> extraSinks_;
 };

@@ -100,8 +100,8 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
   std::istringstream lines(text);
   std::string raw;
   int lineNo = 0;
-  static const char* kinds[] = {"click", "pointer", "drag", "dragWorld", "joystick", "key", "console", "timeScale",
-                                "quit"};
+  static const char* kinds[] = {"click", "pointer", "drag", "dragWorld", "joystick", "chase", "key", "console",
+                                "timeScale", "quit"};
   while (std::getline(lines, raw)) {
     ++lineNo;
     LineContext ctx{name, lineNo};
@@ -118,7 +118,8 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
     a.line = lineNo;
     int found = 0;
     for (const char* k : kinds) found += j.contains(k);
-    if (found != 1) ctx.Fail("expected exactly one action (click, pointer, drag, dragWorld, joystick, key, console, timeScale, quit)");
+    if (found != 1)
+      ctx.Fail("expected exactly one action (click, pointer, drag, dragWorld, joystick, chase, key, console, timeScale, quit)");
     auto warn = [&](const std::string& what) {
       warnings.push_back(name + ":" + std::to_string(lineNo) + ": " + what + "; action ignored");
     };
@@ -178,6 +179,16 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
         continue;
       }
       a.joystick = {std::clamp(p.x, -1.0f, 1.0f), std::clamp(p.y, -1.0f, 1.0f)};
+    } else if (j.contains("chase")) {
+      allowOnly({"chase", "throttle"});
+      if (j["chase"] != "enemy") ctx.Fail("\"chase\" must be \"enemy\"");
+      a.kind = ScriptAction::Kind::Chase;
+      float throttle = 1;
+      if (j.contains("throttle") && !Number(j["throttle"], throttle)) {
+        warn("\"throttle\" needs a finite number");
+        continue;
+      }
+      a.joystick = {0, std::clamp(throttle, -1.0f, 1.0f)};
     } else if (j.contains("key")) {
       allowOnly({"key", "down"});
       if (!j["key"].is_string() || j["key"].get<std::string>().empty()) ctx.Fail("\"key\" must name a key");

@@ -11,7 +11,7 @@
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { Click, Pointer, Drag, DragWorld, Joystick, Key, Console, TimeScale, Quit } kind;
+  enum class Kind { Click, Pointer, Drag, DragWorld, Joystick, Chase, Key, Console, TimeScale, Quit } kind;
   long frame = 0;
   int line = 0;
   std::string name;                 // click, key, console
@@ -20,7 +20,7 @@ struct ScriptAction {
   bool keyTap = false;              // key without "down": press on this frame, release on the next
   std::vector<engine::Vec3> path;   // drag (z unused) and dragWorld
   int frames = 1;                   // drag duration
-  engine::Vec2 joystick{};
+  engine::Vec2 joystick{};          // joystick; chase: y is the throttle
   float timeScale = 1;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/JsonFields.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -300,21 +302,37 @@ nlohmann::ordered_json& JsonFieldWriter::Target() {
   return g;
 }
 
+namespace {
+// The shortest decimal that reads back as the same float: 0.1f is written as 0.1, not 0.10000000149011612,
+// so written files stay readable and still load to the very same values.
+double Tidy(float f) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return double(f);
+  return std::strtod(std::string(buf, end).c_str(), nullptr);
+}
+}  // namespace
+
 void JsonFieldWriter::Value(std::string_view name, FieldPtr field) {
   std::string key(name);
   auto& out = Target();
   std::visit(
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, Vec2>) out[key] = {p->x, p->y};
-        else if constexpr (std::is_same_v<T, Vec3>) out[key] = {p->x, p->y, p->z};
+        if constexpr (std::is_same_v<T, Vec2>) out[key] = {Tidy(p->x), Tidy(p->y)};
+        else if constexpr (std::is_same_v<T, Vec3>) out[key] = {Tidy(p->x), Tidy(p->y), Tidy(p->z)};
         else if constexpr (std::is_same_v<T, Quat>) {
           Vec3 e = p->EulerAngles();
-          out[key] = {e.x, e.y, e.z};
-        } else if constexpr (std::is_same_v<T, Color>) out[key] = {p->r, p->g, p->b, p->a};
-        else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
+          out[key] = {Tidy(e.x), Tidy(e.y), Tidy(e.z)};
+        } else if constexpr (std::is_same_v<T, Color>) out[key] = {Tidy(p->r), Tidy(p->g), Tidy(p->b), Tidy(p->a)};
+        else if constexpr (std::is_same_v<T, float>) out[key] = Tidy(*p);
+        else if constexpr (std::is_same_v<T, std::vector<float>>) {
           auto arr = nlohmann::ordered_json::array();
-          for (auto& v : *p) arr.push_back({v.x, v.y, v.z});
+          for (float v : *p) arr.push_back(Tidy(v));
+          out[key] = arr;
+        } else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
+          auto arr = nlohmann::ordered_json::array();
+          for (auto& v : *p) arr.push_back({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
           out[key] = arr;
         } else if constexpr (std::is_same_v<T, TemplateRef> || std::is_same_v<T, AssetPath>) {
           out[key] = p->path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(p->path);

@@ -12,7 +12,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Vec(Vec3 v) { return {v.x, v.y, v.z}; }
+// Written through the field writer, so poses get the same shortest-decimal form as every field.
+Json Vec(Vec3 v) {
+  Json out;
+  JsonFieldWriter(out).Value("v", &v);
+  return out["v"];
+}
 
 // Every object's reference text relative to the root, with sibling names made unique first.
 void NameTree(const GameObject& obj, const std::string& path, std::map<const GameObject*, std::string>& paths,
@@ -29,7 +34,7 @@ void NameTree(const GameObject& obj, const std::string& path, std::map<const Gam
   }
 }
 
-Json WriteObject(const GameObject& obj, const std::string& name, bool isRoot,
+Json WriteObject(const GameObject& obj, const std::string& name, bool isRoot, Vec3 shift,
                  const std::map<const GameObject*, std::string>& paths,
                  const std::map<const GameObject*, std::string>& names, std::vector<std::string>& problems) {
   Json o;
@@ -37,7 +42,7 @@ Json WriteObject(const GameObject& obj, const std::string& name, bool isRoot,
   o["layer"] = obj.layer();
   if (!obj.activeSelf()) o["active"] = false;
   const Transform& t = obj.transform();
-  o["position"] = isRoot ? Vec({}) : Vec(t.localPosition());
+  o["position"] = isRoot ? Vec({}) : Vec(t.localPosition() + shift);
   o["rotation"] = isRoot ? Vec({}) : Vec(t.localEulerAngles());
   if (!isRoot && !(t.localScale() == Vec3{1, 1, 1})) o["scale"] = Vec(t.localScale());
   std::string where = isRoot ? name : paths.at(&obj).substr(1);
@@ -66,17 +71,18 @@ Json WriteObject(const GameObject& obj, const std::string& name, bool isRoot,
   o["components"] = std::move(comps);
   Json children = Json::array();
   for (const auto& ch : obj.children())
-    if (ch->IsAlive()) children.push_back(WriteObject(*ch, names.at(ch.get()), false, paths, names, problems));
+    if (ch->IsAlive())
+      children.push_back(WriteObject(*ch, names.at(ch.get()), false, isRoot ? shift : Vec3{}, paths, names, problems));
   if (!children.empty()) o["children"] = std::move(children);
   return o;
 }
 
 }  // namespace
 
-Json ExportTemplate(const GameObject& root, std::vector<std::string>& problems) {
+Json ExportTemplate(const GameObject& root, Vec3 origin, std::vector<std::string>& problems) {
   std::map<const GameObject*, std::string> paths{{&root, "@"}}, names;
   NameTree(root, "", paths, names);
-  return WriteObject(root, root.name(), true, paths, names, problems);
+  return WriteObject(root, root.name(), true, root.transform().position() - origin, paths, names, problems);
 }
 
 }  // namespace engine

@@ -26,18 +26,23 @@ bool AllowedName(std::string_view name) {
   return true;
 }
 
-// Enemy ink: the drawn spheres come from the player's stroke template, so the export paints the enemy's own
-// spheres in the enemies' colour, or an enemy would look like the player's vehicle.
-void PaintEnemyInk(nlohmann::ordered_json& node) {
+// The enemies' colours: an enemy is drawn with the player's body and stroke templates, so the export paints its
+// body and its spheres, or every enemy would look like the player's own vehicle.
+void PaintEnemyColours(nlohmann::ordered_json& node) {
   static const nlohmann::ordered_json Ink = {0.62, 0.18, 0.55, 1};
+  static const nlohmann::ordered_json Body = {0.55, 0.12, 0.16, 1};
   auto& comps = node["components"];
-  bool sphere = false;
-  for (auto& c : comps) sphere = sphere || c["type"] == "SphereConnector";
-  if (sphere)
-    for (auto& c : comps)
-      if (c["type"] == "MeshRenderer" || c["type"] == "ParticleEffect") c["color"] = Ink;
+  bool sphere = false, body = false;
+  for (auto& c : comps) {
+    sphere = sphere || c["type"] == "SphereConnector";
+    body = body || c["type"] == "Enemy";
+  }
+  for (auto& c : comps) {
+    if (sphere && (c["type"] == "MeshRenderer" || c["type"] == "ParticleEffect")) c["color"] = Ink;
+    if (body && c["type"] == "MeshRenderer") c["color"] = Body;
+  }
   if (node.contains("children"))
-    for (auto& ch : node["children"]) PaintEnemyInk(ch);
+    for (auto& ch : node["children"]) PaintEnemyColours(ch);
 }
 
 }  // namespace
@@ -61,13 +66,16 @@ std::string EnemyExport::Export(std::string_view requested) {
   std::string relative = std::string(Folder) + "/" + name + ".json";
 
   std::vector<std::string> problems;
-  nlohmann::ordered_json tree = engine::ExportTemplate(*enemy, problems);
+  // The template's origin is the ground below the vehicle's centre (levels' ground is at height 0), so a level
+  // that includes it at height 0 puts its wheels on the ground as they were drawn.
+  engine::Vec3 centre = enemy->transform().position();
+  nlohmann::ordered_json tree = engine::ExportTemplate(*enemy, {centre.x, 0, centre.z}, problems);
   if (!problems.empty()) {
     std::string all;
     for (const auto& p : problems) all += "\n  " + p;
     throw ExportError("ExportEnemy: " + relative + " not written:" + all);
   }
-  PaintEnemyInk(tree);
+  PaintEnemyColours(tree);
 
   std::error_code ec;
   fs::create_directories(folder, ec);

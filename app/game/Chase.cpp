@@ -1,0 +1,65 @@
+#include "app/game/Chase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+#include "game/vehicle/Enemy.h"
+#include "game/vehicle/EnemyController.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/WheelConnectedPart.h"
+
+namespace app {
+
+namespace {
+constexpr float FullLockDegrees = 25;
+
+// Where the player's vehicle is and which way it faces, on the ground plane: the body while it stands, else the
+// mean of the wheels facing along the first front wheel.
+std::optional<std::pair<engine::Vec3, engine::Vec3>> PlayerPose() {
+  game::InputController* input = game::ServiceLocator::InputController();
+  if (!input) return std::nullopt;
+  if (game::PlayerConnectedPart* body = input->PlayerConnectedPart.Get())
+    return std::pair{body->transform().position(), body->transform().forward()};
+  engine::Vec3 sum{}, forward{};
+  size_t n = 0;
+  for (const auto& w : input->Wheels)
+    if (w) {
+      sum += w->transform().position();
+      ++n;
+      if (w->IsFrontWheel && forward == engine::Vec3{}) forward = w->transform().forward();
+    }
+  if (n == 0) return std::nullopt;
+  return std::pair{sum / float(n), forward};
+}
+}  // namespace
+
+std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle) {
+  auto pose = PlayerPose();
+  if (!pose) return std::nullopt;
+  auto [at, forward] = *pose;
+  std::optional<engine::Vec3> target;
+  float best = 0;
+  auto consider = [&](engine::Vec3 p) {
+    float d = (p - at).Length();
+    if (!target || d < best) {
+      target = p;
+      best = d;
+    }
+  };
+  for (const auto& c : game::EnemyController::Controllers())
+    if (c && c->OwnerScene() == &scene) consider(c->transform().position());
+  if (!target)
+    for (game::Enemy* e : scene.FindAll<game::Enemy>()) consider(e->transform().position());
+  if (!target) return std::nullopt;
+  engine::Vec3 to = *target - at;
+  float heading = std::atan2(forward.x, forward.z), bearing = std::atan2(to.x, to.z);
+  float delta = (bearing - heading) * 180.0f / float(M_PI);
+  while (delta > 180) delta -= 360;
+  while (delta < -180) delta += 360;
+  return engine::Vec2{std::clamp(delta / FullLockDegrees, -1.0f, 1.0f), throttle};
+}
+
+}  // namespace app

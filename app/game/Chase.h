@@ -1,0 +1,20 @@
+// The script's "chase" input: the joystick a player would hold to drive at the nearest enemy. It lets a level's
+// proof script stay valid when an enemy's random driving or the vehicles' feel change.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+/// Full throttle (`throttle`) with the steering turned towards the nearest live enemy driver (or, once no
+/// driver is left, the nearest enemy body), proportional to the angle between the player's heading and the
+/// target and at full lock beyond 25 degrees. Nullopt when there is no player vehicle or no enemy.
+std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle);
+
+}  // namespace app
