@@ -55,11 +55,15 @@ std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttl
     for (game::Enemy* e : scene.FindAll<game::Enemy>()) consider(e->transform().position());
   if (!target) return std::nullopt;
   engine::Vec3 to = *target - at;
+  // Backing up, the rear leads and turns the other way to the steering: aim the rear, steer the other way.
+  bool reverse = throttle < 0;
+  if (reverse) forward = forward * -1.0f;
   float heading = std::atan2(forward.x, forward.z), bearing = std::atan2(to.x, to.z);
   float delta = (bearing - heading) * 180.0f / float(M_PI);
   while (delta > 180) delta -= 360;
   while (delta < -180) delta += 360;
-  return engine::Vec2{std::clamp(delta / FullLockDegrees, -1.0f, 1.0f), throttle};
+  float steer = std::clamp(delta / FullLockDegrees, -1.0f, 1.0f);
+  return engine::Vec2{reverse ? -steer : steer, throttle};
 }
 
 }  // namespace app

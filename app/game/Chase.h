@@ -14,7 +14,8 @@ namespace app {
 
 /// Full throttle (`throttle`) with the steering turned towards the nearest live enemy driver (or, once no
 /// driver is left, the nearest enemy body), proportional to the angle between the player's heading and the
-/// target and at full lock beyond 25 degrees. Nullopt when there is no player vehicle or no enemy.
+/// target and at full lock beyond 25 degrees; with a negative throttle the vehicle backs up at the enemy, rear
+/// first. Nullopt when there is no player vehicle or no enemy.
 std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle);
 
 }  // namespace app

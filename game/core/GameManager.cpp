@@ -37,6 +37,7 @@ void GameManager::Initialize() {
 
 void GameManager::StartEventInitialize() {
   SetResultCause({});
+  _lastPlayerDamage.clear();
   _levelLauncher->StartLevel();
   _uiMediator->HideCompletePopup();
   _uiMediator->HideFailedPopup();

@@ -41,6 +41,10 @@ class GameManager : public engine::Component, public IInjectable {
   /// OnComplete or OnFailed just before raising it; `by` says what killed a core. Logged with the result.
   void SetResultCause(std::string_view cause, std::string_view by = {});
   const std::string& ResultCause() const { return _resultCause; }
+  /// What last broke a sphere of the player's vehicle in this level ("weapon", "lava", "destroyer"), so a
+  /// vehicle that falls apart can say what took it apart.
+  void NotePlayerDamage(std::string_view by) { _lastPlayerDamage = by; }
+  const std::string& LastPlayerDamage() const { return _lastPlayerDamage; }
   const std::string& ResultBy() const { return _resultBy; }
 
   void OnCreate() override;
@@ -55,7 +59,7 @@ class GameManager : public engine::Component, public IInjectable {
   UIMediator* _uiMediator = nullptr;
   void LogResult(std::string_view result);
   Config* _config = nullptr;
-  std::string _resultCause, _resultBy;
+  std::string _resultCause, _resultBy, _lastPlayerDamage;
 };
 
 }  // namespace game

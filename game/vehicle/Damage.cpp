@@ -1,6 +1,10 @@
 #include "game/vehicle/Damage.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/ParticleEffect.h"
+#include "game/core/GameManager.h"
+#include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/Enemy.h"
@@ -20,17 +24,23 @@ std::string VehicleOf(const engine::GameObject& part) {
   return "loose";
 }
 
+void NoteBreak(const engine::GameObject& sphere, std::string_view by) {
+  std::string vehicle = VehicleOf(sphere);
+  sphere.scene().log().Emit("broken", {{"what", "sphere"}, {"name", sphere.name()}, {"by", by}, {"vehicle", vehicle}});
+  if (GameManager* gm = ServiceLocator::GameManager(); gm && vehicle == "player") gm->NotePlayerDamage(by);
+}
+
 void BreakSphere(SphereConnector& sphere, std::string_view by) {
   if (sphere.IsBreaking()) return;
-  sphere.scene().log().Emit("broken", {{"what", "sphere"},
-                                       {"name", sphere.gameObject().name()},
-                                       {"by", by},
-                                       {"vehicle", VehicleOf(sphere.gameObject())}});
+  NoteBreak(sphere.gameObject(), by);
   sphere.RemoveConnection();
 }
 
 void KillCore(MainPart& core, std::string_view by) {
   core.SetDeathCause(by);
+  // A dying core must be plain to see: it bursts and goes dark.
+  if (auto* burst = core.gameObject().GetComponent<engine::ParticleEffect>()) burst->Play();
+  if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>()) look->color = {0.12f, 0.1f, 0.1f, 1};
   core.scene().log().Emit("killed", {{"what", "core"}, {"by", by}, {"vehicle", VehicleOf(core.gameObject())}});
   if (core.OnDie.HasHandlers()) core.OnDie.Raise();
 }

@@ -19,6 +19,9 @@ class MainPart;
 /// hazards touching it in one step must not break it twice.
 void BreakSphere(SphereConnector& sphere, std::string_view by);
 
+/// Logs a sphere taken out of play by `by` ({"type":"broken",...}) and notes damage to the player's vehicle.
+void NoteBreak(const engine::GameObject& sphere, std::string_view by);
+
 /// Raises the core's OnDie (if anyone listens) and logs {"type":"killed","what":"core","by":...}.
 void KillCore(MainPart& core, std::string_view by);
 

@@ -18,7 +18,7 @@ void SphereConnectorDestroyer::OnTriggerBegin(engine::Collider& other) {
   engine::GameObject& obj = other.gameObject();
   if (!obj.GetComponent<SphereConnector>()) return;
   // Outright, without the removal routine: no joint bookkeeping, no particles, no OnLoseConnections.
-  scene().log().Emit("broken", {{"what", "sphere"}, {"name", obj.name()}, {"by", "destroyer"}, {"vehicle", VehicleOf(obj)}});
+  NoteBreak(obj, "destroyer");
   scene().Destroy(&obj);
 }
 

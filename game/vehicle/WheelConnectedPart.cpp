@@ -42,7 +42,7 @@ void WheelConnectedPart::RemoveWheel() {
   if (wheels.empty() && input->GamePhase() == GamePhase::Playing) {
     GameManager* gm = ServiceLocator::GameManager();
     if (gm && gm->OnFailed.HasHandlers()) {
-      gm->SetResultCause("wheels");
+      gm->SetResultCause("wheels", gm->LastPlayerDamage());
       gm->OnFailed.Raise();
     }
   }

@@ -32,13 +32,28 @@ class ScenarioTest : public ::testing::Test {
 
   std::string DataDir() const { return (dir_ / "data").string(); }
 
-  /// Plays `frames` frames of the script (JSON lines). `each` runs after every frame with the live host.
+  /// Plays `frames` frames of the script (JSON lines). `each` runs after every frame with the live host and may
+  /// return true to end the run early.
   Events Run(const std::string& script, long frames, bool dev = false,
              const std::function<void(app::GameHost&)>& each = {}, uint32_t seed = 1) {
+    return RunUntil(
+        script, frames, dev,
+        [&](app::GameHost& h, const Events&) {
+          if (each) each(h);
+          return false;
+        },
+        seed);
+  }
+  /// As Run, with `each` also seeing the log so far; the run ends after the frame on which it returns true.
+  Events RunUntil(const std::string& script, long frames, bool dev,
+                  const std::function<bool(app::GameHost&, const Events&)>& each, uint32_t seed = 1) {
     app::HostOptions o;
+    o.level = level_;
+    o.createEnemy = createEnemy_;
+    if (!assets_.empty()) o.assetsDir = assets_;
     o.headless = true;
     o.dataDir = DataDir();
-    o.assetsDir = INKDERBY_ASSETS;
+    if (o.assetsDir.empty()) o.assetsDir = INKDERBY_ASSETS;
     o.dev = dev;
     o.seed = seed;
     if (!script.empty()) {
@@ -51,7 +66,7 @@ class ScenarioTest : public ::testing::Test {
     host.Boot();
     for (long f = 0; f < frames && !host.QuitRequested(); ++f) {
       host.Frame(1.0f / 60.0f);
-      if (each) each(host);
+      if (each && each(host, events)) break;
     }
     host.Shutdown();
     return events;
@@ -79,6 +94,9 @@ public:
 protected:
   std::filesystem::path dir_;
   int runs_ = 0;
+  std::string level_;         // --level: the template to play instead of the configured list
+  bool createEnemy_ = false;  // --create-enemy
+  std::string assets_;        // --assets (default: the shipped assets)
 };
 
 }  // namespace scenario
