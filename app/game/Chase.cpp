@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
+#include "game/core/Config.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/vehicle/Enemy.h"
@@ -14,15 +15,12 @@
 namespace app {
 
 namespace {
-constexpr float FullLockDegrees = 25;
 
-// Where the player's vehicle is and which way it faces, on the ground plane: the body while it stands, else the
-// mean of the wheels facing along the first front wheel.
+// Where the player's vehicle is (its body, else the mean of its wheels) and which way its front wheels point:
+// the stick turns the front wheels by a step's worth of degrees per step, so the chase aims the wheels.
 std::optional<std::pair<engine::Vec3, engine::Vec3>> PlayerPose() {
   game::InputController* input = game::ServiceLocator::InputController();
   if (!input) return std::nullopt;
-  if (game::PlayerConnectedPart* body = input->PlayerConnectedPart.Get())
-    return std::pair{body->transform().position(), body->transform().forward()};
   engine::Vec3 sum{}, forward{};
   size_t n = 0;
   for (const auto& w : input->Wheels)
@@ -31,9 +29,13 @@ std::optional<std::pair<engine::Vec3, engine::Vec3>> PlayerPose() {
       ++n;
       if (w->IsFrontWheel && forward == engine::Vec3{}) forward = w->transform().forward();
     }
+  game::PlayerConnectedPart* body = input->PlayerConnectedPart.Get();
+  if (forward == engine::Vec3{} && body) forward = body->transform().forward();
+  if (body) return std::pair{body->transform().position(), forward};
   if (n == 0) return std::nullopt;
   return std::pair{sum / float(n), forward};
 }
+
 }  // namespace
 
 std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle) {
@@ -62,7 +64,9 @@ std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttl
   float delta = (bearing - heading) * 180.0f / float(M_PI);
   while (delta > 180) delta -= 360;
   while (delta < -180) delta += 360;
-  float steer = std::clamp(delta / FullLockDegrees, -1.0f, 1.0f);
+  game::Config* config = game::ServiceLocator::Config();
+  float fullLock = config && config->RotateSpeed > 0 ? config->RotateSpeed : 5.0f;
+  float steer = std::clamp(delta / fullLock, -1.0f, 1.0f);
   return engine::Vec2{reverse ? -steer : steer, throttle};
 }
 

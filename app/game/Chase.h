@@ -12,10 +12,10 @@ class Scene;
 
 namespace app {
 
-/// Full throttle (`throttle`) with the steering turned towards the nearest live enemy driver (or, once no
-/// driver is left, the nearest enemy body), proportional to the angle between the player's heading and the
-/// target and at full lock beyond 25 degrees; with a negative throttle the vehicle backs up at the enemy, rear
-/// first. Nullopt when there is no player vehicle or no enemy.
+/// `throttle` with the steering that points the player's front wheels at the nearest live enemy driver (or,
+/// once no driver is left, the nearest enemy body): the stick turns the wheels by up to RotateSpeed degrees a
+/// step, so the steering is the angle still to turn over RotateSpeed. With a negative throttle the vehicle backs
+/// up at the enemy, rear first. Nullopt when there is no player vehicle or no enemy.
 std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle);
 
 }  // namespace app
