@@ -1,0 +1,147 @@
+// Authoring enemies by drawing them: the enemy-creation mode, the export, and the exported file played back.
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <set>
+
+#include "tests/support/ScenarioFixture.h"
+#include "engine/physics/components/HingeJoint.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+#include "game/drawing/SphereConnector.h"
+#include "game/vehicle/Enemy.h"
+#include "game/vehicle/EnemyController.h"
+#include "game/vehicle/WheelConnectedPart.h"
+
+using namespace scenario;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stroke from the body down to the rear spawner only: the front wheels are made but nothing holds them.
+const char* DrawRearOnly = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,1.05,-0.3],[0,0.7,-0.9],[0,0.45,-1.2]],"frames":40}
+{"frame":60,"dragWorld":[[0,1.3,0.4],[0,1.7,0.1],[0,1.7,-0.4]],"frames":30}
+{"frame":100,"click":"startGameButton"}
+{"frame":300,"console":"ExportEnemy roundtrip"}
+)";
+
+// What makes an enemy the same vehicle: its parts, joints, lists and the pose of each part relative to the body.
+struct Shape {
+  size_t spheres = 0, joints = 0, wheelObjects = 0, driverWheels = 0, connectors = 0, bodyHolders = 0;
+  // Names repeat in a drawn vehicle (every stroke starts at "Connector0") and are made unique by the export,
+  // so parts are compared as sorted lists.
+  std::vector<std::pair<std::string, int>> layers;  // part name, layer
+  std::multiset<size_t> sphereJoints;               // each sphere's HingeJoints
+  std::vector<float> offsets;                       // each part's distance from the body
+  bool driverEnabled = true;
+
+  static Shape Of(engine::GameObject& root) {
+    Shape s;
+    game::Enemy* enemy = root.GetComponentInChildren<game::Enemy>(true);
+    engine::Vec3 body = enemy->transform().position();
+    s.connectors = enemy->Connections().size();
+    s.bodyHolders = enemy->LiveHolderCount();
+    if (game::EnemyController* d = enemy->Controller()) {
+      s.driverWheels = d->Wheels.size();
+      s.driverEnabled = d->enabled();
+    }
+    for (const auto& ch : root.children()) {
+      engine::GameObject& o = *ch;
+      s.layers.emplace_back(o.name(), o.layer());
+      s.offsets.push_back((o.transform().position() - body).Length());
+      std::vector<engine::HingeJoint*> joints;
+      o.GetComponentsInChildren(joints, true);
+      s.joints += joints.size();
+      if (auto* sphere = o.GetComponent<game::SphereConnector>()) {
+        ++s.spheres;
+        s.sphereJoints.insert(sphere->HingeJoints.size());
+      }
+      s.wheelObjects += o.GetComponent<game::WheelConnectedPart>() != nullptr;
+    }
+    std::sort(s.offsets.begin(), s.offsets.end());
+    return s;
+  }
+};
+
+class EnemyAuthoring : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    // The export writes into the assets folder: work on a copy.
+    fs::copy(INKDERBY_ASSETS, dir_ / "assets", fs::copy_options::recursive);
+    assets_ = (dir_ / "assets").string();
+  }
+};
+
+}  // namespace
+
+TEST_F(EnemyAuthoring, TheExportedEnemyLoadsAsTheSameVehicle) {
+  createEnemy_ = true;
+  level_ = "levels/workshop.json";
+  Shape drawn;
+  Events authoring = Run(DrawRearOnly, 302, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() != 302) return;
+    engine::GameObject* enemy = game::ServiceLocator::InputController()->CreatedEnemy();
+    ASSERT_NE(enemy, nullptr);
+    drawn = Shape::Of(*enemy);
+  });
+  ASSERT_NE(First(authoring, "export"), nullptr);
+  EXPECT_EQ(game::EnemyController::Controllers().size(), 0u) << "an enemy made by drawing is never activated";
+  EXPECT_FALSE(drawn.driverEnabled);
+  EXPECT_EQ(drawn.wheelObjects, 4u) << "every wheel moves under the new enemy";
+  EXPECT_EQ(drawn.driverWheels, 2u) << "the driver leaves out the front wheels that nothing holds";
+  EXPECT_GT(drawn.spheres, 4u);
+  for (const auto& [name, layer] : drawn.layers)
+    if (name.rfind("Wheel", 0) == 0) EXPECT_EQ(layer, 11) << name;
+    else EXPECT_EQ(layer, 10) << name;
+
+  // Played back in a level: the same parts, joints and lists, in the same places.
+  std::ifstream in(dir_ / "assets" / "levels" / "workshop.json");
+  Json level = Json::parse(in);
+  level["children"].push_back({{"template", "enemies/roundtrip.json"}, {"name", "Made"}, {"position", {5, 0, 9}}});
+  std::ofstream(dir_ / "assets" / "levels" / "playback.json") << level.dump(1);
+  createEnemy_ = false;
+  level_ = "levels/playback.json";
+  Shape loaded;
+  Run("", 2, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() == 1) loaded = Shape::Of(*h.scene().Find("Workshop/Made"));
+  });
+  EXPECT_EQ(loaded.spheres, drawn.spheres);
+  EXPECT_EQ(loaded.joints, drawn.joints);
+  EXPECT_EQ(loaded.wheelObjects, drawn.wheelObjects);
+  EXPECT_EQ(loaded.driverWheels, drawn.driverWheels);
+  EXPECT_EQ(loaded.connectors, drawn.connectors);
+  EXPECT_EQ(loaded.bodyHolders, drawn.bodyHolders);
+  EXPECT_FALSE(loaded.driverEnabled);
+  EXPECT_EQ(loaded.sphereJoints, drawn.sphereJoints);
+  ASSERT_EQ(loaded.offsets.size(), drawn.offsets.size());
+  for (size_t i = 0; i < drawn.offsets.size(); ++i) EXPECT_NEAR(loaded.offsets[i], drawn.offsets[i], 1e-3f);
+}
+
+TEST_F(EnemyAuthoring, AnExportThatCannotBeWrittenEndsTheRunNamingTheFile) {
+  fs::remove_all(dir_ / "assets" / "enemies");
+  std::ofstream(dir_ / "assets" / "enemies") << "a file where the folder should be";
+  createEnemy_ = true;
+  level_ = "levels/workshop.json";
+  try {
+    Run(DrawRearOnly, 302);
+    FAIL() << "the export reported success";
+  } catch (const app::ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("enemies/roundtrip.json"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(EnemyAuthoring, ExportingWithoutAMadeEnemyOrWithABadNameIsRefused) {
+  for (const char* line : {R"({"frame":3,"console":"ExportEnemy first"})",
+                           R"({"frame":3,"console":"ExportEnemy ../../escape"})"}) {
+    try {
+      Run(line, 5);
+      FAIL() << line;
+    } catch (const app::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find("ExportEnemy"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "assets" / "enemies" / "first.json"));
+  EXPECT_FALSE(fs::exists(dir_ / "escape.json"));
+}

@@ -1,0 +1,243 @@
+// Fights played headless: weapons, lava, destroyers, enemy drivers and what ends a level.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/ScenarioFixture.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/HingeJoint.h"
+#include "engine/physics/components/RigidBody.h"
+#include "game/core/Config.h"
+#include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
+#include "game/drawing/SphereConnector.h"
+#include "game/vehicle/Damage.h"
+#include "game/vehicle/Enemy.h"
+#include "game/vehicle/EnemyController.h"
+#include "game/vehicle/MainPart.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/Weapon.h"
+#include "game/vehicle/WheelConnectedPart.h"
+
+using namespace scenario;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The standard vehicle: one stroke from the body down past the rear spawner and along to the front one.
+const char* DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"click":"startGameButton"}
+)";
+constexpr long Playing = 80 + 180;  // the start-game frame plus the 3 s settling delay
+
+template <class T>
+std::vector<T*> AllOf(engine::Scene& scene) {
+  std::vector<T*> out;
+  for (const auto& r : scene.roots())
+    if (r->IsAlive()) r->GetComponentsInChildren(out, true);
+  return out;
+}
+
+long FrameOf(const Events& events, const std::string& type, const std::string& key, const std::string& value) {
+  for (const auto& e : events)
+    if (e["type"] == type && e.contains(key) && e[key] == value) return e["frame"];
+  return -1;
+}
+
+class FightTest : public ScenarioTest {
+ protected:
+  /// The workshop arena (body, spawners, walls, no enemy) with `extra` objects added; played through --level.
+  void UseLevel(const std::vector<Json>& extra) {
+    std::ifstream in(fs::path(INKDERBY_ASSETS) / "levels" / "workshop.json");
+    Json level = Json::parse(in);
+    for (const auto& o : extra) level["children"].push_back(o);
+    fs::path file = dir_ / "fixture-level.json";
+    std::ofstream(file) << level.dump(1);
+    level_ = file.string();
+  }
+  static Json Enemy(const std::string& name, engine::Vec3 at, float yaw) {
+    return {{"template", "enemies/enemy1.json"}, {"name", name}, {"position", {at.x, at.y, at.z}},
+            {"rotation", {0, yaw, 0}}};
+  }
+  static Json Lava(engine::Vec3 at, engine::Vec3 size, engine::Vec3 to) {
+    return {{"name", "Lava"},
+            {"layer", 12},
+            {"position", {at.x, at.y, at.z}},
+            {"components",
+             {{{"type", "RigidBody"}, {"isKinematic", true}},
+              {{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}},
+              {{"type", "LavaMovement"}, {"_destinationPoint", {to.x, to.y, to.z}}}}}};
+  }
+};
+
+}  // namespace
+
+TEST_F(ScenarioTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
+  level_ = "levels/level1.json";
+  std::string script = std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})";
+  Events run = Run(script, 900);
+  long complete = FrameOf(run, "event", "name", "OnComplete");
+  ASSERT_GT(complete, Playing);
+  const Json* result = First(run, "result");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ((*result)["cause"], "enemies");
+  EXPECT_GT(FrameOf(run, "broken", "by", "weapon") + FrameOf(run, "killed", "by", "weapon"), 0)
+      << "the win came from the weapon";
+  EXPECT_EQ(FrameOf(run, "destroyed", "what", "driver"), complete);
+  const Json* save = First(run, "save");
+  ASSERT_NE(save, nullptr);
+  EXPECT_NE((*save)["value"].get<std::string>().find("\"LevelIndex\":1"), std::string::npos);
+  EXPECT_EQ(FrameOf(run, "popup", "name", "complete"), complete + 120);  // TimeToShowFinishUI 2000 ms
+  ASSERT_NE(First(run, "stars"), nullptr);
+}
+
+TEST_F(FightTest, WeaponRulesSpareTheOwnVehicleAndActOnlyInPlay) {
+  UseLevel({Enemy("Foe", {0, 0, 12}, 180)});
+  struct Seen {
+    bool ownSphereSpared = false, ownCoreSpared = false, otherSphereBroken = false, otherCoreKilled = false;
+    bool quietBeforePlay = false;
+  } seen;
+  Run(DrawAndGo, Playing + 3, false, [&](app::GameHost& h) {
+    engine::Scene& scene = h.scene();
+    auto* input = game::ServiceLocator::InputController();
+    auto* body = input->PlayerConnectedPart.Get();
+    game::Enemy* foe = AllOf<game::Enemy>(scene).front();
+    game::Weapon* weapon = body->gameObject().GetComponentInChildren<game::Weapon>();
+    game::SphereConnector* foeSphere = foe->Connectors.front().Get();
+    if (h.FrameIndex() == 70) {
+      // Armed by hand while drawing: the rule still tests the phase.
+      weapon->Init();
+      weapon->OnTriggerBegin(*foeSphere->Collider);
+      weapon->OnTriggerBegin(*foe->MainPart->gameObject().GetComponent<engine::Collider>());
+      seen.quietBeforePlay = !foeSphere->IsBreaking() && foe->MainPart->DeathCause().empty();
+    }
+    if (h.FrameIndex() == Playing + 2) {
+      game::SphereConnector* own = input->SphereConnectors.front().Get();
+      weapon->OnTriggerBegin(*own->Collider);
+      seen.ownSphereSpared = !own->IsBreaking();
+      weapon->OnTriggerBegin(*body->MainPart->gameObject().GetComponent<engine::Collider>());
+      seen.ownCoreSpared = body->MainPart->DeathCause().empty();
+      weapon->OnTriggerBegin(*foeSphere->Collider);
+      seen.otherSphereBroken = foeSphere->IsBreaking();
+      weapon->OnTriggerBegin(*foe->MainPart->gameObject().GetComponent<engine::Collider>());
+      seen.otherCoreKilled = foe->MainPart->DeathCause() == "weapon";
+    }
+  });
+  EXPECT_TRUE(seen.quietBeforePlay);
+  EXPECT_TRUE(seen.ownSphereSpared);
+  EXPECT_TRUE(seen.ownCoreSpared);
+  EXPECT_TRUE(seen.otherSphereBroken);
+  EXPECT_TRUE(seen.otherCoreKilled);
+}
+
+TEST_F(FightTest, FirstOfTwoDriversDestroyedDoesNotCompleteTheSecondDoes) {
+  UseLevel({Enemy("Left", {-8, 0, 14}, 180), Enemy("Right", {8, 0, 14}, 180)});
+  auto kill = [](engine::Scene& scene, const std::string& name) {
+    for (game::Enemy* e : AllOf<game::Enemy>(scene))
+      if (e->gameObject().parent()->name() == name) game::KillCore(*e->MainPart, "weapon");
+  };
+  size_t driversAfterFirst = 0;
+  Events run = Run(DrawAndGo, Playing + 80, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() == Playing + 10) kill(h.scene(), "Left");
+    if (h.FrameIndex() == Playing + 20) driversAfterFirst = game::EnemyController::Controllers().size();
+    if (h.FrameIndex() == Playing + 40) kill(h.scene(), "Right");
+  });
+  EXPECT_EQ(driversAfterFirst, 1u);
+  Events drivers = Of(run, "destroyed");
+  ASSERT_EQ(drivers.size(), 2u);
+  EXPECT_EQ(drivers[0]["name"], "Left");
+  EXPECT_EQ(drivers[0]["why"], "core");
+  long complete = FrameOf(run, "event", "name", "OnComplete");
+  EXPECT_EQ(complete, drivers[1]["frame"].get<long>()) << "only the second driver's end completes the level";
+  EXPECT_EQ(Raised(run).back(), "OnComplete");
+}
+
+TEST_F(FightTest, ALevelRebuiltInPlayIsNoWin) {
+  UseLevel({Enemy("Foe", {0, 0, 14}, 180)});
+  std::string script = std::string(DrawAndGo) + R"({"frame":300,"console":"ResetLevel"})";
+  Events run = Run(script, 320, true);
+  EXPECT_EQ(FrameOf(run, "event", "name", "OnComplete"), -1);
+  EXPECT_EQ(FrameOf(run, "destroyed", "why", "level"), 300);
+}
+
+TEST_F(FightTest, PlayersCoreTouchingLavaFailsTheLevel) {
+  // A slab at the core's height sweeps over the body: only the core (on top of the body) meets it.
+  UseLevel({Lava({0, 1.75f, 2.5f}, {6, 0.3f, 1}, {0, 1.75f, -19}), Enemy("Foe", {12, 0, 14}, 180)});
+  Events run = Run(std::string(DrawAndGo) + R"({"frame":200,"timeScale":30})", 600);
+  const Json* result = First(run, "result");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ((*result)["result"], "failed");
+  EXPECT_EQ((*result)["cause"], "core");
+  EXPECT_EQ((*result)["by"], "lava");
+  EXPECT_EQ(FrameOf(run, "killed", "vehicle", "player"), FrameOf(run, "event", "name", "OnFailed"));
+}
+
+TEST_F(FightTest, LavaStandsStillUntilPlayAndGoesBackOnEveryStart) {
+  UseLevel({Lava({0, 0.6f, -10}, {10, 1.2f, 1}, {0, 0.6f, -19})});
+  float atLaunch = 0, later = 0, afterRestart = 0;
+  // Lost with the developer key, then "try again" from the failed popup: the level starts over.
+  std::string script = std::string(DrawAndGo) + R"({"frame":900,"key":"L"}
+{"frame":1040,"click":"restartLevelButton"})";
+  Run(script, 1060, true, [&](app::GameHost& h) {
+    engine::GameObject* lava = h.scene().Find("Workshop/Lava");
+    if (!lava) return;
+    float z = lava->transform().position().z;
+    if (h.FrameIndex() == 200) atLaunch = z;  // drawing, then the launch: not yet in play
+    if (h.FrameIndex() == Playing + 600) later = z;
+    if (h.FrameIndex() == 1060) afterRestart = z;
+  });
+  EXPECT_FLOAT_EQ(atLaunch, -10);
+  EXPECT_NEAR(later, -11, 0.05) << "0.1 units/s for 10 s towards z -19";
+  EXPECT_FLOAT_EQ(afterRestart, -10);
+}
+
+TEST_F(FightTest, DestroyerDeletesSpheresOnlyInItsFirstThreeSeconds) {
+  UseLevel({{{"template", "templates/destroyer.json"}, {"position", {0, 0.6, -1.0}}}});
+  struct Case {
+    long drawFrame;
+    bool deleted;
+  };
+  for (Case c : {Case{10, true}, Case{240, false}}) {
+    std::string f = std::to_string(c.drawFrame);
+    std::string script = R"({"frame":5,"click":"startPlayButton"}
+{"frame":)" + f + R"(,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+    Events run = Run(script, c.drawFrame + 70);
+    EXPECT_EQ(FrameOf(run, "broken", "by", "destroyer") >= 0, c.deleted) << "stroke drawn at frame " << f;
+  }
+}
+
+TEST_F(FightTest, AnEnemyDriverTurnsAndDrivesOnlyItsGroundedFrontWheels) {
+  UseLevel({Enemy("Foe", {0, 0, 14}, 180)});
+  int driven = 0, left = 0;
+  Run(DrawAndGo, Playing + 120, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() != Playing + 119) return;
+    game::EnemyController* driver = game::EnemyController::Controllers().front().Get();
+    ASSERT_NE(driver, nullptr);
+    const game::Config& config = *game::ServiceLocator::Config();
+    engine::Vec2 d = driver->Direction();
+    struct Before {
+      engine::Vec3 velocity;
+      float yaw;
+    };
+    std::vector<Before> before;
+    for (auto& w : driver->Wheels) before.push_back({w->Rb->velocity(), w->transform().eulerAngles().y});
+    driver->OnStep();  // one driving step, read before the solver touches the wheels
+    for (size_t i = 0; i < driver->Wheels.size(); ++i) {
+      game::WheelConnectedPart& w = *driver->Wheels[i];
+      if (w.IsFrontWheel && w.IsGrounded()) {
+        ++driven;
+        float turned = std::remainder(w.transform().eulerAngles().y - before[i].yaw, 360.0f);
+        EXPECT_NEAR(turned, d.x * config.RotateSpeed, 1e-3f);
+        engine::Vec3 expected = w.transform().forward() * (config.MoveSpeed * d.y);
+        EXPECT_NEAR((w.Rb->velocity() - expected).Length(), 0, 1e-4f);
+        EXPECT_EQ(w.Rb->velocity().y, 0) << "a level heading leaves no vertical speed";
+      } else {
+        ++left;
+        EXPECT_EQ(w.Rb->velocity(), before[i].velocity) << w.gameObject().name();
+      }
+    }
+  });
+  EXPECT_EQ(driven, 2);
+  EXPECT_EQ(left, 2);
+}
