@@ -10,6 +10,7 @@
 
 #include "app/game/DevConsole.h"
 #include "app/game/GameHost.h"
+#include "app/game/GameLook.h"
 #include "app/game/WindowedInput.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/platform/FrameLimiter.h"
@@ -29,19 +30,12 @@ namespace {
 
 // A stall (a dragged window, a breakpoint) must not arrive as one huge step that throws the vehicle apart.
 constexpr float MaxFrameSeconds = 1.0f / 15.0f;
-constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 void PrintWarnings(GameHost& host, engine::SceneRenderer& scene) {
   for (auto* list : {&host.warnings(), &scene.ui().warnings()}) {
     for (const auto& w : *list) std::cerr << "inkderby: warning: " << w << '\n';
     list->clear();
   }
-}
-
-// A font shipped with the assets wins over the system's, so a packaged game looks the same everywhere.
-std::string FontPath(const std::string& assetsDir) {
-  fs::path shipped = fs::path(assetsDir) / "fonts" / "DejaVuSans.ttf";
-  return fs::exists(shipped) ? shipped.string() : std::string(SystemFont);
 }
 
 engine::Vec2 ToVec(engine::PixelSize s) { return {float(s.width), float(s.height)}; }
@@ -102,11 +96,7 @@ int RunWindowed(GameHost& host) {
   WindowedInput feed;
   engine::FrameLimiter limiter(o.fps);
   engine::RenderList list;
-  // Softer than the renderer's neutral defaults: the levels' bright ground would otherwise burn to a flat
-  // lime under full sun plus sky, and the faces turned from the light would lose their shape.
-  list.lightColor = {0.78f, 0.76f, 0.7f, 1};
-  list.ambientSky = {0.36f, 0.4f, 0.48f, 1};
-  list.ambientGround = {0.26f, 0.24f, 0.2f, 1};
+  ApplyGameLighting(list);
   const float fixedSeconds = 1.0f / float(o.fps);
   float seconds = fixedSeconds;
   bool shotTaken = false;

@@ -5,12 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/game/ExitCode.h"
 #include "app/game/GameHost.h"
 #include "app/game/Windowed.h"
-#include "engine/audio/AudioError.h"
-#include "engine/core/AssetError.h"
-#include "engine/physics/PhysicsError.h"
-#include "game/drawing/EnemyExport.h"
 
 int main(int argc, char** argv) {
   app::HostOptions o;
@@ -75,23 +72,8 @@ int main(int argc, char** argv) {
                 << " us per frame\n";
     host.Shutdown();
     return 0;
-  } catch (const engine::AssetError& e) {
-    std::cerr << "inkderby: " << e.what() << '\n';
-    return 2;
-  } catch (const engine::PhysicsError& e) {
-    std::cerr << "inkderby: " << e.what() << '\n';
-    return 2;
-  } catch (const engine::AudioError& e) {
-    std::cerr << "inkderby: " << e.what() << '\n';
-    return 2;
-  } catch (const game::ExportError& e) {
-    std::cerr << "inkderby: " << e.what() << '\n';
-    return 2;
-  } catch (const app::ScriptError& e) {
-    std::cerr << "inkderby: " << e.what() << '\n';
-    return 2;
   } catch (const std::exception& e) {
     std::cerr << "inkderby: " << e.what() << '\n';
-    return 1;
+    return app::ExitCodeFor(e);
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,5 +24,9 @@ struct Image {
   /// The same pixel addressed in the engine's screen frame: column x, row y counted from the bottom.
   Color AtBottomLeft(int x, int y) const { return At(x, height - 1 - y); }
 };
+
+/// Writes `image` as an RGBA PNG, alpha as it is. Throws std::runtime_error naming the file when it cannot be
+/// written.
+void WritePng(const Image& image, const std::string& path);
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -577,12 +576,7 @@ Image Renderer::ReadPixels() const {
   return image;
 }
 
-void Renderer::Screenshot(const std::string& path) const {
-  Image image = ReadPixels();
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    throw std::runtime_error("Renderer: cannot write screenshot '" + path + "'");
-  }
-}
+void Renderer::Screenshot(const std::string& path) const { WritePng(ReadPixels(), path); }
 
 void Renderer::Finish() const { glFinish(); }
 

@@ -32,17 +32,36 @@ std::uint32_t BurstSeed(const ParticleEffect& effect) {
 
 }  // namespace
 
-void SceneRenderer::Build(Scene& scene, RenderList& list) {
+void SceneRenderer::BeginWorld(RenderList& list) {
   list.meshes.clear();
   list.particles.clear();
-  list.ui.clear();
   polylinesUsed_ = 0;
+}
 
+// Shrinking keeps the rest's storage; entries past the end are only freed when the stroke count drops.
+void SceneRenderer::EndWorld(RenderList& list) { list.polylines.resize(polylinesUsed_); }
+
+void SceneRenderer::BuildObject(const GameObject& object, RenderList& list) {
+  BeginWorld(list);
+  if (object.IsAlive() && object.activeSelf()) {
+    Pose parent;
+    if (const GameObject* p = object.parent()) {
+      parent.position = p->transform().position();
+      parent.rotation = p->transform().rotation();
+      parent.scale = p->transform().lossyScale();
+    }
+    Visit(object, parent, list);
+  }
+  EndWorld(list);
+}
+
+void SceneRenderer::Build(Scene& scene, RenderList& list) {
+  BeginWorld(list);
+  list.ui.clear();
   const Pose root{};
   for (const auto& object : scene.roots())
     if (object->IsAlive() && object->activeSelf()) Visit(*object, root, list);
-  // Shrinking keeps the rest's storage; entries past the end are only freed when the stroke count drops.
-  list.polylines.resize(polylinesUsed_);
+  EndWorld(list);
 
   if (const Camera* camera = scene.GetService<Camera>()) {
     const Transform& t = camera->transform();

@@ -37,6 +37,10 @@ class SceneRenderer {
   /// Replaces `list`'s camera, meshes, polylines, particles and UI with what `scene` shows now. Light and
   /// clear colours are left as the caller set them. Reuses `list`'s storage.
   void Build(Scene& scene, RenderList& list);
+  /// Replaces `list`'s meshes, polylines and particles with what `object` and its subtree show, at their world
+  /// poses and by the same rules as Build (an inactive `object` shows nothing). Camera, UI, light and clear
+  /// colours are left as they are. For pictures of one part of a scene (the enemy icons).
+  void BuildObject(const GameObject& object, RenderList& list);
 
  private:
   // The world pose of an object, carried down the tree so each object costs one step from its parent.
@@ -49,6 +53,8 @@ class SceneRenderer {
   // What a component draws, by its dynamic type: the answer is found once per type, because a dynamic_cast
   // per component per frame (names compared as strings) cost more than the rest of the walk together.
   Drawn KindOf(const Component& component);
+  void BeginWorld(RenderList& list);
+  void EndWorld(RenderList& list);
   void Visit(const GameObject& object, const Pose& parent, RenderList& list);
 
   struct TypeKind {

@@ -1,5 +1,5 @@
 # Runs the generator into SCRATCH and fails unless every picture it draws matches the one in SHIPPED byte for
-# byte, and SHIPPED holds no picture the generator no longer draws.
+# byte, and SHIPPED holds no picture the generator no longer draws (the rendered enemy icons aside).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
@@ -9,6 +9,8 @@ if(NOT rc EQUAL 0)
 endif()
 file(GLOB drawn RELATIVE ${SCRATCH} ${SCRATCH}/*.png)
 file(GLOB shipped RELATIVE ${SHIPPED} ${SHIPPED}/*.png)
+# The levels' enemy pictures (<level>-enemy.png) are rendered by inkderby-enemyicon, not drawn here.
+list(FILTER shipped EXCLUDE REGEX "-enemy\\.png$")
 if(NOT drawn)
   message(FATAL_ERROR "inkderby-spritegen drew nothing")
 endif()

@@ -137,6 +137,45 @@ TEST_F(SceneRendererTest, HiddenObjectsAndDisabledRenderersAreLeftOut) {
   EXPECT_EQ(LineTags(), std::vector<int>{1});
 }
 
+TEST_F(SceneRendererTest, OneObjectShowsItsOwnSubtreeAtItsWorldPoseAndNothingElse) {
+  GameObject& level = scene.CreateObject("Level");
+  level.transform().SetLocalPosition({0, 0, 5});
+  level.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+  level.transform().SetLocalScale({2, 2, 2});
+  Mesh(level, 1);
+  GameObject& vehicle = scene.CreateObject("Vehicle", &level);
+  vehicle.transform().SetLocalPosition({1, 0, 0});
+  Mesh(vehicle, 2).size = {1, 2, 3};
+  GameObject& wheel = scene.CreateObject("Wheel", &vehicle);
+  wheel.transform().SetLocalPosition({0, -1, 0});
+  Mesh(wheel, 3, MeshShape::Cylinder);
+  Line(wheel, 3, {{0, 0, 0}, {1, 0, 0}});
+  GameObject& hidden = scene.CreateObject("Hidden", &vehicle);
+  Mesh(hidden, 4);
+  hidden.SetActive(false);
+  Mesh(scene.CreateObject("Elsewhere"), 5);
+
+  // What the whole scene shows of the vehicle is what the vehicle alone shows.
+  renderer.Build(scene, list);
+  std::vector<MeshInstance> inScene(list.meshes.begin() + 1, list.meshes.begin() + 3);
+  list.camera.position = {7, 7, 7};
+  renderer.BuildObject(vehicle, list);
+  EXPECT_EQ(MeshTags(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(LineTags(), std::vector<int>{3});
+  ASSERT_EQ(list.meshes.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    ExpectNear(list.meshes[i].position, inScene[i].position);
+    ExpectNear(list.meshes[i].scale, inScene[i].scale);
+  }
+  ExpectNear(list.meshes[0].scale, {2, 4, 6});
+  ExpectNear(list.camera.position, {7, 7, 7});  // the caller's view stays
+
+  vehicle.SetActive(false);
+  renderer.BuildObject(vehicle, list);
+  EXPECT_TRUE(list.meshes.empty());
+  EXPECT_TRUE(list.polylines.empty());
+}
+
 TEST_F(SceneRendererTest, StrokesFollowTheirPointsAndNoStaleStrokeOutlivesItsObject) {
   GameObject& a = scene.CreateObject("A");
   LineRenderer& la = Line(a, 1, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
