@@ -54,12 +54,17 @@ void WheelConnectedPart::Drive(float turnDegrees, float speed) {
   if (engine::RigidBody* rb = Rb.Get()) rb->SetVelocity(t.forward() * speed);
 }
 
+// Ground contacts are counted: a wheel rolling from the flat onto a ramp touches both for a while, and the end of
+// the flat's contact must not leave it ungrounded (and undriven) on the ramp.
 void WheelConnectedPart::OnCollisionBegin(const engine::Collision& c) {
-  if (c.gameObject->layer() == Ground) _isGrounded = true;
+  if (c.gameObject->layer() == Ground) _isGrounded = ++_groundContacts > 0;
 }
 
 void WheelConnectedPart::OnCollisionEnd(const engine::Collision& c) {
-  if (c.gameObject->layer() == Ground) _isGrounded = false;
+  if (c.gameObject->layer() == Ground) {
+    _groundContacts = std::max(0, _groundContacts - 1);
+    _isGrounded = _groundContacts > 0;
+  }
 }
 
 }  // namespace game

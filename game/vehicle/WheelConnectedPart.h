@@ -28,6 +28,7 @@ class WheelConnectedPart : public ConnectedPart {
  private:
   engine::Task Settle();
   bool _isGrounded = false;
+  int _groundContacts = 0;
 };
 
 /// Marks the visible wheel model; no behaviour.

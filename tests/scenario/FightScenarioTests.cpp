@@ -241,3 +241,19 @@ TEST_F(FightTest, AnEnemyDriverTurnsAndDrivesOnlyItsGroundedFrontWheels) {
   EXPECT_EQ(driven, 2);
   EXPECT_EQ(left, 2);
 }
+
+TEST_F(FightTest, AVehicleDrivesUpARamp) {
+  // The ramp rises from the flat; while a wheel touches both, the end of the flat's contact must not leave it
+  // ungrounded and undriven.
+  UseLevel({{{"name", "Ramp"},
+             {"layer", 7},
+             {"position", {0, 0.1, 6}},
+             {"rotation", {-8, 0, 0}},
+             {"components", {{{"type", "BoxCollider"}, {"size", {4, 0.4, 6}}}}}}});
+  float highest = 0;
+  Run(std::string(DrawAndGo) + R"({"frame":270,"joystick":[0,1]})", 270 + 600, false, [&](app::GameHost&) {
+    if (auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get())
+      highest = std::max(highest, body->transform().position().z);
+  });
+  EXPECT_GT(highest, 6.0f) << "stalled at the foot of the ramp (z 3)";
+}
