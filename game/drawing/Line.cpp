@@ -9,6 +9,7 @@
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
+#include "game/drawing/SphereInitializer.h"
 #include "game/ui/UIMediator.h"
 
 namespace game {
@@ -62,8 +63,12 @@ void Line::SetPosition(engine::Vec3 p) {
   if (!CanAppend(p, _config->LineResolution)) return;
 
   engine::Slider* slider = _slider.Get();
-  if (slider && slider->value() <= EmptyInk && !_config->IsCreatingEnemy && _gameManager->OnPlaying.HasHandlers())
+  if (slider && slider->value() <= EmptyInk && !_config->IsCreatingEnemy && _gameManager->OnPlaying.HasHandlers()) {
     _gameManager->OnPlaying.Raise();
+    // A stroke begun on the last drop of ink has handed over nothing and destroyed itself in that raising: a sphere
+    // spawned now would never be handed over and would hang, kinematic and unseen, as an anchor of the vehicle.
+    if (_sphereConnectors.empty()) return;
+  }
 
   _points.push_back(p);
   if (CanSpawn()) {
@@ -95,6 +100,13 @@ void Line::SetPosition(engine::Vec3 p) {
 
 void Line::ActivateSpheres() { ActivateRoutine(); }
 
+void Line::MakeDebris(SphereConnector& s) {
+  // Loose debris lands and lies on the ground: its initializer goes at once (turning its collider solid, so it no
+  // longer falls through the ground as a trigger) and can tie it to no wheel or body it falls past.
+  if (auto* init = s.gameObject().GetComponent<SphereInitializer>()) scene().DestroyImmediate(init);
+  if (s.Rb) s.Rb->SetKinematic(false);
+}
+
 engine::Task Line::ActivateRoutine() {
   InputController* input = ServiceLocator::InputController();
   for (size_t i = 0;; ++i) {
@@ -107,8 +119,8 @@ engine::Task Line::ActivateRoutine() {
       if (s->MeshRenderer()) s->MeshRenderer()->SetEnabled(true);
       if (!s->JointHolders.empty() || !s->HingeJoints.empty() || !s->ConnectedParts.empty())
         input->SphereConnectors.emplace_back(s);
-      else if (s->Rb)
-        s->Rb->SetKinematic(false);
+      else
+        MakeDebris(*s);
     }
     co_await engine::NextFrame();
   }

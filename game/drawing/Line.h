@@ -35,6 +35,7 @@ class Line : public engine::Component {
   bool CanAppend(engine::Vec3 pos, float distance) const;
   bool CanSpawn() const;
   void ActivateSpheres();
+  void MakeDebris(SphereConnector& s);
   engine::Task ActivateRoutine();
   SphereConnector* Spawn(engine::Vec3 at, const std::string* name);
 
