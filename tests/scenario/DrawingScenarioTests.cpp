@@ -45,9 +45,18 @@ long FrameOf(const Events& events, const std::string& type, const std::string& k
   return -1;
 }
 
+// Drawing and driving alone: the workshop arena has the body, the spawners and the walls, and no enemy.
+class DrawingTest : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    level_ = "levels/workshop.json";
+  }
+};
+
 }  // namespace
 
-TEST_F(ScenarioTest, StrokeAcrossBothSpawnersHoldsTheWheelsAndDrivesForward) {
+TEST_F(DrawingTest, StrokeAcrossBothSpawnersHoldsTheWheelsAndDrivesForward) {
   engine::Vec3 before{}, after{};
   std::string script = std::string(StrokeAcrossBothSpawners) + "\n" + R"({"frame":300,"joystick":[0,1]})";
   Events run = Run(script, 480, false, [&](app::GameHost& h) {
@@ -64,7 +73,7 @@ TEST_F(ScenarioTest, StrokeAcrossBothSpawnersHoldsTheWheelsAndDrivesForward) {
   EXPECT_LT(std::fabs(after.x - before.x), 1.0f);
 }
 
-TEST_F(ScenarioTest, JoystickHeldLeftTurnsLeft) {
+TEST_F(DrawingTest, JoystickHeldLeftTurnsLeft) {
   engine::Vec3 start{}, mid{}, end{};
   std::string script = std::string(StrokeAcrossBothSpawners) + "\n" + R"({"frame":300,"joystick":[0,1]}
 {"frame":360,"joystick":[-1,1]})";
@@ -80,7 +89,7 @@ TEST_F(ScenarioTest, JoystickHeldLeftTurnsLeft) {
                                                      << turned.x << "," << turned.z;
 }
 
-TEST_F(ScenarioTest, StrokeThatReachesNoWheelFailsWhenTheWheelsSettle) {
+TEST_F(DrawingTest, StrokeThatReachesNoWheelFailsWhenTheWheelsSettle) {
   Events run = Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,1.3,-0.4],[0,2.6,-0.4],[0,2.6,0.4]],"frames":30}
 {"frame":60,"click":"startGameButton"})",
@@ -94,7 +103,7 @@ TEST_F(ScenarioTest, StrokeThatReachesNoWheelFailsWhenTheWheelsSettle) {
   EXPECT_EQ(dropped, 4u);
 }
 
-TEST_F(ScenarioTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
+TEST_F(DrawingTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
   // A long zig-zag: more ink than the gauge holds.
   std::string path;
   for (int i = 0; i < 12; ++i) path += std::string(i ? "," : "") + "[0," + (i % 2 ? "3.8" : "0.9") + "," + std::to_string(-1.6 + 0.28 * i) + "]";
@@ -133,7 +142,7 @@ TEST_F(ScenarioTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
   EXPECT_GE(int(names.size()), 34);  // 3.5 of ink at 0.1 a sphere, plus the midpoints
 }
 
-TEST_F(ScenarioTest, ConsecutiveSpheresGetOneJointLyingOnTheEarlierSphere) {
+TEST_F(DrawingTest, ConsecutiveSpheresGetOneJointLyingOnTheEarlierSphere) {
   int pairs = 0;
   Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,2.5,-1],[0,2.5,1]],"frames":30})",
@@ -160,7 +169,7 @@ TEST_F(ScenarioTest, ConsecutiveSpheresGetOneJointLyingOnTheEarlierSphere) {
   EXPECT_GE(pairs, 3);
 }
 
-TEST_F(ScenarioTest, LaunchRunsFirstOnPlaying) {
+TEST_F(DrawingTest, LaunchRunsFirstOnPlaying) {
   Events run = Run(StrokeAcrossBothSpawners, 100);
   size_t raisedAt = 0;
   for (size_t i = 0; i < run.size(); ++i)
@@ -171,7 +180,7 @@ TEST_F(ScenarioTest, LaunchRunsFirstOnPlaying) {
   EXPECT_EQ(run[raisedAt + 1]["phase"], "None");
 }
 
-TEST_F(ScenarioTest, RestartDuringDrawingLeavesNothingBehind) {
+TEST_F(DrawingTest, RestartDuringDrawingLeavesNothingBehind) {
   size_t lines = 1, spheres = 1, wheels = 1;
   Run(std::string(StrokeAcrossBothSpawners).substr(0, std::string(StrokeAcrossBothSpawners).find("\n{\"frame\":80")) +
           "\n" + R"({"frame":75,"click":"restartLevelButton2"})",
@@ -186,7 +195,7 @@ TEST_F(ScenarioTest, RestartDuringDrawingLeavesNothingBehind) {
   EXPECT_EQ(wheels, 0u);
 }
 
-TEST_F(ScenarioTest, HeldVehicleSettlesAtRest) {
+TEST_F(DrawingTest, HeldVehicleSettlesAtRest) {
   float fastest = 1e9f;
   Run(StrokeAcrossBothSpawners, LaunchEnds + 181, false, [&](app::GameHost& h) {
     if (h.FrameIndex() != LaunchEnds + 180) return;
@@ -197,7 +206,7 @@ TEST_F(ScenarioTest, HeldVehicleSettlesAtRest) {
   EXPECT_LT(fastest, 0.05f);
 }
 
-TEST_F(ScenarioTest, BadPointerInputDrawsNothingAndDoesNotCrash) {
+TEST_F(DrawingTest, BadPointerInputDrawsNothingAndDoesNotCrash) {
   std::vector<std::string> warnings;
   size_t lines = 99;
   app::HostOptions o;
