@@ -12,14 +12,6 @@ using namespace scenario;
 
 namespace {
 
-template <class T>
-std::vector<T*> AllOf(engine::Scene& scene) {
-  std::vector<T*> out;
-  for (const auto& r : scene.roots())
-    if (r->IsAlive()) r->GetComponentsInChildren(out, true);
-  return out;
-}
-
 }  // namespace
 
 TEST_F(ScenarioTest, AStrokeBegunOnTheLastDropOfInkLeavesNoAnchor) {

@@ -26,14 +26,6 @@ const char* StrokeAcrossBothSpawners =
 {"frame":80,"click":"startGameButton"})";
 constexpr long LaunchEnds = 80 + 3000 * 60 / 1000 + 1;  // the start-game frame plus the settling delay
 
-template <class T>
-std::vector<T*> AllOf(engine::Scene& scene) {
-  std::vector<T*> out;
-  for (const auto& r : scene.roots())
-    if (r->IsAlive()) r->GetComponentsInChildren(out, true);
-  return out;
-}
-
 engine::Vec3 Centre(engine::Scene& scene) {
   auto body = AllOf<game::PlayerConnectedPart>(scene);
   return body.empty() ? engine::Vec3{} : body.front()->transform().position();

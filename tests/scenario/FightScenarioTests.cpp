@@ -31,14 +31,6 @@ const char* DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
 )";
 constexpr long Playing = 80 + 180;  // the start-game frame plus the 3 s settling delay
 
-template <class T>
-std::vector<T*> AllOf(engine::Scene& scene) {
-  std::vector<T*> out;
-  for (const auto& r : scene.roots())
-    if (r->IsAlive()) r->GetComponentsInChildren(out, true);
-  return out;
-}
-
 long FrameOf(const Events& events, const std::string& type, const std::string& key, const std::string& value) {
   for (const auto& e : events)
     if (e["type"] == type && e.contains(key) && e[key] == value) return e["frame"];

@@ -19,6 +19,15 @@ namespace scenario {
 using Json = nlohmann::json;
 using Events = std::vector<Json>;
 
+/// Every component of type T in the scene, inactive objects included.
+template <class T>
+std::vector<T*> AllOf(engine::Scene& scene) {
+  std::vector<T*> out;
+  for (const auto& r : scene.roots())
+    if (r->IsAlive()) r->GetComponentsInChildren(out, true);
+  return out;
+}
+
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
