@@ -71,7 +71,7 @@ void Enemy::OnFirstFrame() {
 
 void Enemy::OnDestroy() {
   if (!_subscribed) return;
-  if (GameManager* gm = ServiceLocator::GameManager()) {
+  if (GameManager* gm = ServiceLocator::GameManager(); gm && gm->IsAlive()) {
     gm->OnFailed.Remove(this, &Enemy::DeactivateEnemy);
     gm->OnComplete.Remove(this, &Enemy::DeactivateEnemy);
   }

@@ -17,7 +17,13 @@ namespace game {
 namespace {
 bool InPlay() {
   InputController* input = ServiceLocator::InputController();
-  return input && input->GamePhase() == GamePhase::Playing;
+  return input && input->IsAlive() && input->GamePhase() == GamePhase::Playing;
+}
+
+// The scene's own components may already be gone when a driver is destroyed with the whole scene.
+CameraController* Camera() {
+  CameraController* cc = ServiceLocator::CameraController();
+  return cc && cc->IsAlive() ? cc : nullptr;
 }
 
 engine::Vec3 MeanPosition(const std::vector<engine::Ref<WheelConnectedPart>>& wheels) {
@@ -89,7 +95,7 @@ void EnemyController::AddFollowTarget() {
   engine::GameObject& center = scene().CreateObject("EnemyCenter");
   _gameObjectCenter = &center;
   center.transform().SetPosition(MeanPosition(Wheels));
-  if (CameraController* cc = ServiceLocator::CameraController()) {
+  if (CameraController* cc = Camera()) {
     cc->FollowTarget.emplace_back(&center);
     if (engine::TargetGroup* group = cc->TargetGroup()) group->AddMember(&center, 1, 0);
   }
@@ -98,7 +104,7 @@ void EnemyController::AddFollowTarget() {
 void EnemyController::RemoveFollowTarget() {
   engine::GameObject* center = _gameObjectCenter.Get();
   if (!center) return;
-  if (CameraController* cc = ServiceLocator::CameraController())
+  if (CameraController* cc = Camera())
     if (engine::TargetGroup* group = cc->TargetGroup()) group->RemoveMember(center);
 }
 

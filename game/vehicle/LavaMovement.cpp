@@ -33,7 +33,7 @@ void LavaMovement::OnCreate() {
 }
 
 void LavaMovement::OnDestroy() {
-  if (GameManager* gm = ServiceLocator::GameManager()) gm->OnStart.Remove(this, &LavaMovement::ResetPosition);
+  if (GameManager* gm = ServiceLocator::GameManager(); gm && gm->IsAlive()) gm->OnStart.Remove(this, &LavaMovement::ResetPosition);
 }
 
 void LavaMovement::ResetPosition() { transform().SetPosition(_startPosition); }
