@@ -164,6 +164,7 @@ TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
       R"({"LevelIndex":-4})",
       R"({"LevelIndex":1e40})",
       R"({"LevelIndex":9999999999})",
+      R"({"LevelIndex":2147483647})",  // its level number would not fit
       R"({"IsTutorialComplete":1})",
       R"({"Money":null})",
       std::string(100000, '{'),
@@ -180,6 +181,22 @@ TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
               R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})")
         << text.substr(0, 40);
   }
+}
+
+TEST_F(ScenarioTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
+  const std::string last = R"({"LevelIndex":2147483646,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
+  Store(DataDir(), last);
+  Events run = Run(R"({"frame":3,"key":"W"}
+{"frame":6,"console":"GoToNextLevel"})",
+                   8, true);
+  EXPECT_EQ(Labels(run, "start"), std::vector<std::string>{"Level - 2147483647"});
+  EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 2147483647"});
+  for (const auto& level : Of(run, "level")) EXPECT_EQ(level["levelIndex"], 2147483646);
+  EXPECT_EQ(Stored(DataDir()).substr(0, 25), R"({"LevelIndex":2147483646,)");  // the template is drawn at random
+
+  Events next = Run("", 2);
+  EXPECT_EQ(Of(next, "level")[0]["levelIndex"], 2147483646);
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "<absent>");
 }
 
 TEST_F(ScenarioTest, EmptyStoredTextIsAFirstRun) {
