@@ -106,9 +106,14 @@ TEST_F(TemplateTest, TwoInstancesAreIndependentCopies) {
 
 TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* expected;
   };
+  // Inline children nested far deeper than any scene (20,000 levels): an error, not a stack overflow.
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"children":[)";
+  deep += "{}";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
   const Case cases[] = {
       {R"({"name":"X","components":[{"type":"Nope"}]})", "bad.json: /components/0/type: unknown component type"},
       {R"({"components":[{"type":"Holder","speeed":1}]})", "bad.json: /components/0/speeed: unknown field"},
@@ -122,14 +127,15 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
       {R"({"layer":40})", "/layer: expected a layer from 0 to 31"},
       {R"({"name":"X",)", "bad.json: /: not valid JSON (line 1)"},
       {R"({"children":[{"template":"bad.json"}]})", "nested too deeply"},
+      {deep, "nested too deeply"},
   };
   for (const Case& c : cases) {
     Write("bad.json", c.text);
     library = std::make_unique<TemplateLibrary>(dir.string());  // drop the cache
     std::string err = ErrorOf("bad.json");
-    EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << "\n  gave: " << err;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.text.substr(0, 200) << "\n  gave: " << err.substr(0, 200);
     Frames(1);
-    EXPECT_EQ(scene.roots().size(), 0u) << "a failed template left objects behind: " << c.text;
+    EXPECT_EQ(scene.roots().size(), 0u) << "a failed template left objects behind: " << c.text.substr(0, 200);
   }
 }
 
