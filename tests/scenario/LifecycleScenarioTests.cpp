@@ -46,7 +46,7 @@ TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
   const Json* stars = First(run, "stars");
   ASSERT_NE(stars, nullptr);
   EXPECT_EQ((*stars)["count"], 3);
-  EXPECT_GT((*stars)["t"].get<double>(), (*popup)["t"].get<double>());  // after the scale-in
+  EXPECT_GE((*stars)["t"].get<double>() - (*popup)["t"].get<double>(), 0.35 - 1e-6);  // after the 0.35 s scale-in
   // Completion is labelled with the completed level; the next start with the next one.
   EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 1"});
   EXPECT_EQ(Labels(run, "start"), (std::vector<std::string>{"Level - 1", "Level - 2"}));
