@@ -31,6 +31,9 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* w
     return std::nullopt;
   };
   if (text.size() > MaxStoredText) return fail("the text is " + std::to_string(text.size()) + " bytes long");
+  // The parser takes a NUL byte for the end of the input, so whatever follows one would pass unseen; no JSON
+  // text holds one.
+  if (text.find('\0') != std::string_view::npos) return fail("bytes after the JSON value (a NUL byte)");
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return fail("not valid JSON");
   if (!j.is_object()) return fail("not a JSON object");

@@ -23,11 +23,24 @@ void SaveSystem::Load() {
     return;
   }
   // Starting over is better than not starting; the text itself is kept for whoever wants it back.
-  store_->Set(UnreadableKey, text);
+  std::string kept = KeepUnreadable(text);
   std::cerr << "inkderby: saved progress under \"" << SaveKey << "\" cannot be read (" << why
-            << "); starting from the first level. The unreadable text is kept under \"" << UnreadableKey
-            << "\".\n";
+            << "); starting from the first level. The unreadable text is kept under \"" << kept << "\".\n";
   _saveData = SaveData{};
+}
+
+std::string SaveSystem::KeepUnreadable(const std::string& text) {
+  // Numbered rather than replaced: a second bad text must not cost the first. The same text met again (a
+  // restart before any completion stored a good record) is kept once.
+  for (int n = 1;; ++n) {
+    std::string key = std::string(UnreadableKey) + (n == 1 ? "" : "." + std::to_string(n));
+    std::optional<std::string> held = store_->Get(key);
+    if (held == text) return key;
+    if (!held) {
+      store_->Set(key, text);
+      return key;
+    }
+  }
 }
 
 void SaveSystem::Save() {

@@ -168,6 +168,7 @@ TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
       R"({"IsTutorialComplete":1})",
       R"({"Money":null})",
       std::string(100000, '{'),
+      std::string("{\"LevelIndex\":2}\0garbage", 24),  // bytes after the value, behind a NUL
   };
   for (const std::string& text : broken) {
     std::filesystem::remove_all(DataDir());
@@ -197,6 +198,17 @@ TEST_F(ScenarioTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
   Events next = Run("", 2);
   EXPECT_EQ(Of(next, "level")[0]["levelIndex"], 2147483646);
   EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "<absent>");
+}
+
+TEST_F(ScenarioTest, EveryUnreadableTextIsKeptOnce) {
+  Store(DataDir(), "{first");
+  Run("", 1);
+  Store(DataDir(), "{second");
+  Run("", 1);
+  Run("", 1);  // the same text again: already kept
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "{first");
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable.2"), "{second");
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable.3"), "<absent>");
 }
 
 TEST_F(ScenarioTest, EmptyStoredTextIsAFirstRun) {
