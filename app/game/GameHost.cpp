@@ -101,8 +101,11 @@ void GameHost::Boot() {
     if (!installer) throw engine::AssetError("scene.json", "", "the scene has no BootInstaller");
     installer->InstallBindings(*library_);
     const auto& mixer = installer->config().AudioAssets.AudioMixer;
+    // Read as every other asset, so a bad value is named by file and field like theirs.
     audio_ = std::make_unique<engine::AudioEngine>(
-        mixer.empty() ? engine::AudioMixer() : engine::AudioMixer::LoadFile(library_->FullPath(mixer.path)));
+        mixer.empty() ? engine::AudioMixer()
+                      : engine::AudioMixer::FromJson(engine::ReadJsonFile(library_->FullPath(mixer.path), mixer.path),
+                                                     mixer.path));
     platform.audio = audio_.get();
     if (!audioDevice_ && audioDeviceFactory_) {
       try {

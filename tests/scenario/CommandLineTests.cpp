@@ -81,6 +81,9 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
       {"templates/body.json", R"("mass": 2.0)", R"("mass": true)", "templates/body.json: /components/0/mass: expected a number"},
       {"physics.json", R"("ignore")", R"("ignored")", "physics.json"},
       {"scene.json", "{", "{{", "scene.json: /: not valid JSON"},
+      {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": 1e999)", "config.json: /Настройки передвижения/MoveSpeed: number out of range"},
+      {"sounds/mixer.json", R"("volume": 0)", R"("volume": 1e999)", "sounds/mixer.json: /groups/0/volume: number out of range"},
+      {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)", "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
   };
   for (const Case& c : cases) {
     fs::path assets = dir_ / "assets";

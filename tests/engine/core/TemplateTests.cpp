@@ -128,6 +128,10 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
       {R"({"name":"X",)", "bad.json: /: not valid JSON (line 1)"},
       {R"({"children":[{"template":"bad.json"}]})", "nested too deeply"},
       {deep, "nested too deeply"},
+      {R"({"components":[{"type":"Holder","speed":1e999}]})", "bad.json: /components/0/speed: number out of range"},
+      {R"({"children":[{},{"position":[0,-1e999,0]}]})", "bad.json: /children/1/position/1: number out of range"},
+      {R"({"components":[{"type":"Holder","speed":1e39}]})", "bad.json: /components/0/speed: number out of range"},
+      {std::string(R"({"name":"X"})") + '\0' + "{", "bad.json: /: not valid JSON (line 1): a NUL byte"},
   };
   for (const Case& c : cases) {
     Write("bad.json", c.text);
