@@ -40,12 +40,18 @@ using FieldPtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, C
                               std::vector<int>*, std::vector<std::string>*, std::vector<Vec3>*, TemplateRef*,
                               std::vector<TemplateRef>*, AssetPath*>;
 
+/// Marks a reference that the code uses without a check: `v.Field("_popup", _popup, engine::Required)`. A file
+/// that leaves it out or sets it to null fails to load, naming the file and field.
+struct RequiredTag {};
+inline constexpr RequiredTag Required{};
+
 /// Type-erased access to a Ref field: what it points at, and how to point it at an object.
 struct RefSlot {
   std::string_view typeName;  // "GameObject" or the component type expected
   std::function<GameObject*()> get;
   /// Points the reference at `target` (or at its component); false if the target lacks that component.
   std::function<bool(GameObject*)> set;
+  bool required = false;  // a file must point it at an object
 };
 struct RefListSlot {
   std::string_view typeName;
@@ -83,8 +89,11 @@ class FieldVisitor {
 
   template <class T>
   void Field(std::string_view name, Ref<T>& ref) {
-    Reference(name, RefSlot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
-                            [&ref](GameObject* target) { return Assign(ref, target); }});
+    Reference(name, SlotOf(ref, false));
+  }
+  template <class T>
+  void Field(std::string_view name, Ref<T>& ref, RequiredTag) {
+    Reference(name, SlotOf(ref, true));
   }
 
   template <class T>
@@ -111,6 +120,11 @@ class FieldVisitor {
   }
 
  private:
+  template <class T>
+  static RefSlot SlotOf(Ref<T>& ref, bool required) {
+    return RefSlot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
+                   [&ref](GameObject* target) { return Assign(ref, target); }, required};
+  }
   template <class T>
   static std::string_view TypeNameOf();
   template <class T>

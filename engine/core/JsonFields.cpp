@@ -320,6 +320,9 @@ void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*
 
 void JsonFieldReader::Reference(std::string_view name, RefSlot slot) {
   const json* m = Member(name);
+  // A value that is not null either resolves to an object with the right component or fails resolution, so
+  // a required reference needs only this check to be set once the tree is built.
+  if (slot.required && (!m || m->is_null())) Fail(name, "a reference is required here (\"@Path/To/Object\")");
   if (!m) return;
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
   AddReference(*m, slot.set, slot.typeName, path_ + group + "/" + Escape(name));

@@ -184,7 +184,8 @@ GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, V
   });
 }
 
-void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref) const {
+void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref,
+                               const std::function<void(GameObject&)>& check) const {
   std::vector<PendingReference> refs;
   std::vector<Component*> created;
   GameObject* root = nullptr;
@@ -192,6 +193,7 @@ void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref) const {
   try {
     root = &Build(scene, Get(ref.path), ref.path, "", nullptr, nullptr, refs, created, 0);
     ResolveReferences(refs);
+    if (check) check(*root);
   } catch (...) {
     DiscardNewSiblings(scene, nullptr, siblingsBefore);
     throw;

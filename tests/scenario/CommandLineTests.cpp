@@ -83,6 +83,16 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
       {"scene.json", "{", "{{", "scene.json: /: not valid JSON"},
       {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": 1e999)", "config.json: /Настройки передвижения/MoveSpeed: number out of range"},
       {"sounds/mixer.json", R"("volume": 0)", R"("volume": 1e999)", "sounds/mixer.json: /groups/0/volume: number out of range"},
+      // Every reference the game uses unchecked, and every level named in the configuration, at boot.
+      {"scene.json", R"("_targetGroup": "@CameraRig/TargetGroup")", R"("_targetGroup": null)", "scene.json: /children/0/components/2/_targetGroup: a reference is required"},
+      {"scene.json", R"("_completePopup": "@Canvas/CompletePopup")", R"("_completePopup": null)", "scene.json: /children/2/components/0/_completePopup: a reference is required"},
+      {"scene.json", R"("_failedPopup": "@Canvas/FailedPopup",)", "", "scene.json: /children/2/components/0/_failedPopup: a reference is required"},
+      {"scene.json", R"("_drawLineSlider": "@Canvas/DrawLineSlider")", R"("_drawLineSlider": null)", "scene.json: /children/2/components/0/_drawLineSlider: a reference is required"},
+      {"levels/level1.json", R"({
+   "type": "LevelPrefab",
+   "EnemyIcon": "sprites/enemy1.png"
+  })", R"({"type": "Rotate"})", "levels/level1.json: /components: the root of a level needs a LevelPrefab component"},
+      {"levels/level3.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")", "levels/level3.json: /components/0/type: unknown component type"},
       {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)", "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
   };
   for (const Case& c : cases) {

@@ -40,11 +40,19 @@ class Holder : public Component {
   }
 };
 
+// Uses its reference without a check, so a file must set it.
+class Needy : public Component {
+ public:
+  Ref<GameObject> target;
+  void Describe(FieldVisitor& v) override { v.Field("target", target, Required); }
+};
+
 class TemplateTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
     ComponentRegistry::Register<Holder>("Holder");
+    ComponentRegistry::Register<Needy>("Needy");
     dir = std::filesystem::temp_directory_path() / ("tpl_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     library = std::make_unique<TemplateLibrary>(dir.string());
@@ -128,6 +136,8 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
       {R"({"name":"X",)", "bad.json: /: not valid JSON (line 1)"},
       {R"({"children":[{"template":"bad.json"}]})", "nested too deeply"},
       {deep, "nested too deeply"},
+      {R"({"components":[{"type":"Needy"}]})", "bad.json: /components/0/target: a reference is required"},
+      {R"({"components":[{"type":"Needy","target":null}]})", "bad.json: /components/0/target: a reference is required"},
       {R"({"components":[{"type":"Holder","speed":1e999}]})", "bad.json: /components/0/speed: number out of range"},
       {R"({"children":[{},{"position":[0,-1e999,0]}]})", "bad.json: /children/1/position/1: number out of range"},
       {R"({"components":[{"type":"Holder","speed":1e39}]})", "bad.json: /components/0/speed: number out of range"},
