@@ -51,7 +51,13 @@ void RegisterOnce() {
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
-GameHost::~GameHost() { Shutdown(); }
+GameHost::~GameHost() {
+  try {
+    Shutdown();
+  } catch (const std::exception&) {
+    // Only an owner that never called Shutdown gets here; it did not ask how the dump went.
+  }
+}
 
 void GameHost::Boot() {
   RegisterOnce();
@@ -68,6 +74,10 @@ void GameHost::Boot() {
       eventsFile_.open(options_.events, std::ios::trunc);
       if (!eventsFile_) throw std::runtime_error(options_.events + ": cannot write the event log");
     }
+  }
+  if (!options_.dumpScene.empty()) {
+    dumpFile_.open(options_.dumpScene, std::ios::trunc);
+    if (!dumpFile_) throw std::runtime_error(options_.dumpScene + ": cannot write the scene dump");
   }
 
   library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
@@ -125,6 +135,23 @@ void GameHost::Boot() {
   // The hints overlay the running game; its driver cycles through them on its own.
   if (options_.tutorial) library_->Instantiate(scene, {"tutorial/tutorial.json"});
   SetScreenSize(screen_);
+  if (script_) CheckScript();
+}
+
+void GameHost::ScriptFail(const ScriptAction& a, const std::string& what) const {
+  throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": " + what);
+}
+
+void GameHost::CheckScript() const {
+  // Against what this boot built and registered, so a bad name late in the script stops the run before it
+  // starts rather than when (or if) its frame comes.
+  game::UIMediator* ui = game::ServiceLocator::UIMediator();
+  for (const ScriptAction& a : script_->actions()) {
+    if (a.kind == ScriptAction::Kind::Click && !(ui && ui->ButtonByName(a.name)))
+      ScriptFail(a, "no button named \"" + a.name + "\"");
+    if (a.kind == ScriptAction::Kind::Console && !devCommands_->Has(a.name))
+      ScriptFail(a, "unknown console command \"" + a.name + "\"");
+  }
 }
 
 void GameHost::SetAudioDevice(std::unique_ptr<engine::AudioDevice> device) { audioDevice_ = std::move(device); }
@@ -160,8 +187,7 @@ std::optional<engine::Vec2> GameHost::WorldToScreen(engine::Vec3 world) const {
 void GameHost::Click(const ScriptAction& a) {
   game::UIMediator* ui = game::ServiceLocator::UIMediator();
   engine::Button* button = ui ? ui->ButtonByName(a.name) : nullptr;
-  if (!button)
-    throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": no button named \"" + a.name + "\"");
+  if (!button) ScriptFail(a, "no button named \"" + a.name + "\"");
   button->Click();  // a hidden button does nothing, as on a screen
 }
 
@@ -237,9 +263,7 @@ void GameHost::ApplyScript() {
         }
         break;
       case K::Console:
-        if (!devCommands_->Run(a.name))
-          throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": unknown console command \"" +
-                            a.name + "\"");
+        if (!devCommands_->Run(a.name)) ScriptFail(a, "unknown console command \"" + a.name + "\"");
         break;
       case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
       case K::Quit: quit_ = true; break;
@@ -271,10 +295,11 @@ void GameHost::Frame(float seconds) {
 
 void GameHost::Shutdown() {
   if (!scene_) return;
-  if (!options_.dumpScene.empty()) {
-    std::ofstream out(options_.dumpScene, std::ios::trunc);
-    if (!out) std::cerr << "inkderby: " << options_.dumpScene << ": cannot write the scene dump\n";
-    else out << engine::DumpScene(*scene_).dump(2) << '\n';
+  bool dumpFailed = false;
+  if (dumpFile_.is_open()) {
+    dumpFile_ << engine::DumpScene(*scene_).dump(2) << '\n';
+    dumpFile_.close();
+    dumpFailed = dumpFile_.fail();
   }
   developerOptions_.reset();
   scene_.reset();
@@ -285,6 +310,7 @@ void GameHost::Shutdown() {
   audio_.reset();
   if (eventsFile_.is_open()) eventsFile_.flush();
   std::cout.flush();
+  if (dumpFailed) throw std::runtime_error(options_.dumpScene + ": cannot write the scene dump");
 }
 
 }  // namespace app

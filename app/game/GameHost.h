@@ -44,7 +44,8 @@ class GameHost {
   long FrameIndex() const { return long(scene_->time().frame); }
   engine::Scene& scene() { return *scene_; }
   const HostOptions& options() const { return options_; }
-  /// Writes the scene dump if asked, then tears the scene down.
+  /// Writes the scene dump if asked, then tears the scene down. Throws std::runtime_error, once the scene is
+  /// gone, if the dump could not be written.
   void Shutdown();
   std::vector<std::string>& warnings() { return warnings_; }
 
@@ -65,6 +66,8 @@ class GameHost {
 
  private:
   void ApplyScript();
+  void CheckScript() const;
+  [[noreturn]] void ScriptFail(const ScriptAction& a, const std::string& what) const;
   void Click(const ScriptAction& a);
   engine::Vec2 ScriptToScreen(engine::Vec2 scriptPixels) const;
   std::optional<engine::Vec2> WorldToScreen(engine::Vec3 world) const;
@@ -83,6 +86,7 @@ class GameHost {
   std::optional<Script> script_;
   size_t nextAction_ = 0;
   std::ofstream eventsFile_;
+  std::ofstream dumpFile_;  // opened at boot, so a place that cannot be written fails before the run
   bool quit_ = false;
   engine::Vec2 screen_{540, 960};
 

@@ -19,6 +19,10 @@ void DevCommands::Register(std::string_view category, std::string_view name, std
   _commands.push_back({std::string(category), std::string(name), std::move(action)});
 }
 
+bool DevCommands::Has(std::string_view name) const {
+  return std::any_of(_commands.begin(), _commands.end(), [&](const Command& c) { return c.name == name; });
+}
+
 bool DevCommands::Run(std::string_view name) {
   auto it =
       std::find_if(_commands.begin(), _commands.end(), [&](const Command& c) { return c.name == name; });

@@ -19,6 +19,8 @@ class DevCommands {
   /// Runs the command called `name` and returns true, or returns false when there is none.
   /// The action may register further commands.
   bool Run(std::string_view name);
+  /// Whether a command called `name` is registered.
+  bool Has(std::string_view name) const;
   /// The categories in the order their first command was registered.
   std::vector<std::string> Categories() const;
   /// The names in `category`, in registration order; empty for an unknown category.

@@ -45,6 +45,11 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
 {"frame":"two","key":"W"})";
   std::ofstream(dir_ / "unknown.jsonl") << R"({"frame":1,"click":"launchRocket"})";
   std::ofstream(dir_ / "twoactions.jsonl") << R"({"frame":1,"key":"W","click":"x"})";
+  // Far past the last frame played: the names are checked when the script is read.
+  std::ofstream(dir_ / "lateclick.jsonl") << R"({"frame":1,"key":"W"}
+{"frame":100,"click":"launchRocket"})";
+  std::ofstream(dir_ / "lateconsole.jsonl") << R"({"frame":100,"console":"GoToNextLevel"}
+{"frame":100,"console":"WarpDrive"})";
   struct Case {
     std::string args;
     int code;
@@ -59,6 +64,11 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
       {base + "--script " + (dir_ / "bad.jsonl").string(), 2, "bad.jsonl:2"},
       {base + "--script " + (dir_ / "unknown.jsonl").string(), 2, "launchRocket"},
       {base + "--script " + (dir_ / "twoactions.jsonl").string(), 2, "twoactions.jsonl:1"},
+      {base + "--script " + (dir_ / "lateclick.jsonl").string(), 2, "lateclick.jsonl:2: no button named \"launchRocket\""},
+      {base + "--script " + (dir_ / "lateconsole.jsonl").string(), 2, "lateconsole.jsonl:2: unknown console command \"WarpDrive\""},
+      // A scene dump that cannot be written is a failure, whether the place is missing or the write fails.
+      {base + "--dump-scene " + (dir_ / "missing" / "scene.json").string(), 1, "scene.json: cannot write the scene dump"},
+      {base + "--dump-scene /dev/full", 1, "/dev/full: cannot write the scene dump"},
       {"--resolution 12by7 --headless", 2, "--resolution"},
   };
   for (const Case& c : cases) {
