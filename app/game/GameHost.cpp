@@ -15,7 +15,9 @@
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/services/DevCommands.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "engine/storage/StorageError.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/BootInstaller.h"
@@ -81,8 +83,8 @@ void GameHost::Boot() {
   }
 
   library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
-  store_ = std::make_unique<engine::SqliteStore>((fs::path(options_.dataDir) / "progress.db").string());
-  analytics_ = std::make_unique<engine::LocalAnalytics>(options_.dataDir);
+  OpenStore();
+  OpenAnalytics();
   devCommands_ = std::make_unique<engine::DevCommands>();
 
   scene_ = std::make_unique<engine::Scene>(options_.seed);
@@ -151,6 +153,32 @@ void GameHost::CheckScript() const {
       ScriptFail(a, "no button named \"" + a.name + "\"");
     if (a.kind == ScriptAction::Kind::Console && !devCommands_->Has(a.name))
       ScriptFail(a, "unknown console command \"" + a.name + "\"");
+  }
+}
+
+void GameHost::OpenStore() {
+  const fs::path file = fs::path(options_.dataDir) / "progress.db";
+  try {
+    store_ = std::make_unique<engine::SqliteStore>(file);
+    return;
+  } catch (const engine::StoreUnavailable& e) {
+    // Locked past the wait, or a folder that cannot be written: playing beats refusing to start. What is stored
+    // is read without a lock; this run's progress stays in memory and the file is left as it was.
+    std::unique_ptr<engine::KeyValueStore> stored;
+    std::error_code ec;
+    if (fs::exists(file, ec))
+      stored = std::make_unique<engine::SqliteStore>(file, engine::SqliteStore::Access::ReadOnly);
+    store_ = std::make_unique<engine::OverlayStore>(std::move(stored));
+    warnings_.push_back(std::string(e.what()) + "; playing on, but progress will not be kept");
+  }
+}
+
+void GameHost::OpenAnalytics() {
+  try {
+    analytics_ = std::make_unique<engine::LocalAnalytics>(options_.dataDir);
+  } catch (const std::exception& e) {
+    // Not worth refusing to play for: the game reports nothing to anyone but this file.
+    warnings_.push_back(std::string(e.what()) + "; playing without analytics");
   }
 }
 

@@ -14,7 +14,7 @@
 #include "engine/core/Template.h"
 
 namespace engine {
-class SqliteStore;
+class KeyValueStore;
 class LocalAnalytics;
 class DevCommands;
 class AudioEngine;
@@ -75,7 +75,10 @@ class GameHost {
   HostOptions options_;
   std::vector<std::string> warnings_;
   std::unique_ptr<engine::TemplateLibrary> library_;
-  std::unique_ptr<engine::SqliteStore> store_;
+  void OpenStore();
+  void OpenAnalytics();
+
+  std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::LocalAnalytics> analytics_;
   std::unique_ptr<engine::DevCommands> devCommands_;
   std::unique_ptr<engine::AudioEngine> audio_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StorageError.h"
 #include "game/core/Platform.h"
 
 namespace game {
@@ -43,10 +44,33 @@ std::string SaveSystem::KeepUnreadable(const std::string& text) {
   }
 }
 
+SaveSystem::~SaveSystem() {
+  StorePending();
+  // The last chance has passed: the record goes where a person can still find it.
+  if (pending_)
+    std::cerr << "inkderby: progress could not be stored before the game ended; the record not stored was "
+              << *pending_ << "\n";
+}
+
 void SaveSystem::Save() {
   std::string text = _saveData.ToJson();
-  if (store_) store_->Set(SaveKey, text);
+  pending_ = text;
+  StorePending();
   if (log_) log_->Emit("save", {{"key", SaveKey}, {"value", text}});
+}
+
+void SaveSystem::StorePending() {
+  if (!pending_ || !store_) return;
+  try {
+    store_->Set(SaveKey, *pending_);
+    pending_.reset();
+  } catch (const engine::StorageError& e) {
+    // The store waited its while already; losing the progress would be worse than trying again later.
+    if (!refusalReported_)
+      std::cerr << "inkderby: progress cannot be stored now (" << e.what()
+                << "); it is kept and tried again at the next save and when the game ends.\n";
+    refusalReported_ = true;
+  }
 }
 
 }  // namespace game

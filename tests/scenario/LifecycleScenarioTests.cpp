@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/storage/SqliteStore.h"
+#include "tests/support/ForeignLock.h"
 
 using namespace scenario;
 
@@ -209,6 +210,24 @@ TEST_F(ScenarioTest, EveryUnreadableTextIsKeptOnce) {
   EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "{first");
   EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable.2"), "{second");
   EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable.3"), "<absent>");
+}
+
+TEST_F(ScenarioTest, AStoreLockedByAnotherProgramIsPlayedFromAndLeftAlone) {
+  const std::string second = R"({"LevelIndex":1,"LevelSortIndex":1,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
+  Store(DataDir(), second);
+  {
+    ForeignLock lock(DataDir() + "/progress.db", "DELETE", "BEGIN EXCLUSIVE");
+    std::vector<std::string> warnings;
+    Events run = Run(R"({"frame":3,"key":"W"})", 6, true, [&](app::GameHost& host) {
+      warnings.insert(warnings.end(), host.warnings().begin(), host.warnings().end());
+      host.warnings().clear();
+    });
+    EXPECT_EQ(Of(run, "level")[0]["levelIndex"], 1);  // the stored progress, read without the lock
+    EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 2"});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("progress will not be kept"), std::string::npos) << warnings[0];
+  }
+  EXPECT_EQ(Stored(DataDir()), second);
 }
 
 TEST_F(ScenarioTest, EmptyStoredTextIsAFirstRun) {
