@@ -17,7 +17,9 @@
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/services/DevCommands.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "engine/storage/StorageError.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/BootInstaller.h"
@@ -55,7 +57,13 @@ void RegisterOnce() {
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
-GameHost::~GameHost() { Shutdown(); }
+GameHost::~GameHost() {
+  try {
+    Shutdown();
+  } catch (const std::exception&) {
+    // Only an owner that never called Shutdown gets here; it did not ask how the dump went.
+  }
+}
 
 void GameHost::Boot() {
   RegisterOnce();
@@ -73,10 +81,14 @@ void GameHost::Boot() {
       if (!eventsFile_) throw std::runtime_error(options_.events + ": cannot write the event log");
     }
   }
+  if (!options_.dumpScene.empty()) {
+    dumpFile_.open(options_.dumpScene, std::ios::trunc);
+    if (!dumpFile_) throw std::runtime_error(options_.dumpScene + ": cannot write the scene dump");
+  }
 
   library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
-  store_ = std::make_unique<engine::SqliteStore>((fs::path(options_.dataDir) / "progress.db").string());
-  analytics_ = std::make_unique<engine::LocalAnalytics>(options_.dataDir);
+  OpenStore();
+  OpenAnalytics();
   devCommands_ = std::make_unique<engine::DevCommands>();
 
   scene_ = std::make_unique<engine::Scene>(options_.seed);
@@ -112,8 +124,11 @@ void GameHost::Boot() {
       config.LevelPrefabs = {engine::TemplateRef{options_.level}};
     }
     const auto& mixer = installer->config().AudioAssets.AudioMixer;
+    // Read as every other asset, so a bad value is named by file and field like theirs.
     audio_ = std::make_unique<engine::AudioEngine>(
-        mixer.empty() ? engine::AudioMixer() : engine::AudioMixer::LoadFile(library_->FullPath(mixer.path)));
+        mixer.empty() ? engine::AudioMixer()
+                      : engine::AudioMixer::FromJson(engine::ReadJsonFile(library_->FullPath(mixer.path), mixer.path),
+                                                     mixer.path));
     platform.audio = audio_.get();
     if (!audioDevice_ && audioDeviceFactory_) {
       try {
@@ -135,6 +150,49 @@ void GameHost::Boot() {
   // The hints overlay the running game; its driver cycles through them on its own.
   if (options_.tutorial) library_->Instantiate(scene, {"tutorial/tutorial.json"});
   SetScreenSize(screen_);
+  if (script_) CheckScript();
+}
+
+void GameHost::ScriptFail(const ScriptAction& a, const std::string& what) const {
+  throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": " + what);
+}
+
+void GameHost::CheckScript() const {
+  // Against what this boot built and registered, so a bad name late in the script stops the run before it
+  // starts rather than when (or if) its frame comes.
+  game::UIMediator* ui = game::ServiceLocator::UIMediator();
+  for (const ScriptAction& a : script_->actions()) {
+    if (a.kind == ScriptAction::Kind::Click && !(ui && ui->ButtonByName(a.name)))
+      ScriptFail(a, "no button named \"" + a.name + "\"");
+    if (a.kind == ScriptAction::Kind::Console && !devCommands_->Has(a.name.substr(0, a.name.find(' '))))
+      ScriptFail(a, "unknown console command \"" + a.name + "\"");
+  }
+}
+
+void GameHost::OpenStore() {
+  const fs::path file = fs::path(options_.dataDir) / "progress.db";
+  try {
+    store_ = std::make_unique<engine::SqliteStore>(file);
+    return;
+  } catch (const engine::StoreUnavailable& e) {
+    // Locked past the wait, or a folder that cannot be written: playing beats refusing to start. What is stored
+    // is read without a lock; this run's progress stays in memory and the file is left as it was.
+    std::unique_ptr<engine::KeyValueStore> stored;
+    std::error_code ec;
+    if (fs::exists(file, ec))
+      stored = std::make_unique<engine::SqliteStore>(file, engine::SqliteStore::Access::ReadOnly);
+    store_ = std::make_unique<engine::OverlayStore>(std::move(stored));
+    warnings_.push_back(std::string(e.what()) + "; playing on, but progress will not be kept");
+  }
+}
+
+void GameHost::OpenAnalytics() {
+  try {
+    analytics_ = std::make_unique<engine::LocalAnalytics>(options_.dataDir);
+  } catch (const std::exception& e) {
+    // Not worth refusing to play for: the game reports nothing to anyone but this file.
+    warnings_.push_back(std::string(e.what()) + "; playing without analytics");
+  }
 }
 
 void GameHost::SetAudioDevice(std::unique_ptr<engine::AudioDevice> device) { audioDevice_ = std::move(device); }
@@ -170,8 +228,7 @@ std::optional<engine::Vec2> GameHost::WorldToScreen(engine::Vec3 world) const {
 void GameHost::Click(const ScriptAction& a) {
   game::UIMediator* ui = game::ServiceLocator::UIMediator();
   engine::Button* button = ui ? ui->ButtonByName(a.name) : nullptr;
-  if (!button)
-    throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": no button named \"" + a.name + "\"");
+  if (!button) ScriptFail(a, "no button named \"" + a.name + "\"");
   button->Click();  // a hidden button does nothing, as on a screen
 }
 
@@ -255,11 +312,9 @@ void GameHost::ApplyScript() {
         try {
           known = devCommands_->Run(a.name);
         } catch (const game::ExportError& e) {
-          throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": " + e.what());
+          ScriptFail(a, e.what());
         }
-        if (!known)
-          throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": unknown console command \"" +
-                            a.name + "\"");
+        if (!known) ScriptFail(a, "unknown console command \"" + a.name + "\"");
         break;
       }
       case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
@@ -293,10 +348,11 @@ void GameHost::Frame(float seconds) {
 
 void GameHost::Shutdown() {
   if (!scene_) return;
-  if (!options_.dumpScene.empty()) {
-    std::ofstream out(options_.dumpScene, std::ios::trunc);
-    if (!out) std::cerr << "inkderby: " << options_.dumpScene << ": cannot write the scene dump\n";
-    else out << engine::DumpScene(*scene_).dump(2) << '\n';
+  bool dumpFailed = false;
+  if (dumpFile_.is_open()) {
+    dumpFile_ << engine::DumpScene(*scene_).dump(2) << '\n';
+    dumpFile_.close();
+    dumpFailed = dumpFile_.fail();
   }
   developerOptions_.reset();
   enemyExport_.reset();
@@ -308,6 +364,7 @@ void GameHost::Shutdown() {
   audio_.reset();
   if (eventsFile_.is_open()) eventsFile_.flush();
   std::cout.flush();
+  if (dumpFailed) throw std::runtime_error(options_.dumpScene + ": cannot write the scene dump");
 }
 
 }  // namespace app

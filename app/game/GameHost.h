@@ -14,7 +14,7 @@
 #include "engine/core/Template.h"
 
 namespace engine {
-class SqliteStore;
+class KeyValueStore;
 class LocalAnalytics;
 class DevCommands;
 class AudioEngine;
@@ -45,7 +45,8 @@ class GameHost {
   long FrameIndex() const { return long(scene_->time().frame); }
   engine::Scene& scene() { return *scene_; }
   const HostOptions& options() const { return options_; }
-  /// Writes the scene dump if asked, then tears the scene down.
+  /// Writes the scene dump if asked, then tears the scene down. Throws std::runtime_error, once the scene is
+  /// gone, if the dump could not be written.
   void Shutdown();
   std::vector<std::string>& warnings() { return warnings_; }
 
@@ -66,6 +67,8 @@ class GameHost {
 
  private:
   void ApplyScript();
+  void CheckScript() const;
+  [[noreturn]] void ScriptFail(const ScriptAction& a, const std::string& what) const;
   void Click(const ScriptAction& a);
   engine::Vec2 ScriptToScreen(engine::Vec2 scriptPixels) const;
   std::optional<engine::Vec2> WorldToScreen(engine::Vec3 world) const;
@@ -73,7 +76,10 @@ class GameHost {
   HostOptions options_;
   std::vector<std::string> warnings_;
   std::unique_ptr<engine::TemplateLibrary> library_;
-  std::unique_ptr<engine::SqliteStore> store_;
+  void OpenStore();
+  void OpenAnalytics();
+
+  std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::LocalAnalytics> analytics_;
   std::unique_ptr<engine::DevCommands> devCommands_;
   std::unique_ptr<engine::AudioEngine> audio_;
@@ -85,6 +91,7 @@ class GameHost {
   std::optional<Script> script_;
   size_t nextAction_ = 0;
   std::ofstream eventsFile_;
+  std::ofstream dumpFile_;  // opened at boot, so a place that cannot be written fails before the run
   bool quit_ = false;
   engine::Vec2 screen_{540, 960};
 

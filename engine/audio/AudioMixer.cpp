@@ -103,7 +103,7 @@ AudioMixer AudioMixer::LoadFile(const std::filesystem::path& path) {
   nlohmann::json d;
   try {
     d = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number such as 1e999
     throw AudioError(name, std::string("not valid JSON: ") + e.what());
   }
   return FromJson(d, name);

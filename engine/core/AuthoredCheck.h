@@ -20,4 +20,13 @@ inline bool CheckAuthored(FieldVisitor& v, bool ok, std::initializer_list<std::s
   return v.Reject(fields, first + " " + std::string(rule));
 }
 
+/// Visits `name` and applies a rule to its value at once: `ok(value)` false makes a file reader throw as
+/// CheckAuthored says, and puts the previous value back under any other visitor.
+template <class T, class Rule>
+void RuledField(FieldVisitor& v, std::string_view name, T& value, Rule ok, std::string_view rule) {
+  T before = value;
+  v.Field(name, value);
+  if (!CheckAuthored(v, ok(value), {name}, rule)) value = before;
+}
+
 }  // namespace engine

@@ -40,6 +40,11 @@ using FieldPtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, C
                               std::vector<int>*, std::vector<std::string>*, std::vector<Vec3>*, TemplateRef*,
                               std::vector<TemplateRef>*, AssetPath*>;
 
+/// Marks a reference that the code uses without a check: `v.Field("_popup", _popup, engine::Required)`. A file
+/// that leaves it out or sets it to null fails to load, naming the file and field.
+struct RequiredTag {};
+inline constexpr RequiredTag Required{};
+
 /// Type-erased access to a Ref field: what it points at, and how to point it at an object.
 /// An object may carry several components of the referenced type (a sphere holds one hinge joint per
 /// neighbour): `nth` says which one the reference points at (0: the first), `setNth` points it at the n-th.
@@ -51,6 +56,7 @@ struct RefSlot {
   std::function<bool(GameObject*)> set;
   std::function<size_t()> nth;
   std::function<bool(GameObject*, size_t)> setNth;
+  bool required = false;  // a file must point it at an object
 };
 struct RefListSlot {
   std::string_view typeName;
@@ -90,13 +96,11 @@ class FieldVisitor {
 
   template <class T>
   void Field(std::string_view name, Ref<T>& ref) {
-    RefSlot slot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
-                 [&ref](GameObject* target) { return Assign(ref, target, 0); }, {}, {}};
-    if constexpr (!std::is_same_v<T, GameObject>) {
-      slot.nth = [&ref] { return IndexOnObject(ref.Get()); };
-      slot.setNth = [&ref](GameObject* target, size_t n) { return Assign(ref, target, n); };
-    }
-    Reference(name, std::move(slot));
+    Reference(name, SlotOf(ref, false));
+  }
+  template <class T>
+  void Field(std::string_view name, Ref<T>& ref, RequiredTag) {
+    Reference(name, SlotOf(ref, true));
   }
 
   template <class T>
@@ -131,6 +135,16 @@ class FieldVisitor {
   }
 
  private:
+  template <class T>
+  static RefSlot SlotOf(Ref<T>& ref, bool required) {
+    RefSlot slot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
+                 [&ref](GameObject* target) { return Assign(ref, target, 0); }, {}, {}, required};
+    if constexpr (!std::is_same_v<T, GameObject>) {
+      slot.nth = [&ref] { return IndexOnObject(ref.Get()); };
+      slot.setNth = [&ref](GameObject* target, size_t n) { return Assign(ref, target, n); };
+    }
+    return slot;
+  }
   template <class T>
   static std::string_view TypeNameOf();
   template <class T>

@@ -1,8 +1,10 @@
 #include "engine/core/JsonFields.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/AssetError.h"
@@ -25,13 +27,72 @@ std::string Escape(std::string_view name) {
   return out;
 }
 
+// A number that a float field can hold: JSON allows 1e300, a float does not.
+bool ToFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
+
 bool ReadFloats(const json& v, float* out, size_t n, size_t minN) {
   if (!v.is_array() || v.size() < minN || v.size() > n) return false;
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!ToFloat(v[i], out[i])) return false;
   return true;
+}
+
+// Follows a parse that failed, to name the value it stopped in: the JSON pointer and the byte offset.
+class ErrorLocator final : public nlohmann::json_sax<json> {
+ public:
+  std::string pointer;
+  size_t byte = 0;
+
+  bool null() override { return Scalar(); }
+  bool boolean(bool) override { return Scalar(); }
+  bool number_integer(number_integer_t) override { return Scalar(); }
+  bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+  bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+  bool string(string_t&) override { return Scalar(); }
+  bool binary(binary_t&) override { return Scalar(); }
+  bool start_object(size_t) override { return Open(false); }
+  bool key(string_t& name) override {
+    open_.back().key = name;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool parse_error(size_t position, const std::string&, const json::exception&) override {
+    byte = position;
+    for (const Level& l : open_) pointer += "/" + (l.array ? std::to_string(l.index) : Escape(l.key));
+    return false;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t index = 0;
+    std::string key;
+  };
+  bool Scalar() {
+    if (!open_.empty()) ++open_.back().index;
+    return true;
+  }
+  bool Open(bool array) {
+    open_.push_back({array, 0, {}});
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return Scalar();
+  }
+  std::vector<Level> open_;
+};
+
+size_t LineAt(const std::string& text, size_t byte) {
+  return 1 + size_t(std::count(text.begin(), text.begin() + long(std::min(byte, text.size())), '\n'));
 }
 
 }  // namespace
@@ -41,12 +102,21 @@ json ReadJsonFile(const std::string& path, const std::string& displayName) {
   if (!in) throw AssetError(displayName, "", "cannot open the file");
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) throw AssetError(displayName, "", "cannot read the file");
   std::string text = ss.str();
+  // The parser takes a NUL byte for the end of the input and would pass whatever follows it unseen.
+  if (size_t nul = text.find('\0'); nul != std::string::npos)
+    throw AssetError(displayName, "", "not valid JSON (line " + std::to_string(LineAt(text, nul)) + "): a NUL byte");
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(std::min(e.byte, text.size())), '\n'));
-    throw AssetError(displayName, "", "not valid JSON (line " + std::to_string(line) + "): " + e.what());
+    throw AssetError(displayName, "", "not valid JSON (line " + std::to_string(LineAt(text, e.byte)) + "): " + e.what());
+  } catch (const json::exception& e) {
+    // Well-formed but out of reach, such as 1e999: the second pass finds the value it stands in.
+    ErrorLocator where;
+    json::sax_parse(text, &where);
+    throw AssetError(displayName, where.pointer,
+                     "number out of range (line " + std::to_string(LineAt(text, where.byte)) + "): " + e.what());
   }
 }
 
@@ -127,7 +197,7 @@ void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
           *p = int(i);
         } else if constexpr (std::is_same_v<T, float>) {
           if (!v.is_number()) Fail(name, "expected a number");
-          *p = v.get<float>();
+          if (!ToFloat(v, *p)) Fail(name, "number out of range");
         } else if constexpr (std::is_same_v<T, std::string>) {
           if (!v.is_string()) Fail(name, "expected a string");
           *p = v.get<std::string>();
@@ -151,15 +221,18 @@ void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
           if (!v.is_array()) Fail(name, "expected a list of numbers");
           p->clear();
           for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) Fail(name, "expected a number", "/" + std::to_string(i));
-            p->push_back(v[i].get<float>());
+            float f = 0;
+            if (!ToFloat(v[i], f)) Fail(name, "expected a number in float range", "/" + std::to_string(i));
+            p->push_back(f);
           }
         } else if constexpr (std::is_same_v<T, std::vector<int>>) {
           if (!v.is_array()) Fail(name, "expected a list of whole numbers");
           p->clear();
           for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number_integer()) Fail(name, "expected a whole number", "/" + std::to_string(i));
-            p->push_back(v[i].get<int>());
+            auto n = v[i].get<int64_t>();
+            if (n < INT32_MIN || n > INT32_MAX) Fail(name, "number out of range", "/" + std::to_string(i));
+            p->push_back(int(n));
           }
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
           if (!v.is_array()) Fail(name, "expected a list of strings");
@@ -262,6 +335,9 @@ void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*
 
 void JsonFieldReader::Reference(std::string_view name, RefSlot slot) {
   const json* m = Member(name);
+  // A value that is not null either resolves to an object with the right component or fails resolution, so
+  // a required reference needs only this check to be set once the tree is built.
+  if (slot.required && (!m || m->is_null())) Fail(name, "a reference is required here (\"@Path/To/Object\")");
   if (!m) return;
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
   AddReference(*m, slot.set, slot.setNth, slot.typeName, path_ + group + "/" + Escape(name));

@@ -13,7 +13,10 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int MaxNesting = 16;  // a template that contains itself must fail, not recurse forever
+// Every level of nesting counts, a template reference or an inline child: a template that contains itself, or a
+// file nested thousands deep, must fail with an error rather than recurse until the stack runs out. The shipped
+// trees are a handful of levels deep.
+constexpr int MaxNesting = 64;
 
 Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback, const std::string& file, const std::string& path) {
   auto it = node.find(key);
@@ -98,7 +101,9 @@ const json& TemplateLibrary::Get(const std::string& relative) const {
 GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::string& file, const std::string& path,
                                    GameObject* parent, GameObject* scopeRoot, std::vector<PendingReference>& refs,
                                    std::vector<Component*>& created, int depth) const {
-  if (depth > MaxNesting) throw AssetError(file, path, "templates nested too deeply (does one contain itself?)");
+  if (depth > MaxNesting)
+    throw AssetError(file, path, "objects nested too deeply (more than " + std::to_string(MaxNesting) +
+                                     " levels; does a template contain itself?)");
   if (!node.is_object()) throw AssetError(file, path, "expected an object");
 
   if (auto t = node.find("template"); t != node.end()) {
@@ -145,7 +150,7 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
     if (!children->is_array()) throw AssetError(file, path + "/children", "expected a list of objects");
     for (size_t i = 0; i < children->size(); ++i)
       Build(scene, (*children)[i], file, path + "/children/" + std::to_string(i), &obj, scope, refs, created,
-            depth);
+            depth + 1);
   }
   return obj;
 }
@@ -182,7 +187,8 @@ GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, V
   });
 }
 
-void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref) const {
+void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref,
+                               const std::function<void(GameObject&)>& check) const {
   std::vector<PendingReference> refs;
   std::vector<Component*> created;
   GameObject* root = nullptr;
@@ -190,6 +196,7 @@ void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref) const {
   try {
     root = &Build(scene, Get(ref.path), ref.path, "", nullptr, nullptr, refs, created, 0);
     ResolveReferences(refs);
+    if (check) check(*root);
   } catch (...) {
     DiscardNewSiblings(scene, nullptr, siblingsBefore);
     throw;

@@ -42,8 +42,9 @@ class TemplateLibrary {
   /// Instantiates at the template's own authored pose.
   GameObject& Instantiate(Scene& scene, const TemplateRef& ref, GameObject* parent = nullptr,
                           const std::function<void(GameObject&)>& beforeCreate = {}) const;
-  /// Loads and checks a template without keeping anything (used to validate every asset at start).
-  void Validate(Scene& scene, const TemplateRef& ref) const;
+  /// Loads and checks a template without keeping anything (used to validate every asset at start). `check`, if
+  /// given, sees the built tree once its references are resolved and may throw an AssetError of its own.
+  void Validate(Scene& scene, const TemplateRef& ref, const std::function<void(GameObject&)>& check = {}) const;
 
  private:
   GameObject& Build(Scene& scene, const nlohmann::json& node, const std::string& file, const std::string& path,

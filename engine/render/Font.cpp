@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 namespace engine {
@@ -77,17 +79,79 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
   return out;
 }
 
+namespace {
+
+struct Table {
+  std::size_t offset = 0, length = 0;
+};
+
+std::size_t U16(const std::vector<unsigned char>& d, std::size_t at) { return std::size_t(d[at]) << 8 | d[at + 1]; }
+std::size_t U32(const std::vector<unsigned char>& d, std::size_t at) { return U16(d, at) << 16 | U16(d, at + 2); }
+
+// stb_truetype follows every offset in the file unchecked, so a truncated or damaged font would be read past its
+// end. Checked first: the table directory, each table inside the bytes read. Empty when sound.
+std::string CheckDirectory(const std::vector<unsigned char>& d, std::size_t start, std::map<std::string, Table>& out) {
+  const std::size_t size = d.size();
+  if (start > size || size - start < 12) return "the table directory is cut off";
+  const std::size_t tables = U16(d, start + 4);
+  if (size - start - 12 < 16 * tables) return "the table directory is cut off";
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t record = start + 12 + 16 * i;
+    Table t{U32(d, record + 8), U32(d, record + 12)};
+    std::string tag(reinterpret_cast<const char*>(&d[record]), 4);
+    if (t.offset > size || t.length > size - t.offset) return "its '" + tag + "' table runs past the end of the file";
+    out[tag] = t;
+  }
+  return "";
+}
+
+// Then the glyph locations, which stb reads outlines from without knowing where the glyph table ends.
+std::string CheckGlyphLocations(const std::vector<unsigned char>& d, const stbtt_fontinfo& info,
+                                const std::map<std::string, Table>& tables) {
+  if (!info.glyf) return "";  // outlines in a CFF table
+  auto loca = tables.find("loca"), glyf = tables.find("glyf");
+  if (loca == tables.end() || glyf == tables.end()) return "it has no glyph locations";
+  const std::size_t entry = info.indexToLocFormat == 0 ? 2 : 4;
+  const std::size_t glyphs = std::size_t(std::max(info.numGlyphs, 0));
+  if (loca->second.length / entry < glyphs + 1) return "its 'loca' table is too short for its glyphs";
+  for (std::size_t g = 0; g <= glyphs; ++g) {
+    const std::size_t at = loca->second.offset + g * entry;
+    const std::size_t place = entry == 2 ? U16(d, at) * 2 : U32(d, at);
+    if (place > glyf->second.length) return "glyph " + std::to_string(g) + " lies past the end of its 'glyf' table";
+  }
+  return "";
+}
+
+}  // namespace
+
 std::unique_ptr<Font> Font::Load(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error))
+    throw std::runtime_error("Font: '" + path + "' is not a font file" +
+                             (std::filesystem::exists(path, error) ? " (it is a folder or another kind of file)"
+                                                                   : " (there is no such file)"));
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("Font: cannot open font file '" + path + "'");
   std::unique_ptr<Font> font(new Font());
   font->_path = path;
   font->_data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (file.bad()) throw std::runtime_error("Font: cannot read font file '" + path + "'");
+  const std::vector<unsigned char>& data = font->_data;
+  auto damaged = [&](const std::string& why) {
+    return std::runtime_error("Font: '" + path + "' is damaged or cut short: " + why);
+  };
   font->_info = std::make_unique<Info>();
-  int offset = font->_data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->_data.data(), 0);
+  // A collection names its first font's offset at byte 12; a plain font starts at 0.
+  const bool collection = data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "ttcf");
+  if (data.size() < (collection ? 16u : 12u)) throw damaged("the file is " + std::to_string(data.size()) + " bytes long");
+  int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  std::map<std::string, Table> tables;
+  if (offset >= 0)
+    if (std::string why = CheckDirectory(data, std::size_t(offset), tables); !why.empty()) throw damaged(why);
   if (offset < 0 || !stbtt_InitFont(&font->_info->info, font->_data.data(), offset)) {
     throw std::runtime_error("Font: '" + path + "' is not a TrueType font");
   }
+  if (std::string why = CheckGlyphLocations(data, font->_info->info, tables); !why.empty()) throw damaged(why);
   if (stbtt_FindGlyphIndex(&font->_info->info, '?') == 0) {
     throw std::runtime_error("Font: '" + path + "' has no glyph for '?', needed for missing characters");
   }

@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/storage/StorageError.h"
 
@@ -59,11 +61,54 @@ namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what, sqlite3* db) {
   std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
-  throw StorageError(file.string() + ": " + what + ": " + reason);
+  std::string message = file.string() + ": " + what + ": " + reason;
+  switch (db ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM: throw StoreUnavailable(message);
+    default: throw StorageError(message);
+  }
+}
+
+// The busy timeout waits for a lock held elsewhere, but SQLite answers some requests busy at once (one that
+// would otherwise deadlock, such as changing the journal mode while another connection writes): those are tried
+// again for as long as the timeout would have waited.
+constexpr auto Patience = std::chrono::milliseconds(2000);
+
+template <class Attempt>
+int Patiently(Attempt attempt) {
+  const auto until = std::chrono::steady_clock::now() + Patience;
+  int rc = attempt();
+  while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    rc = attempt();
+  }
+  return rc;
+}
+
+int Step(sqlite3_stmt* statement) {
+  return Patiently([statement] {
+    sqlite3_reset(statement);
+    return sqlite3_step(statement);
+  });
 }
 
 void Execute(const std::filesystem::path& file, sqlite3* db, const char* sql, const std::string& what) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(file, what, db);
+  if (Patiently([&] { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }) != SQLITE_OK) Fail(file, what, db);
+}
+
+// A URI names the file with '?', '#' and '%' escaped, so any path can carry URI parameters.
+std::string UriOf(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(file).string()) {
+    if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else if (c == '%') uri += "%25";
+    else uri += c;
+  }
+  return uri;
 }
 
 sqlite3_stmt* Prepare(const std::filesystem::path& file, sqlite3* db, const char* sql) {
@@ -87,8 +132,18 @@ void Bind(const std::filesystem::path& file, sqlite3_stmt* statement, int index,
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file)
-    : _file(std::move(file)), _connection(std::make_unique<Connection>()) {
+SqliteStore::SqliteStore(std::filesystem::path file, Access access)
+    : _file(std::move(file)), _access(access), _connection(std::make_unique<Connection>()) {
+  Connection& c = *_connection;
+  if (access == Access::ReadOnly) {
+    // Immutable: no lock and no side files; what is read is the file as the last writer left it.
+    std::string uri = UriOf(_file) + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+      Fail(_file, "cannot open the store for reading", c.db);
+    c.selectValue = Prepare(_file, c.db, SelectValue);
+    c.selectKey = Prepare(_file, c.db, SelectKey);
+    return;
+  }
   if (_file.has_parent_path()) {
     std::error_code error;
     std::filesystem::create_directories(_file.parent_path(), error);
@@ -97,7 +152,6 @@ SqliteStore::SqliteStore(std::filesystem::path file)
                          ": " + error.message());
     }
   }
-  Connection& c = *_connection;
   int opened = sqlite3_open_v2(_file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (opened != SQLITE_OK) Fail(_file, "cannot open the store", c.db);
   // A second process (or a stray checkpoint) may hold the lock for a moment; wait rather than fail.
@@ -110,7 +164,7 @@ SqliteStore::SqliteStore(std::filesystem::path file)
   // A damaged page would otherwise only show when the save it holds is read in the middle of play.
   sqlite3_stmt* check = Prepare(_file, c.db, "PRAGMA quick_check");
   std::string verdict;
-  if (sqlite3_step(check) == SQLITE_ROW) {
+  if (Step(check) == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(check, 0);
     verdict = text ? reinterpret_cast<const char*>(text) : "";
   } else {
@@ -130,13 +184,18 @@ SqliteStore::SqliteStore(std::filesystem::path file)
   c.remove = Prepare(_file, c.db, Delete);
 }
 
+void SqliteStore::CheckWritable(std::string_view key) const {
+  if (_access == Access::ReadOnly)
+    throw StoreUnavailable(_file.string() + ": cannot store " + Quoted(key) + ": the store is open for reading only");
+}
+
 SqliteStore::~SqliteStore() = default;
 
 std::optional<std::string> SqliteStore::Get(std::string_view key) {
   sqlite3_stmt* s = _connection->selectValue;
   StatementUse use(s);
   Bind(_file, s, 1, key, key);
-  int step = sqlite3_step(s);
+  int step = Step(s);
   if (step == SQLITE_DONE) return std::nullopt;
   if (step != SQLITE_ROW) Fail(_file, "cannot read " + Quoted(key), _connection->db);
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -145,25 +204,27 @@ std::optional<std::string> SqliteStore::Get(std::string_view key) {
 }
 
 void SqliteStore::Set(std::string_view key, std::string_view value) {
+  CheckWritable(key);
   sqlite3_stmt* s = _connection->upsert;
   StatementUse use(s);
   Bind(_file, s, 1, key, key);
   Bind(_file, s, 2, value, key);
-  if (sqlite3_step(s) != SQLITE_DONE) Fail(_file, "cannot store " + Quoted(key), _connection->db);
+  if (Step(s) != SQLITE_DONE) Fail(_file, "cannot store " + Quoted(key), _connection->db);
 }
 
 void SqliteStore::Remove(std::string_view key) {
+  CheckWritable(key);
   sqlite3_stmt* s = _connection->remove;
   StatementUse use(s);
   Bind(_file, s, 1, key, key);
-  if (sqlite3_step(s) != SQLITE_DONE) Fail(_file, "cannot remove " + Quoted(key), _connection->db);
+  if (Step(s) != SQLITE_DONE) Fail(_file, "cannot remove " + Quoted(key), _connection->db);
 }
 
 bool SqliteStore::Has(std::string_view key) {
   sqlite3_stmt* s = _connection->selectKey;
   StatementUse use(s);
   Bind(_file, s, 1, key, key);
-  int step = sqlite3_step(s);
+  int step = Step(s);
   if (step != SQLITE_ROW && step != SQLITE_DONE) Fail(_file, "cannot read " + Quoted(key), _connection->db);
   return step == SQLITE_ROW;
 }

@@ -13,9 +13,15 @@ namespace engine {
 /// Main thread only. Every failure throws StorageError with the file's path in the message.
 class SqliteStore : public KeyValueStore {
  public:
+  enum class Access { ReadWrite, ReadOnly };
+
   /// Opens `file`, creating it (and its folder) when missing. Checks the file at once, so a broken or
-  /// foreign file fails here rather than at the first save. Throws StorageError naming the file.
-  explicit SqliteStore(std::filesystem::path file);
+  /// foreign file fails here rather than at the first save. Throws StorageError naming the file;
+  /// StoreUnavailable when it is locked past the wait or cannot be written.
+  ///
+  /// ReadOnly opens an existing file for reading alone, taking no lock and writing no side file, so it works in
+  /// a folder that cannot be written and while another process holds the lock; Set and Remove throw.
+  explicit SqliteStore(std::filesystem::path file, Access access = Access::ReadWrite);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -29,8 +35,10 @@ class SqliteStore : public KeyValueStore {
   const std::filesystem::path& File() const { return _file; }
 
  private:
+  void CheckWritable(std::string_view key) const;
   struct Connection;  // the SQLite handle and its prepared statements, kept out of this header
   std::filesystem::path _file;
+  Access _access;
   std::unique_ptr<Connection> _connection;
 };
 

@@ -16,8 +16,13 @@
 namespace engine {
 
 /// Advances every tween by the frame's game time in the frame loop's tween stage; time scale 0 stops them.
+/// A tween runs from the game time at which it was played, so one played from a frame's callbacks (after the
+/// frame's time has passed) starts at this tween stage, and one played between frames gets the whole frame.
 class TweenSystem final : public SceneSystem {
  public:
+  explicit TweenSystem(const Scene& scene) {
+    manager_.SetClock([&scene] { return scene.time().gameTime; });
+  }
   TweenManager& manager() { return manager_; }
   void Frame(float deltaTime) override { manager_.Update(deltaTime); }
   void Shutdown() override { manager_.KillAll(); }
@@ -29,7 +34,7 @@ class TweenSystem final : public SceneSystem {
 /// The scene's tween manager (adds the system on first use).
 inline TweenManager& Tweens(Scene& scene) {
   if (auto* s = scene.GetService<TweenSystem>()) return s->manager();
-  return scene.AddSystem<TweenSystem>().manager();
+  return scene.AddSystem<TweenSystem>(scene).manager();
 }
 
 /// A target keyed by the object's identity that stops being alive when the object is destroyed, so a tween

@@ -48,6 +48,7 @@ TweenHandle TweenManager::Play(Tween tween) {
   if (!tween.IsValid()) return {};
   std::uint32_t index = Allocate();
   slots_[index].tween = std::move(tween.state_);
+  Stamp(slots_[index].tween->flags);
   order_.push_back(index);
   return {index, slots_[index].generation};
 }
@@ -56,6 +57,7 @@ SequenceHandle TweenManager::Play(Sequence sequence) {
   std::uint32_t index = Allocate();
   slots_[index].sequence =
       sequence.state_ ? std::move(sequence.state_) : std::make_unique<detail::SequenceState>();
+  Stamp(slots_[index].sequence->flags);
   order_.push_back(index);
   return {index, slots_[index].generation};
 }
@@ -88,6 +90,21 @@ void TweenManager::Update(double dt) {
   if (depth_ == 1) Sweep();
 }
 
+void TweenManager::Stamp(detail::PlayFlags& flags) const {
+  if (!clock_) return;
+  flags.fresh = true;
+  flags.playedAt = clock_();
+}
+
+double TweenManager::Elapsed(detail::PlayFlags& flags, double dt) const {
+  if (!flags.fresh) return dt;
+  flags.fresh = false;
+  double since = clock_() - flags.playedAt;
+  // Played before this update's time began (between frames): the whole dt, without rounding drift.
+  if (since > dt - detail::kTimeEpsilon) return dt;
+  return std::max(since, 0.0);
+}
+
 void TweenManager::Advance(detail::TweenState& tween, double dt) {
   if (tween.flags.killed) return;
   if (!tween.target.IsAlive()) {
@@ -95,7 +112,7 @@ void TweenManager::Advance(detail::TweenState& tween, double dt) {
     return;
   }
   tween.flags.busy = true;
-  bool done = tween.GoTo(tween.position + dt, tween.flags.killed);
+  bool done = tween.GoTo(tween.position + Elapsed(tween.flags, dt), tween.flags.killed);
   tween.flags.busy = false;
   if (done && !tween.flags.killed) Complete(tween);
 }
@@ -107,7 +124,7 @@ void TweenManager::Advance(detail::SequenceState& sequence, double dt) {
     return;
   }
   sequence.flags.busy = true;
-  bool done = sequence.AdvanceTo(sequence.position + dt);
+  bool done = sequence.AdvanceTo(sequence.position + Elapsed(sequence.flags, dt));
   sequence.flags.busy = false;
   if (done && !sequence.flags.killed) Complete(sequence);
 }

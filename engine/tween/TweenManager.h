@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace engine {
 namespace detail {
 struct TweenState;
 struct SequenceState;
+struct PlayFlags;
 }  // namespace detail
 
 /// Owns every playing tween and sequence. The frame calls Update once with the frame's game time (already
@@ -34,6 +36,12 @@ class TweenManager {
   ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
+
+  /// The game time, for a manager driven by a frame loop. With a clock, an entry played between two Updates
+  /// is advanced on the first of them only by the time since it was played, not by the whole dt: a tween
+  /// played from a frame's callbacks, after that frame's time has passed, starts with the frame's tween
+  /// stage instead of being credited the frame. Without one, the first Update advances it by its dt.
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
   /// Takes `tween` and plays it from the next Update. A moved-from tween gives a handle that is never active.
   TweenHandle Play(Tween tween);
@@ -78,6 +86,8 @@ class TweenManager {
   std::uint32_t Allocate();
   detail::TweenState* Find(TweenHandle handle) const;
   detail::SequenceState* Find(SequenceHandle handle) const;
+  void Stamp(detail::PlayFlags& flags) const;
+  double Elapsed(detail::PlayFlags& flags, double dt) const;
   void Advance(detail::TweenState& tween, double dt);
   void Advance(detail::SequenceState& sequence, double dt);
   void KillSlot(std::uint32_t index, bool complete);
@@ -86,6 +96,7 @@ class TweenManager {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> order_;  // playing slots, in the order they were played
+  std::function<double()> clock_;
   int depth_ = 0;                     // calls in progress that run callbacks; sweep only at 0
   bool updating_ = false;
 };

@@ -30,6 +30,8 @@ class TweenBody {
 struct PlayFlags {
   bool killed = false;  // finished or killed; swept after the update in progress
   bool busy = false;    // inside its own advance; a complete-kill from its callbacks cannot re-enter
+  bool fresh = false;   // played under a clock and not advanced yet; `playedAt` holds the clock then
+  double playedAt = 0;
 };
 
 struct TweenState {

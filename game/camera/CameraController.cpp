@@ -8,7 +8,7 @@
 namespace game {
 
 void CameraController::Describe(engine::FieldVisitor& v) {
-  v.Field("_targetGroup", _targetGroup);
+  v.Field("_targetGroup", _targetGroup, engine::Required);
   v.Field("_mainCamera", _mainCamera);
   v.Field("_prepareCamera", _prepareCamera);
   v.Field("_onPreparePhasePosition", _onPreparePhasePosition);

@@ -18,10 +18,10 @@ namespace game {
 
 void BootInstaller::Describe(engine::FieldVisitor& v) {
   v.Field("_config", _config);
-  v.Field("_uiMediator", _uiMediator);
-  v.Field("_inputController", _inputController);
-  v.Field("_gameManager", _gameManager);
-  v.Field("_cameraController", _cameraController);
+  v.Field("_uiMediator", _uiMediator, engine::Required);
+  v.Field("_inputController", _inputController, engine::Required);
+  v.Field("_gameManager", _gameManager, engine::Required);
+  v.Field("_cameraController", _cameraController, engine::Required);
 }
 
 void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
@@ -31,6 +31,9 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
                            {"_gameManager", bool(_gameManager)}, {"_cameraController", bool(_cameraController)}})
     if (!set) throw engine::AssetError(file, std::string("/") + name, "reference not set");
   config_ = std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
+  // Every level now, before anything is played or saved: a broken one met only when reached would come right
+  // after its predecessor's win was stored, and so fail every later start.
+  for (const engine::TemplateRef& level : config_->LevelPrefabs) LevelCreator::CheckLevel(scene(), level);
   BindBasis();
   InjectScene();
 }

@@ -60,7 +60,7 @@ void GameManager::CompeleteEventInitialize() {
 }
 
 engine::Task GameManager::CompleteRoutine() {
-  _saveSystem->GetSaveData().LevelIndex += 1;
+  _saveSystem->GetSaveData().AdvanceLevel();
   _saveSystem->Save();
   co_await engine::WaitMs(_config->TimeToShowFinishUI);
   _uiMediator->ShowCompletePopup(1.0f);

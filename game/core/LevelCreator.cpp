@@ -1,11 +1,23 @@
 #include "game/core/LevelCreator.h"
 
+#include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "game/core/Config.h"
 #include "game/core/Factory.h"
 #include "game/core/SaveSystem.h"
 
 namespace game {
+
+namespace {
+constexpr const char* NoLevelPrefab = "the root of a level needs a LevelPrefab component";
+}  // namespace
+
+void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateRef& level) {
+  scene.templates()->Validate(scene, level, [&](engine::GameObject& root) {
+    if (!root.GetComponent<LevelPrefab>()) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
+  });
+}
 
 void LevelCreator::Construct(Factory* factory, Config* config, SaveSystem* saveSystem) {
   _factory = factory;
@@ -25,6 +37,8 @@ void LevelCreator::CreateLevel() {
   const engine::TemplateRef& level = _config->LevelPrefabs.at(size_t(index));
   _currentLevel = _factory->Create<LevelPrefab>(level, nullptr, engine::Vec3::Zero(), engine::Quat::Identity(),
                                                 scene());
+  // Boot checks every level; this only guards a level created some other way.
+  if (!_currentLevel) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
   scene().log().Emit("level", {{"levelIndex", _saveSystem->GetSaveData().LevelIndex},
                                {"template", index},
                                {"path", level.path}});

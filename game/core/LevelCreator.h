@@ -21,6 +21,9 @@ class LevelCreator : public engine::Component, public IInjectable {
   LevelPrefab* CurrentLevel() const { return _currentLevel.Get(); }
   /// Builds the level for the current LevelSortIndex.
   void CreateLevel();
+  /// Loads and checks a level template without keeping it: a template error, or a root with no LevelPrefab,
+  /// is an engine::AssetError naming the file.
+  static void CheckLevel(engine::Scene& scene, const engine::TemplateRef& level);
 
  private:
   engine::Ref<LevelPrefab> _currentLevel;

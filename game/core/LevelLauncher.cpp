@@ -32,7 +32,7 @@ void LevelLauncher::RestartLevel() {
 }
 
 void LevelLauncher::NextLevel() {
-  _saveSystem->GetSaveData().LevelIndex += 1;
+  _saveSystem->GetSaveData().AdvanceLevel();
   SortLevels();
   _levelCreator->CreateLevel();
 }

@@ -31,6 +31,9 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* w
     return std::nullopt;
   };
   if (text.size() > MaxStoredText) return fail("the text is " + std::to_string(text.size()) + " bytes long");
+  // The parser takes a NUL byte for the end of the input, so whatever follows one would pass unseen; no JSON
+  // text holds one.
+  if (text.find('\0') != std::string_view::npos) return fail("bytes after the JSON value (a NUL byte)");
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return fail("not valid JSON");
   if (!j.is_object()) return fail("not a JSON object");
@@ -38,15 +41,17 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* w
   struct IntField {
     const char* name;
     int32_t* value;
-    int32_t min;
+    int32_t min, max;
   };
-  // The two indices pick level templates; a negative one would index outside the list.
-  const IntField ints[] = {{"LevelIndex", &d.LevelIndex, 0},
-                           {"LevelSortIndex", &d.LevelSortIndex, 0},
-                           {"Money", &d.Money, std::numeric_limits<int32_t>::min()},
-                           {"MoneyIncomeLevel", &d.MoneyIncomeLevel, std::numeric_limits<int32_t>::min()},
-                           {"BallSizeSpeedLevel", &d.BallSizeSpeedLevel, std::numeric_limits<int32_t>::min()},
-                           {"HealthLevel", &d.HealthLevel, std::numeric_limits<int32_t>::min()}};
+  constexpr int32_t Min = std::numeric_limits<int32_t>::min(), Max = std::numeric_limits<int32_t>::max();
+  // The two indices pick level templates; a negative one would index outside the list. The level index is
+  // also shown and advanced as index + 1, so it stops where that still fits.
+  const IntField ints[] = {{"LevelIndex", &d.LevelIndex, 0, MaxLevelIndex},
+                           {"LevelSortIndex", &d.LevelSortIndex, 0, Max},
+                           {"Money", &d.Money, Min, Max},
+                           {"MoneyIncomeLevel", &d.MoneyIncomeLevel, Min, Max},
+                           {"BallSizeSpeedLevel", &d.BallSizeSpeedLevel, Min, Max},
+                           {"HealthLevel", &d.HealthLevel, Min, Max}};
   for (const IntField& f : ints) {
     auto it = j.find(f.name);
     if (it == j.end()) continue;
@@ -54,7 +59,7 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* w
     int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
                     ? std::numeric_limits<int64_t>::max()
                     : it->get<int64_t>();
-    if (v < f.min || v > std::numeric_limits<int32_t>::max()) return fail(std::string(f.name) + " is out of range");
+    if (v < f.min || v > f.max) return fail(std::string(f.name) + " is out of range");
     *f.value = int32_t(v);
   }
   if (auto it = j.find("IsTutorialComplete"); it != j.end()) {

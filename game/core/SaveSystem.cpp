@@ -4,6 +4,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StorageError.h"
 #include "game/core/Platform.h"
 
 namespace game {
@@ -23,17 +24,53 @@ void SaveSystem::Load() {
     return;
   }
   // Starting over is better than not starting; the text itself is kept for whoever wants it back.
-  store_->Set(UnreadableKey, text);
+  std::string kept = KeepUnreadable(text);
   std::cerr << "inkderby: saved progress under \"" << SaveKey << "\" cannot be read (" << why
-            << "); starting from the first level. The unreadable text is kept under \"" << UnreadableKey
-            << "\".\n";
+            << "); starting from the first level. The unreadable text is kept under \"" << kept << "\".\n";
   _saveData = SaveData{};
+}
+
+std::string SaveSystem::KeepUnreadable(const std::string& text) {
+  // Numbered rather than replaced: a second bad text must not cost the first. The same text met again (a
+  // restart before any completion stored a good record) is kept once.
+  for (int n = 1;; ++n) {
+    std::string key = std::string(UnreadableKey) + (n == 1 ? "" : "." + std::to_string(n));
+    std::optional<std::string> held = store_->Get(key);
+    if (held == text) return key;
+    if (!held) {
+      store_->Set(key, text);
+      return key;
+    }
+  }
+}
+
+SaveSystem::~SaveSystem() {
+  StorePending();
+  // The last chance has passed: the record goes where a person can still find it.
+  if (pending_)
+    std::cerr << "inkderby: progress could not be stored before the game ended; the record not stored was "
+              << *pending_ << "\n";
 }
 
 void SaveSystem::Save() {
   std::string text = _saveData.ToJson();
-  if (store_) store_->Set(SaveKey, text);
+  pending_ = text;
+  StorePending();
   if (log_) log_->Emit("save", {{"key", SaveKey}, {"value", text}});
+}
+
+void SaveSystem::StorePending() {
+  if (!pending_ || !store_) return;
+  try {
+    store_->Set(SaveKey, *pending_);
+    pending_.reset();
+  } catch (const engine::StorageError& e) {
+    // The store waited its while already; losing the progress would be worse than trying again later.
+    if (!refusalReported_)
+      std::cerr << "inkderby: progress cannot be stored now (" << e.what()
+                << "); it is kept and tried again at the next save and when the game ends.\n";
+    refusalReported_ = true;
+  }
 }
 
 }  // namespace game

@@ -94,7 +94,7 @@ EnumEditor EnumEditor::Load(const std::filesystem::path& file) {
   json asset;
   try {
     asset = json::parse(text.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number such as 1e999
     // The library's message starts with its own error id; the position and the reason are what help.
     std::string message = e.what();
     if (auto end = message.find("] "); message.starts_with("[json.exception.") && end != std::string::npos) {

@@ -10,8 +10,8 @@
 namespace game {
 
 void UIMediator::Describe(engine::FieldVisitor& v) {
-  v.Field("_completePopup", _completePopup);
-  v.Field("_failedPopup", _failedPopup);
+  v.Field("_completePopup", _completePopup, engine::Required);
+  v.Field("_failedPopup", _failedPopup, engine::Required);
   v.Field("_starsActivator", _starsActivator);
   v.Field("_nextLevelButton", _nextLevelButton);
   v.Field("_restartLevelButton", _restartLevelButton);
@@ -20,7 +20,7 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   v.Field("_unPauseButton", _unPauseButton);
   v.Field("_startPlayButton", _startPlayButton);
   v.Field("_startGameButton", _startGameButton);
-  v.Field("_drawLineSlider", _drawLineSlider);
+  v.Field("_drawLineSlider", _drawLineSlider, engine::Required);
   v.Field("_enemyIconParent", _enemyIconParent);
 }
 

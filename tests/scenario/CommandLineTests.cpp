@@ -45,6 +45,11 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
 {"frame":"two","key":"W"})";
   std::ofstream(dir_ / "unknown.jsonl") << R"({"frame":1,"click":"launchRocket"})";
   std::ofstream(dir_ / "twoactions.jsonl") << R"({"frame":1,"key":"W","click":"x"})";
+  // Far past the last frame played: the names are checked when the script is read.
+  std::ofstream(dir_ / "lateclick.jsonl") << R"({"frame":1,"key":"W"}
+{"frame":100,"click":"launchRocket"})";
+  std::ofstream(dir_ / "lateconsole.jsonl") << R"({"frame":100,"console":"GoToNextLevel"}
+{"frame":100,"console":"WarpDrive"})";
   struct Case {
     std::string args;
     int code;
@@ -59,6 +64,11 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
       {base + "--script " + (dir_ / "bad.jsonl").string(), 2, "bad.jsonl:2"},
       {base + "--script " + (dir_ / "unknown.jsonl").string(), 2, "launchRocket"},
       {base + "--script " + (dir_ / "twoactions.jsonl").string(), 2, "twoactions.jsonl:1"},
+      {base + "--script " + (dir_ / "lateclick.jsonl").string(), 2, "lateclick.jsonl:2: no button named \"launchRocket\""},
+      {base + "--script " + (dir_ / "lateconsole.jsonl").string(), 2, "lateconsole.jsonl:2: unknown console command \"WarpDrive\""},
+      // A scene dump that cannot be written is a failure, whether the place is missing or the write fails.
+      {base + "--dump-scene " + (dir_ / "missing" / "scene.json").string(), 1, "scene.json: cannot write the scene dump"},
+      {base + "--dump-scene /dev/full", 1, "/dev/full: cannot write the scene dump"},
       {"--resolution 12by7 --headless", 2, "--resolution"},
   };
   for (const Case& c : cases) {
@@ -81,6 +91,19 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
       {"templates/body.json", R"("mass": 2.0)", R"("mass": true)", "templates/body.json: /components/0/mass: expected a number"},
       {"physics.json", R"("ignore")", R"("ignored")", "physics.json"},
       {"scene.json", "{", "{{", "scene.json: /: not valid JSON"},
+      {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": 1e999)", "config.json: /Настройки передвижения/MoveSpeed: number out of range"},
+      {"sounds/mixer.json", R"("volume": 0)", R"("volume": 1e999)", "sounds/mixer.json: /groups/0/volume: number out of range"},
+      // Every reference the game uses unchecked, and every level named in the configuration, at boot.
+      {"scene.json", R"("_targetGroup": "@CameraRig/TargetGroup")", R"("_targetGroup": null)", "scene.json: /children/0/components/2/_targetGroup: a reference is required"},
+      {"scene.json", R"("_completePopup": "@Canvas/CompletePopup")", R"("_completePopup": null)", "scene.json: /children/2/components/0/_completePopup: a reference is required"},
+      {"scene.json", R"("_failedPopup": "@Canvas/FailedPopup",)", "", "scene.json: /children/2/components/0/_failedPopup: a reference is required"},
+      {"scene.json", R"("_drawLineSlider": "@Canvas/DrawLineSlider")", R"("_drawLineSlider": null)", "scene.json: /children/2/components/0/_drawLineSlider: a reference is required"},
+      {"levels/level1.json", R"({
+   "type": "LevelPrefab",
+   "EnemyIcon": "sprites/enemy1.png"
+  })", R"({"type": "Rotate"})", "levels/level1.json: /components: the root of a level needs a LevelPrefab component"},
+      {"levels/level3.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")", "levels/level3.json: /components/0/type: unknown component type"},
+      {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)", "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
   };
   for (const Case& c : cases) {
     fs::path assets = dir_ / "assets";

@@ -120,8 +120,9 @@ TEST_F(EnemyAuthoring, TheExportedEnemyLoadsAsTheSameVehicle) {
 }
 
 TEST_F(EnemyAuthoring, AnExportThatCannotBeWrittenEndsTheRunNamingTheFile) {
-  fs::remove_all(dir_ / "assets" / "enemies");
-  std::ofstream(dir_ / "assets" / "enemies") << "a file where the folder should be";
+  // A folder, with something in it, where the file should go.
+  fs::create_directories(dir_ / "assets" / "enemies" / "roundtrip.json");
+  std::ofstream(dir_ / "assets" / "enemies" / "roundtrip.json" / "keep") << "x";
   createEnemy_ = true;
   level_ = "levels/workshop.json";
   try {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/storage/SqliteStore.h"
+#include "tests/support/ForeignLock.h"
 
 using namespace scenario;
 
@@ -46,7 +47,7 @@ TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
   const Json* stars = First(run, "stars");
   ASSERT_NE(stars, nullptr);
   EXPECT_EQ((*stars)["count"], 3);
-  EXPECT_GT((*stars)["t"].get<double>(), (*popup)["t"].get<double>());  // after the scale-in
+  EXPECT_GE((*stars)["t"].get<double>() - (*popup)["t"].get<double>(), 0.35 - 1e-6);  // after the 0.35 s scale-in
   // Completion is labelled with the completed level; the next start with the next one.
   EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 1"});
   EXPECT_EQ(Labels(run, "start"), (std::vector<std::string>{"Level - 1", "Level - 2"}));
@@ -164,9 +165,11 @@ TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
       R"({"LevelIndex":-4})",
       R"({"LevelIndex":1e40})",
       R"({"LevelIndex":9999999999})",
+      R"({"LevelIndex":2147483647})",  // its level number would not fit
       R"({"IsTutorialComplete":1})",
       R"({"Money":null})",
       std::string(100000, '{'),
+      std::string("{\"LevelIndex\":2}\0garbage", 24),  // bytes after the value, behind a NUL
   };
   for (const std::string& text : broken) {
     std::filesystem::remove_all(DataDir());
@@ -180,6 +183,51 @@ TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
               R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})")
         << text.substr(0, 40);
   }
+}
+
+TEST_F(ScenarioTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
+  const std::string last = R"({"LevelIndex":2147483646,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
+  Store(DataDir(), last);
+  Events run = Run(R"({"frame":3,"key":"W"}
+{"frame":6,"console":"GoToNextLevel"})",
+                   8, true);
+  EXPECT_EQ(Labels(run, "start"), std::vector<std::string>{"Level - 2147483647"});
+  EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 2147483647"});
+  for (const auto& level : Of(run, "level")) EXPECT_EQ(level["levelIndex"], 2147483646);
+  EXPECT_EQ(Stored(DataDir()).substr(0, 25), R"({"LevelIndex":2147483646,)");  // the template is drawn at random
+
+  Events next = Run("", 2);
+  EXPECT_EQ(Of(next, "level")[0]["levelIndex"], 2147483646);
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "<absent>");
+}
+
+TEST_F(ScenarioTest, EveryUnreadableTextIsKeptOnce) {
+  Store(DataDir(), "{first");
+  Run("", 1);
+  Store(DataDir(), "{second");
+  Run("", 1);
+  Run("", 1);  // the same text again: already kept
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "{first");
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable.2"), "{second");
+  EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable.3"), "<absent>");
+}
+
+TEST_F(ScenarioTest, AStoreLockedByAnotherProgramIsPlayedFromAndLeftAlone) {
+  const std::string second = R"({"LevelIndex":1,"LevelSortIndex":1,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
+  Store(DataDir(), second);
+  {
+    ForeignLock lock(DataDir() + "/progress.db", "DELETE", "BEGIN EXCLUSIVE");
+    std::vector<std::string> warnings;
+    Events run = Run(R"({"frame":3,"key":"W"})", 6, true, [&](app::GameHost& host) {
+      warnings.insert(warnings.end(), host.warnings().begin(), host.warnings().end());
+      host.warnings().clear();
+    });
+    EXPECT_EQ(Of(run, "level")[0]["levelIndex"], 1);  // the stored progress, read without the lock
+    EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 2"});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("progress will not be kept"), std::string::npos) << warnings[0];
+  }
+  EXPECT_EQ(Stored(DataDir()), second);
 }
 
 TEST_F(ScenarioTest, EmptyStoredTextIsAFirstRun) {

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/components/Collider.h"
@@ -11,11 +13,23 @@ namespace engine {
 
 // ---- RigidBody -------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The world's own rules on bodies, checked where the file and field are still known.
+bool IsPositive(float x) { return std::isfinite(x) && x > 0; }
+bool IsPositive(Vec3 x) { return IsPositive(x.x) && IsPositive(x.y) && IsPositive(x.z); }
+constexpr auto Positive = [](auto x) { return IsPositive(x); };
+constexpr auto NonNegative = [](float x) { return std::isfinite(x) && x >= 0; };
+constexpr std::string_view MustBePositive = "must be a positive number";
+constexpr std::string_view MustNotBeNegative = "must not be negative";
+
+}  // namespace
+
 void RigidBody::Describe(FieldVisitor& v) {
-  v.Field("mass", mass);
+  RuledField(v, "mass", mass, Positive, MustBePositive);
   v.Field("isKinematic", isKinematic);
-  v.Field("drag", drag);
-  v.Field("angularDrag", angularDrag);
+  RuledField(v, "drag", drag, NonNegative, MustNotBeNegative);
+  RuledField(v, "angularDrag", angularDrag, NonNegative, MustNotBeNegative);
 }
 
 namespace {
@@ -64,8 +78,8 @@ void RigidBody::SetMass(float m) {
 void Collider::DescribeCommon(FieldVisitor& v) {
   v.Field("isTrigger", isTrigger);
   v.Field("center", center);
-  v.Field("friction", friction);
-  v.Field("bounciness", bounciness);
+  RuledField(v, "friction", friction, NonNegative, MustNotBeNegative);
+  RuledField(v, "bounciness", bounciness, NonNegative, MustNotBeNegative);
 }
 
 void Collider::Describe(FieldVisitor& v) { DescribeCommon(v); }
@@ -87,7 +101,7 @@ RigidBody* Collider::attachedRigidbody() const { return gameObject().GetComponen
 
 void SphereCollider::Describe(FieldVisitor& v) {
   DescribeCommon(v);
-  v.Field("radius", radius);
+  RuledField(v, "radius", radius, Positive, MustBePositive);
 }
 ShapeDesc SphereCollider::Shape() const {
   ShapeDesc s = ShapeDesc::Sphere(radius);
@@ -97,7 +111,7 @@ ShapeDesc SphereCollider::Shape() const {
 
 void BoxCollider::Describe(FieldVisitor& v) {
   DescribeCommon(v);
-  v.Field("size", size);
+  RuledField(v, "size", size, Positive, "must be positive on every axis");
 }
 ShapeDesc BoxCollider::Shape() const {
   ShapeDesc s = ShapeDesc::Box(size * 0.5f);
@@ -107,8 +121,8 @@ ShapeDesc BoxCollider::Shape() const {
 
 void CapsuleCollider::Describe(FieldVisitor& v) {
   DescribeCommon(v);
-  v.Field("radius", radius);
-  v.Field("height", height);
+  RuledField(v, "radius", radius, Positive, MustBePositive);
+  RuledField(v, "height", height, NonNegative, MustNotBeNegative);  // below 2 x radius it is a sphere
 }
 ShapeDesc CapsuleCollider::Shape() const {
   ShapeDesc s = ShapeDesc::Capsule(radius, std::max(height, 2 * radius));
@@ -118,8 +132,8 @@ ShapeDesc CapsuleCollider::Shape() const {
 
 void CylinderCollider::Describe(FieldVisitor& v) {
   DescribeCommon(v);
-  v.Field("radius", radius);
-  v.Field("height", height);
+  RuledField(v, "radius", radius, Positive, MustBePositive);
+  RuledField(v, "height", height, Positive, MustBePositive);
 }
 ShapeDesc CylinderCollider::Shape() const {
   ShapeDesc s = ShapeDesc::Cylinder(radius, height);

@@ -40,11 +40,19 @@ class Holder : public Component {
   }
 };
 
+// Uses its reference without a check, so a file must set it.
+class Needy : public Component {
+ public:
+  Ref<GameObject> target;
+  void Describe(FieldVisitor& v) override { v.Field("target", target, Required); }
+};
+
 class TemplateTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
     ComponentRegistry::Register<Holder>("Holder");
+    ComponentRegistry::Register<Needy>("Needy");
     dir = std::filesystem::temp_directory_path() / ("tpl_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     library = std::make_unique<TemplateLibrary>(dir.string());
@@ -106,9 +114,14 @@ TEST_F(TemplateTest, TwoInstancesAreIndependentCopies) {
 
 TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* expected;
   };
+  // Inline children nested far deeper than any scene (20,000 levels): an error, not a stack overflow.
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"children":[)";
+  deep += "{}";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
   const Case cases[] = {
       {R"({"name":"X","components":[{"type":"Nope"}]})", "bad.json: /components/0/type: unknown component type"},
       {R"({"components":[{"type":"Holder","speeed":1}]})", "bad.json: /components/0/speeed: unknown field"},
@@ -122,14 +135,21 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
       {R"({"layer":40})", "/layer: expected a layer from 0 to 31"},
       {R"({"name":"X",)", "bad.json: /: not valid JSON (line 1)"},
       {R"({"children":[{"template":"bad.json"}]})", "nested too deeply"},
+      {deep, "nested too deeply"},
+      {R"({"components":[{"type":"Needy"}]})", "bad.json: /components/0/target: a reference is required"},
+      {R"({"components":[{"type":"Needy","target":null}]})", "bad.json: /components/0/target: a reference is required"},
+      {R"({"components":[{"type":"Holder","speed":1e999}]})", "bad.json: /components/0/speed: number out of range"},
+      {R"({"children":[{},{"position":[0,-1e999,0]}]})", "bad.json: /children/1/position/1: number out of range"},
+      {R"({"components":[{"type":"Holder","speed":1e39}]})", "bad.json: /components/0/speed: number out of range"},
+      {std::string(R"({"name":"X"})") + '\0' + "{", "bad.json: /: not valid JSON (line 1): a NUL byte"},
   };
   for (const Case& c : cases) {
     Write("bad.json", c.text);
     library = std::make_unique<TemplateLibrary>(dir.string());  // drop the cache
     std::string err = ErrorOf("bad.json");
-    EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << "\n  gave: " << err;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.text.substr(0, 200) << "\n  gave: " << err.substr(0, 200);
     Frames(1);
-    EXPECT_EQ(scene.roots().size(), 0u) << "a failed template left objects behind: " << c.text;
+    EXPECT_EQ(scene.roots().size(), 0u) << "a failed template left objects behind: " << c.text.substr(0, 200);
   }
 }
 

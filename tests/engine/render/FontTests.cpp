@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace engine {
@@ -19,8 +21,18 @@ Font* FontTest::font = nullptr;
 TEST(FontLoad, BadFilesNameTheFile) {
   std::string missing = testing::TempDir() + "no-such-font.ttf";
   std::string garbage = testing::TempDir() + "not-a-font.ttf";
+  std::string folder = testing::TempDir() + "folder-font.ttf";
   std::ofstream(garbage) << "this is not a font";
-  for (const std::string& path : {missing, garbage}) {
+  std::filesystem::create_directories(folder);
+  // A real font cut short, at several places: inside the table directory, inside the tables, near the end.
+  std::ifstream real(INKDERBY_TEST_FONT, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+  std::vector<std::string> paths = {missing, garbage, folder};
+  for (double kept : {0.0001, 0.01, 0.5, 0.999}) {
+    paths.push_back(testing::TempDir() + "cut-font-" + std::to_string(kept) + ".ttf");
+    std::ofstream(paths.back(), std::ios::binary) << bytes.substr(0, size_t(double(bytes.size()) * kept));
+  }
+  for (const std::string& path : paths) {
     try {
       Font::Load(path);
       FAIL() << "loaded " << path;

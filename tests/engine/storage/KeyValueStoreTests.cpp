@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/storage/MemoryStore.h"
+#include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
@@ -27,6 +28,16 @@ struct StoreMaker<SqliteStore> {
   }
 };
 
+// Over a store holding a value of its own, which the overlay's writes must hide without touching.
+template <>
+struct StoreMaker<OverlayStore> {
+  std::unique_ptr<KeyValueStore> Make(const ScratchFolder&) {
+    auto base = std::make_unique<MemoryStore>();
+    base->Set("base-only", "from the base");
+    return std::make_unique<OverlayStore>(std::move(base));
+  }
+};
+
 template <class Store>
 class KeyValueStoreContract : public ::testing::Test {
  protected:
@@ -34,7 +45,7 @@ class KeyValueStoreContract : public ::testing::Test {
   std::unique_ptr<KeyValueStore> store_ = StoreMaker<Store>().Make(folder_);
 };
 
-using Stores = ::testing::Types<MemoryStore, SqliteStore>;
+using Stores = ::testing::Types<MemoryStore, SqliteStore, OverlayStore>;
 TYPED_TEST_SUITE(KeyValueStoreContract, Stores);
 
 TYPED_TEST(KeyValueStoreContract, MissingKeyIsAbsentNotEmpty) {

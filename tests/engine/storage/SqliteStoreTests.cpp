@@ -3,11 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/StorageError.h"
 #include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/ForeignLock.h"
 
 using namespace engine;
 
@@ -107,6 +111,71 @@ TEST(SqliteStore, BrokenFilesFailAtOpenNamingTheFile) {
       EXPECT_NE(std::string(e.what()).find(c.file.string()), std::string::npos) << c.what << ": " << e.what();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteStore, ALockHeldElsewhereIsWaitedForThenReportedAsUnavailable) {
+  ScratchFolder folder;
+  const auto file = folder.Path() / "progress.db";
+  SqliteStore(file).Set("k", "kept");
+  struct Case {
+    const char* what;
+    const char* journal;
+    const char* begin;
+  };
+  // A writer in rollback mode makes changing the journal mode busy at once, without the timeout's wait.
+  const Case cases[] = {{"a writer, rollback journal", "DELETE", "BEGIN IMMEDIATE"},
+                        {"an exclusive lock, rollback journal", "DELETE", "BEGIN EXCLUSIVE"},
+                        {"a writer, WAL", "WAL", "BEGIN IMMEDIATE"}};
+  for (const Case& c : cases) {
+    {
+      // Released soon: the store waits and opens.
+      ForeignLock lock(file, c.journal, c.begin);
+      std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.Release();
+      });
+      SqliteStore store(file);
+      store.Set("k", "kept");
+      EXPECT_EQ(store.Get("k"), std::optional<std::string>("kept")) << c.what;
+      release.join();
+    }
+    ForeignLock lock(file, c.journal, c.begin);
+    SqliteStore* opened = nullptr;
+    try {
+      opened = new SqliteStore(file);
+      opened->Set("k", "written under a foreign lock");  // a WAL writer lets the store open, not write
+      ADD_FAILURE() << c.what << ": wrote under a foreign lock";
+    } catch (const StoreUnavailable& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << c.what << ": " << e.what();
+    }
+    delete opened;
+    // Reading alone needs no lock and writes nothing.
+    SqliteStore reader(file, SqliteStore::Access::ReadOnly);
+    EXPECT_EQ(reader.Get("k"), std::optional<std::string>("kept")) << c.what;
+    EXPECT_THROW(reader.Set("k", "x"), StoreUnavailable) << c.what;
+  }
+}
+
+TEST(SqliteStore, AnOverlayOnAReadOnlyStoreReadsItAndLeavesTheFileAlone) {
+  ScratchFolder folder;
+  const auto file = folder.Path() / "progress.db";
+  SqliteStore(file).Set("SaveData_KEY", "stored");
+  {
+    OverlayStore overlay(std::make_unique<SqliteStore>(file, SqliteStore::Access::ReadOnly));
+    EXPECT_EQ(overlay.Get("SaveData_KEY"), std::optional<std::string>("stored"));
+    overlay.Set("SaveData_KEY", "this run");
+    overlay.Set("new", "value");
+    EXPECT_EQ(overlay.Get("SaveData_KEY"), std::optional<std::string>("this run"));
+    overlay.Remove("new");
+    EXPECT_FALSE(overlay.Has("new"));
+  }
+  SqliteStore again(file);
+  EXPECT_EQ(again.Get("SaveData_KEY"), std::optional<std::string>("stored"));
+  EXPECT_FALSE(again.Has("new"));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "game/core/BootInstaller.h"
 #include "game/core/LevelCreator.h"
 #include "game/core/SaveData.h"
+#include "game/core/SaveSystem.h"
+#include "engine/storage/MemoryStore.h"
+#include "engine/storage/StorageError.h"
 #include "game/core/ServiceLocator.h"
 #include "tests/support/ScenarioFixture.h"
 
@@ -52,4 +55,36 @@ TEST_F(ScenarioTest, WiringBindsTheNewestLevelAndNamesTheLevelCreatorObject) {
     checked = true;
   });
   EXPECT_TRUE(checked);
+}
+
+namespace {
+// A store that another process keeps locked until told otherwise.
+class LockedStore : public engine::MemoryStore {
+ public:
+  bool locked = true;
+  void Set(std::string_view key, std::string_view value) override {
+    if (locked) throw engine::StoreUnavailable("progress.db: cannot store: database is locked");
+    MemoryStore::Set(key, value);
+  }
+};
+}  // namespace
+
+TEST(GameSaveSystem, ASaveTheStoreRefusesIsKeptAndStoredLater) {
+  LockedStore store;
+  {
+    game::SaveSystem saves(&store);
+    saves.GetSaveData().LevelIndex = 4;
+    EXPECT_NO_THROW(saves.Save());
+    EXPECT_TRUE(saves.HasPendingSave());
+    store.locked = false;
+    saves.GetSaveData().LevelIndex = 5;
+    saves.Save();  // the next save stores the newest record
+    EXPECT_FALSE(saves.HasPendingSave());
+    EXPECT_EQ(game::SaveData::FromJson(*store.Get(game::SaveSystem::SaveKey))->LevelIndex, 5);
+    store.locked = true;
+    saves.GetSaveData().LevelIndex = 6;
+    saves.Save();
+    store.locked = false;
+  }  // and the end of the run stores what is still waiting
+  EXPECT_EQ(game::SaveData::FromJson(*store.Get(game::SaveSystem::SaveKey))->LevelIndex, 6);
 }

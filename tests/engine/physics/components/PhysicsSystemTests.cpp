@@ -2,11 +2,17 @@
 // the step to the components on each collider's own object.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Collision.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/RegisterPhysicsComponents.h"
 #include "engine/physics/components/RigidBody.h"
 
 using namespace engine;
@@ -162,4 +168,35 @@ TEST_F(PhysicsSceneTest, KinematicToDynamicAndTriggerToSolidAtRunTime) {
   ball.GetComponent<Collider>()->SetTrigger(false);
   Steps(100);
   EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.02f);
+}
+
+TEST(PhysicsTemplates, BodyValuesTheWorldRefusesAreLoadErrorsNamingFileAndField) {
+  RegisterPhysicsComponents();
+  struct Case {
+    const char* component;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"type":"SphereCollider","radius":-0.3})", "/components/0/radius: radius must be a positive number"},
+      {R"({"type":"BoxCollider","size":[1,-1,1]})", "/components/0/size: size must be positive on every axis"},
+      {R"({"type":"CapsuleCollider","height":-2})", "/components/0/height: height must not be negative"},
+      {R"({"type":"CylinderCollider","radius":0})", "/components/0/radius: radius must be a positive number"},
+      {R"({"type":"RigidBody","mass":-2})", "/components/0/mass: mass must be a positive number"},
+      {R"({"type":"RigidBody","angularDrag":-1})", "/components/0/angularDrag: angularDrag must not be negative"},
+      {R"({"type":"BoxCollider","friction":-0.5})", "/components/0/friction: friction must not be negative"},
+  };
+  auto dir = std::filesystem::path(::testing::TempDir()) / "physics_templates";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    std::ofstream(dir / "body.json", std::ios::trunc) << R"({"components":[)" << c.component << "]}";
+    TemplateLibrary library(dir.string());
+    Scene scene;
+    try {
+      library.Instantiate(scene, {"body.json"});
+      ADD_FAILURE() << "loaded " << c.component;
+    } catch (const AssetError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("body.json: ") + c.says) << c.component;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
