@@ -57,9 +57,8 @@ std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttl
     for (game::Enemy* e : scene.FindAll<game::Enemy>()) consider(e->transform().position());
   if (!target) return std::nullopt;
   engine::Vec3 to = *target - at;
-  // Backing up, the rear leads and turns the other way to the steering: aim the rear, steer the other way.
-  bool reverse = throttle < 0;
-  if (reverse) forward = forward * -1.0f;
+  // Backing up, each driven wheel runs backwards along its own heading: aim the back of the wheels at the enemy.
+  if (throttle < 0) forward = forward * -1.0f;
   float heading = std::atan2(forward.x, forward.z), bearing = std::atan2(to.x, to.z);
   float delta = (bearing - heading) * 180.0f / float(M_PI);
   while (delta > 180) delta -= 360;
@@ -67,7 +66,7 @@ std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttl
   game::Config* config = game::ServiceLocator::Config();
   float fullLock = config && config->RotateSpeed > 0 ? config->RotateSpeed : 5.0f;
   float steer = std::clamp(delta / fullLock, -1.0f, 1.0f);
-  return engine::Vec2{reverse ? -steer : steer, throttle};
+  return engine::Vec2{steer, throttle};
 }
 
 }  // namespace app

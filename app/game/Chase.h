@@ -14,8 +14,8 @@ namespace app {
 
 /// `throttle` with the steering that points the player's front wheels at the nearest live enemy driver (or,
 /// once no driver is left, the nearest enemy body): the stick turns the wheels by up to RotateSpeed degrees a
-/// step, so the steering is the angle still to turn over RotateSpeed. With a negative throttle the vehicle backs
-/// up at the enemy, rear first. Nullopt when there is no player vehicle or no enemy.
+/// step, so the steering is the angle still to turn over RotateSpeed. With a negative throttle the wheels back
+/// up at the enemy. Nullopt when there is no player vehicle or no enemy.
 std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle);
 
 }  // namespace app
