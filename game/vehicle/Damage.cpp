@@ -37,11 +37,14 @@ void BreakSphere(SphereConnector& sphere, std::string_view by) {
 }
 
 void KillCore(MainPart& core, std::string_view by) {
-  core.SetDeathCause(by);
-  // A dying core must be plain to see: it bursts and goes dark.
-  if (auto* burst = core.gameObject().GetComponent<engine::ParticleEffect>()) burst->Play();
-  if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>()) look->color = {0.12f, 0.1f, 0.1f, 1};
-  core.scene().log().Emit("killed", {{"what", "core"}, {"by", by}, {"vehicle", VehicleOf(core.gameObject())}});
+  // Every touch raises OnDie, as its listeners expect; the death itself is shown and logged once.
+  if (core.DeathCause().empty()) {
+    core.SetDeathCause(by);
+    // A dying core must be plain to see: it bursts and goes dark.
+    if (auto* burst = core.gameObject().GetComponent<engine::ParticleEffect>()) burst->Play();
+    if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>()) look->color = {0.12f, 0.1f, 0.1f, 1};
+    core.scene().log().Emit("killed", {{"what", "core"}, {"by", by}, {"vehicle", VehicleOf(core.gameObject())}});
+  }
   if (core.OnDie.HasHandlers()) core.OnDie.Raise();
 }
 
