@@ -279,5 +279,11 @@ void FullFight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FullFight)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// A shared machine preempts now and then: five fights, read the median row.
+BENCHMARK(FullFight)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();
