@@ -9,6 +9,7 @@
 
 #include "engine/physics/HingeConstraint.h"  // the wrapper's own joint, so both loops solve the same rows
 #include "engine/physics/PhysicsWorld.h"
+#include "bench/physics/PlainBullet.h"
 
 namespace {
 
@@ -87,13 +88,8 @@ void WrapperStep(benchmark::State& state) {
 void PlainBullet(benchmark::State& state, bool stockSpring) {
   const int count = static_cast<int>(state.range(0));
   const engine::PhysicsSettings settings = BenchSettings();
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  world.getSolverInfo().m_numIterations = settings.solverIterations;
+  bench::PlainWorld plain(settings);
+  btDiscreteDynamicsWorld& world = plain.world;
 
   btBoxShape groundShape(btVector3(100, 0.5f, 100));
   btCollisionObject groundObject;

@@ -111,6 +111,7 @@ void Scene::RunFirstFrames() {
 void Scene::RunStep() {
   time_.inStep = true;
   input_.SetInStep(true);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginStep();
   RunFirstFrames();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];

@@ -7,6 +7,9 @@ namespace engine {
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
+  /// At the start of each fixed step, before its first-frame calls and the components' OnStep (a profiler
+  /// marks the step's start here).
+  virtual void BeginStep() {}
   /// After the components' OnStep, once per fixed step: the physics world steps and dispatches contacts.
   virtual void Step(float /*fixedDelta*/) {}
   /// After the waits of the frame have resumed: tweens advance.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/HingeConstraint.h"
@@ -813,5 +814,21 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   hit.userData = impl_->bodies.Slots()[hit.body.index].value.userData;
   return hit;
 }
+
+namespace bullet {
+
+btDiscreteDynamicsWorld& WorldAccess::World(PhysicsWorld& world) { return world.impl_->world; }
+
+std::vector<JointView> WorldAccess::Joints(const PhysicsWorld& world) {
+  std::vector<JointView> out;
+  const auto& slots = world.impl_->joints.Slots();
+  for (std::uint32_t i = 0; i < slots.size(); ++i) {
+    if (!slots[i].alive) continue;
+    out.push_back({JointId{i, slots[i].generation}, slots[i].value.constraint.get(), &slots[i].value.desc});
+  }
+  return out;
+}
+
+}  // namespace bullet
 
 }  // namespace engine

@@ -21,6 +21,10 @@
 
 namespace engine {
 
+namespace bullet {
+struct WorldAccess;
+}
+
 /// A dynamic body that the last step may have moved, as listed by PhysicsWorld::MovedBodies.
 struct MovedBody {
   BodyId id;
@@ -152,6 +156,7 @@ class PhysicsWorld {
                                     bool includeTriggers = false) const;
 
  private:
+  friend struct bullet::WorldAccess;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
