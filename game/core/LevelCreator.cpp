@@ -6,6 +6,9 @@
 #include "game/core/Config.h"
 #include "game/core/Factory.h"
 #include "game/core/SaveSystem.h"
+#include "game/vehicle/Enemy.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/Weapon.h"
 
 namespace game {
 
@@ -16,6 +19,14 @@ constexpr const char* NoLevelPrefab = "the root of a level needs a LevelPrefab c
 void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateRef& level) {
   scene.templates()->Validate(scene, level, [&](engine::GameObject& root) {
     if (!root.GetComponent<LevelPrefab>()) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
+    // The launch arms the first weapon below each vehicle body: a body without one would fight unarmed.
+    std::vector<ConnectedPart*> bodies;
+    root.GetComponentsInChildren(bodies, true);
+    for (ConnectedPart* body : bodies) {
+      bool vehicle = dynamic_cast<PlayerConnectedPart*>(body) || dynamic_cast<Enemy*>(body);
+      if (vehicle && !body->gameObject().GetComponentInChildren<Weapon>(true))
+        throw engine::AssetError(level.path, "", body->gameObject().Path() + ": a vehicle body needs a Weapon on it or below it");
+    }
   });
 }
 

@@ -16,8 +16,8 @@ namespace game {
 void Enemy::Describe(engine::FieldVisitor& v) {
   ConnectedPart::Describe(v);
   v.Field("Connectors", *_connectors);
-  v.Field("MainPart", MainPart);
-  v.Field("_controller", _controller);
+  v.Field("MainPart", MainPart, engine::Required);
+  v.Field("_controller", _controller, engine::Required);
 }
 
 void Enemy::OnCreate() {

@@ -45,7 +45,7 @@ std::vector<engine::Ref<EnemyController>>& EnemyController::Controllers() {
 
 void EnemyController::Describe(engine::FieldVisitor& v) {
   v.Field("Wheels", Wheels);
-  v.Field("MainPart", MainPart);
+  v.Field("MainPart", MainPart, engine::Required);
 }
 
 void EnemyController::OnFirstFrame() {

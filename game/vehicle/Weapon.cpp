@@ -14,8 +14,8 @@
 namespace game {
 
 void Weapon::Describe(engine::FieldVisitor& v) {
-  v.Field("_collider", _collider);
-  v.Field("_part", _part);
+  v.Field("_collider", _collider, engine::Required);
+  v.Field("_part", _part, engine::Required);
 }
 
 void Weapon::Init() {

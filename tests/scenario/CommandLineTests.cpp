@@ -104,6 +104,20 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
   })", R"({"type": "Rotate"})", "levels/level1.json: /components: the root of a level needs a LevelPrefab component"},
       {"levels/level3.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")", "levels/level3.json: /components/0/type: unknown component type"},
       {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)", "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
+      // Enemies and hazards: what the fight needs of them.
+      {"enemies/enemy1.json", R"("_controller": "@Enemy")", R"("_controller": null)", "enemies/enemy1.json: /children/0/components/3/_controller: a reference is required"},
+      {"enemies/enemy1.json", R"("MainPart": "@Enemy/Core",)", R"("MainPart": null,)", "enemies/enemy1.json: /children/0/components/3/MainPart: a reference is required"},
+      {"enemies/enemy1.json", R"("type": "Weapon",
+       "enabled": true,
+       "_collider": "@Enemy/Weapon",
+       "_part": "@Enemy/Core")", R"("type": "Rotate")", "levels/level1.json: /: Level1/Enemy1/Enemy: a vehicle body needs a Weapon"},
+      {"enemies/enemy1.json", R"("@Wheel 3")", R"("@Wheel 9")", "enemies/enemy1.json: /children/0/components/4/Wheels/3: unresolved reference \"@Wheel 9\""},
+      {"templates/lava.json", R"(,
+   "_destinationPoint": [
+    0,
+    0.6,
+    19
+   ])", "", "templates/lava.json: /components/3/_destinationPoint: _destinationPoint is required"},
   };
   for (const Case& c : cases) {
     fs::path assets = dir_ / "assets";

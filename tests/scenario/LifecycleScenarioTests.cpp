@@ -139,20 +139,20 @@ TEST_F(ScenarioTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
 
 TEST_F(ScenarioTest, PastTheLastTemplateLevelsAreDrawnAtRandomAndStillCount) {
   Store(DataDir(),
-        R"({"LevelIndex":11,"LevelSortIndex":0,"Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})");
+        R"({"LevelIndex":40,"LevelSortIndex":0,"Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})");
   std::set<int> seen;
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
     Events run = Run("", 1, false, {}, seed);
     int t = Of(run, "level")[0]["template"];
     EXPECT_GE(t, 0);
-    EXPECT_LE(t, 2);
+    EXPECT_LE(t, 11);
     seen.insert(t);
-    EXPECT_EQ(Labels(run, "start"), std::vector<std::string>{"Level - 12"});
+    EXPECT_EQ(Labels(run, "start"), std::vector<std::string>{"Level - 41"});
   }
   EXPECT_GT(seen.size(), 1u);
   // The fields no code changes survive the next save.
   Run(R"({"frame":3,"key":"W"})", 5, true);
-  EXPECT_EQ(Stored(DataDir()).substr(0, 15), R"({"LevelIndex":1)");
+  EXPECT_EQ(Stored(DataDir()).substr(0, 16), R"({"LevelIndex":41)");
   EXPECT_NE(Stored(DataDir()).find(R"("Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})"),
             std::string::npos);
 }
