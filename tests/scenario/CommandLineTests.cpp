@@ -100,7 +100,7 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
       {"scene.json", R"("_drawLineSlider": "@Canvas/DrawLineSlider")", R"("_drawLineSlider": null)", "scene.json: /children/2/components/0/_drawLineSlider: a reference is required"},
       {"levels/level1.json", R"({
    "type": "LevelPrefab",
-   "EnemyIcon": "sprites/enemy1.png"
+   "EnemyIcon": "sprites/level1-enemy.png"
   })", R"({"type": "Rotate"})", "levels/level1.json: /components: the root of a level needs a LevelPrefab component"},
       {"levels/level3.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")", "levels/level3.json: /components/0/type: unknown component type"},
       {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)", "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
