@@ -3,6 +3,9 @@
 #include <set>
 
 #include "engine/storage/SqliteStore.h"
+#include "engine/ui/Button.h"
+#include "game/core/ServiceLocator.h"
+#include "game/ui/UIMediator.h"
 
 using namespace scenario;
 
@@ -209,4 +212,60 @@ TEST_F(ScenarioTest, ClickOnAHiddenButtonDoesNothing) {
 {"frame":6,"click":"nextLevelButton"})",
                    10);
   EXPECT_EQ(Raised(run), std::vector<std::string>{"OnStart"});
+}
+
+namespace {
+
+bool Shown(const char* button) {
+  engine::Button* b = game::ServiceLocator::UIMediator()->ButtonByName(button);
+  return b && b->gameObject().activeInHierarchy();
+}
+
+// Three level starts before the drive: boot, the drawing-phase restart, then "Try again" after a loss.
+const char* ThirdStartThenDrive = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"click":"restartLevelButton2"}
+{"frame":15,"key":"L"}
+{"frame":150,"click":"restartLevelButton"}
+{"frame":155,"click":"startPlayButton"}
+{"frame":160,"click":"startGameButton"}
+)";
+constexpr long Driving = 160 + 180 + 5;  // Go!, the 3 s settling delay, the frame that shows the pause button
+
+}  // namespace
+
+TEST_F(ScenarioTest, PauseResumesAndRestartsOnTheThirdLevelStart) {
+  struct Case {
+    const char* second;  // the press on the pause panel
+    bool restarts;
+  };
+  for (const Case& c : {Case{"unPauseButton", false}, Case{"pauseRestartButton", true}}) {
+    SCOPED_TRACE(c.second);
+    bool pausedWithPanel = false, panelClosed = false, driving = false;
+    float scaleAfter = -1;
+    std::string script = std::string(ThirdStartThenDrive) + "{\"frame\":" + std::to_string(Driving) +
+                         ",\"click\":\"pauseButton\"}\n{\"frame\":" + std::to_string(Driving + 10) +
+                         ",\"click\":\"" + c.second + "\"}\n";
+    Events run = Run(script, Driving + 12, true, [&](app::GameHost& h) {
+      long f = h.FrameIndex();  // the frame about to run: the last one's clicks are seen
+      if (f == Driving + 1) {
+        pausedWithPanel = h.scene().time().timeScale == 0 && Shown("unPauseButton") &&
+                          Shown("pauseRestartButton") && !Shown("pauseButton");
+      }
+      if (f == Driving + 11) {
+        scaleAfter = h.scene().time().timeScale;
+        panelClosed = !Shown("unPauseButton") && !Shown("pauseRestartButton");
+        driving = Shown("pauseButton");
+      }
+    });
+    auto raised = Raised(run);
+    ASSERT_EQ(std::count(raised.begin(), raised.end(), "OnStart"), 3 + (c.restarts ? 1 : 0));
+    EXPECT_TRUE(pausedWithPanel);
+    EXPECT_TRUE(panelClosed);
+    EXPECT_EQ(scaleAfter, 1.0f);
+    // Resuming goes back to driving; a restart goes back to the start screen, with the pause button hidden.
+    EXPECT_EQ(driving, !c.restarts);
+    if (c.restarts) {
+      EXPECT_EQ(Of(run, "level").back()["frame"], Driving + 10);
+    }
+  }
 }
