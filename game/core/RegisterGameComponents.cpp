@@ -18,6 +18,7 @@
 #include "game/drawing/SphereConnector.h"
 #include "game/drawing/SphereInitializer.h"
 #include "game/ui/EnemyIcon.h"
+#include "game/ui/ScreenLayout.h"
 #include "game/ui/MoveableMoney.h"
 #include "game/ui/PauseControls.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
@@ -76,6 +77,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<EnemyIcon>("EnemyIcon");
   ComponentRegistry::Register<MoveableMoney>("MoveableMoney");
   ComponentRegistry::Register<PauseControls>("PauseControls");
+  ComponentRegistry::Register<LevelLabel>("LevelLabel");
+  ComponentRegistry::Register<LandscapePlace>("LandscapePlace");
   RegisterTutorialComponents();
 }
 
