@@ -17,6 +17,8 @@
 #include "game/drawing/Line.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/drawing/SphereInitializer.h"
+#include "game/camera/ViewDressing.h"
+#include "game/drawing/DrawingGuides.h"
 #include "game/ui/EnemyIcon.h"
 #include "game/ui/ScreenLayout.h"
 #include "game/ui/MoveableMoney.h"
@@ -78,6 +80,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MoveableMoney>("MoveableMoney");
   ComponentRegistry::Register<PauseControls>("PauseControls");
   ComponentRegistry::Register<LevelLabel>("LevelLabel");
+  ComponentRegistry::Register<DrawingGuides>("DrawingGuides");
+  ComponentRegistry::Register<DrivingViewAim>("DrivingViewAim");
+  ComponentRegistry::Register<GroundShadows>("GroundShadows");
   ComponentRegistry::Register<LandscapePlace>("LandscapePlace");
   RegisterTutorialComponents();
 }
