@@ -179,7 +179,7 @@ TEST_F(FightTest, PlayersCoreTouchingLavaFailsTheLevel) {
   // The failed popup says why, in the log and on the screen.
   const Json* popup = First(run, "popup");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ((*popup)["reason"], "Your core touched the lava.");
+  EXPECT_EQ(popup->value("reason", ""), "Your core touched the lava.");
   EXPECT_EQ(reason, "Your core touched\nthe lava.");
 }
 
