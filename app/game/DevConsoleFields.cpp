@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <utility>
 #include <type_traits>
 
 namespace app {
@@ -64,10 +65,31 @@ void DevConsoleFields::CloseHeading() {
   level = Level{};
 }
 
+std::string_view EnglishHeading(std::string_view authored) {
+  static constexpr std::pair<std::string_view, std::string_view> Labels[] = {
+      {"Настройки передвижения", "Movement settings"},
+      {"Максимальное значение слайдера", "Slider maximum (the ink)"},
+      {"0-левое колесо, 1-игрок, 2-правое колесо", "0 = left wheel, 1 = player, 2 = right wheel"},
+      {"Настройки джоинтов", "Joint settings"},
+      {"Настройки линии", "Line settings"},
+      {"Задержка перед показом окна проигрыша/победы", "Delay before the lose/win popup"},
+      {"Скорость камеры", "Camera speed"},
+      {"Создание врага", "Enemy creation"},
+  };
+  for (const auto& [from, to] : Labels)
+    if (from == authored) return to;
+  return {};
+}
+
 void DevConsoleFields::Heading(std::string_view title) {
   CloseHeading();
-  std::string label(title);
-  bool open = ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+  std::string id(title);
+  std::string_view english = EnglishHeading(title);
+  // The node's identity stays the authored heading, so its folded state does not depend on the label.
+  bool open = english.empty()
+                  ? ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_DefaultOpen)
+                  : ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_DefaultOpen, "%s  (%.*s)", id.c_str(),
+                                      int(english.size()), english.data());
   levels_.back().headingOpen = open;
   levels_.back().hidden = !open;
 }

@@ -13,9 +13,13 @@ namespace app {
 /// The value as the console shows it: numbers in short form, lists in brackets, paths as written.
 std::string FormatField(const engine::FieldPtr& field);
 
+/// The English label shown beside an authored configuration heading (the headings stay as written in
+/// config.json); empty for a heading the console does not know.
+std::string_view EnglishHeading(std::string_view authored);
+
 /// A FieldVisitor that writes ImGui rows; make one per panel frame, between ImGui::Begin and End, and pass
 /// it to a Describe. A heading opens a tree node that holds the fields after it, up to the next heading or
-/// the end of the record it is in; nested records are tree nodes of their own. Finish closes what is open.
+/// the end of the record it is in, labelled as authored with the English label beside it; nested records are tree nodes of their own. Finish closes what is open.
 class DevConsoleFields final : public engine::FieldVisitor {
  public:
   ~DevConsoleFields() override { Finish(); }

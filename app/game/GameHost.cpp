@@ -2,7 +2,9 @@
 
 #include "app/game/Chase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +23,7 @@
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/StorageError.h"
 #include "engine/tween/SceneTweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/BootInstaller.h"
 #include "game/core/Config.h"
@@ -323,6 +326,56 @@ void GameHost::ApplyScript() {
   }
 }
 
+namespace {
+
+bool Shown(const engine::Button* b) { return b && b->gameObject().activeInHierarchy(); }
+
+bool AnyWentDown(const engine::Input& input, std::initializer_list<const char*> keys) {
+  for (const char* k : keys)
+    if (input.KeyWentDown(k)) return true;
+  return false;
+}
+
+float Axis(const engine::Input& input, const char* negative, const char* positive) {
+  std::string pad = "Pad ";
+  return float(input.KeyHeld(positive) || input.KeyHeld(pad + positive)) -
+         float(input.KeyHeld(negative) || input.KeyHeld(pad + negative));
+}
+
+}  // namespace
+
+// Desktop habits: the arrows (and a controller's stick or cross) steer as the on-screen joystick does; Return,
+// Space or the controller's A press the screen's main button; P or Start pauses and resumes. Keys come from the
+// device or the script alike, so scripts can play this way too.
+void GameHost::ApplyDesktopControls() {
+  engine::Input& input = scene_->input();
+  engine::Vec2 stick = deviceStick_ + engine::Vec2{Axis(input, "Left", "Right"), Axis(input, "Down", "Up")};
+  stick = {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(stick.y, -1.0f, 1.0f)};
+  bool steer = stick.x != 0 || stick.y != 0;
+  if (steer || keysSteer_)
+    for (engine::Joystick* j : scene_->FindAll<engine::Joystick>()) {
+      if (steer) j->SetDirection(stick);
+      else j->Release();
+    }
+  keysSteer_ = steer;
+
+  game::UIMediator* ui = game::ServiceLocator::UIMediator();
+  if (!ui) return;
+  if (AnyWentDown(input, {"Return", "Space", "Pad A"}))
+    for (const char* name : {"unPauseButton", "nextLevelButton", "restartLevelButton", "startPlayButton",
+                             "startGameButton"})
+      if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {
+        b->Click();
+        break;
+      }
+  if (AnyWentDown(input, {"P", "Pad Start"}))
+    for (const char* name : {"pauseButton", "unPauseButton"})
+      if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {
+        b->Click();
+        break;
+      }
+}
+
 void GameHost::Frame(float seconds) {
   engine::Scene& scene = *scene_;
   engine::Input& input = scene.input();
@@ -336,6 +389,7 @@ void GameHost::Frame(float seconds) {
   if (chaseThrottle_) joystick_ = ChaseStick(scene, *chaseThrottle_).value_or(engine::Vec2{});
   if (joystick_)
     for (engine::Joystick* j : scene.FindAll<engine::Joystick>()) j->SetDirection(*joystick_);
+  ApplyDesktopControls();
   if (auto* ui = scene.GetService<engine::UiSystem>()) {
     ui->ProcessInput();
     input.SetPointerBlocked(ui->PointerOverUi());

@@ -55,6 +55,8 @@ class GameHost {
   /// A key changed on the device; applied at the start of the next Frame, in call order.
   void SetDeviceKey(const std::string& key, bool held);
   void SetScreenSize(engine::Vec2 pixels);
+  /// The game controller's left stick this frame (right and up positive); steers as the on-screen joystick.
+  void SetDeviceStick(engine::Vec2 stick) { deviceStick_ = stick; }
   engine::DevCommands& devCommands() { return *devCommands_; }
   void SetAudioDevice(std::unique_ptr<engine::AudioDevice> device);
   /// Makes the real sound output (windowed runs); the audio engine it needs exists only inside Boot, so set
@@ -69,6 +71,7 @@ class GameHost {
   void ApplyScript();
   void CheckScript() const;
   [[noreturn]] void ScriptFail(const ScriptAction& a, const std::string& what) const;
+  void ApplyDesktopControls();
   void Click(const ScriptAction& a);
   engine::Vec2 ScriptToScreen(engine::Vec2 scriptPixels) const;
   std::optional<engine::Vec2> WorldToScreen(engine::Vec3 world) const;
@@ -104,6 +107,8 @@ class GameHost {
   std::optional<engine::Vec2> joystick_;
   std::optional<float> chaseThrottle_;  // a "chase" action is steering the joystick, at this throttle
   std::vector<std::pair<std::string, bool>> deviceKeys_;  // device key changes for the next Frame
+  engine::Vec2 deviceStick_{};
+  bool keysSteer_ = false;  // arrow keys or a controller moved the joystick last frame
   std::vector<engine::EventLog::Sink> extraSinks_;
 };
 

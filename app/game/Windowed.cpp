@@ -104,7 +104,11 @@ int RunWindowed(GameHost& host) {
 
   for (long played = 0; o.frames < 0 || played < o.frames; ++played) {
     window->PollEvents(device);
-    if (device.quitRequested || device.KeyWentDown("Escape")) break;
+    if (device.quitRequested || device.KeyWentDown("Escape")) {
+      // Gone from the screen the moment it is asked; the teardown (sound output, store) may take longer.
+      window->Hide();
+      break;
+    }
     if (device.resized) host.SetScreenSize({float(device.width), float(device.height)});
     if (console && device.KeyWentDown("F1")) consoleShown = !consoleShown;
     // A scripted run takes its input from the script alone, so a mouse resting on the window changes nothing.
@@ -113,6 +117,7 @@ int RunWindowed(GameHost& host) {
       bool consoleHasKeys = consoleShown && overlay.WantsKeyboard();
       feed.Next(device, !consoleHasPointer, !consoleHasKeys);
       host.SetDevicePointer(feed.pointer(), feed.pointerHeld());
+      host.SetDeviceStick(device.stick);
       for (const auto& [key, held] : feed.keyChanges()) host.SetDeviceKey(key, held);
     }
     if (console)

@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
                "Authoring: the drawn vehicle becomes an enemy when play starts; ExportEnemy NAME saves it");
   cli.add_option("--level", o.level, "Play this level template (relative to the assets folder) instead of the list");
   cli.add_flag("--timing", o.timing, "Headless: print frames, game seconds, wall seconds and the real-time factor");
+  cli.footer(
+      "Playing: the mouse or a finger draws and presses; arrow keys or a game controller's left stick drive;\n"
+      "Return, Space or the controller's A press the main button (Start, Go!, Next level, Try again, Resume);\n"
+      "P or the controller's Start pauses and resumes. Esc quits, F12 saves a screenshot in the current folder;\n"
+      "with --dev, W wins, L (held) loses and F1 shows the developer console.\n"
+      "Progress and analytics are kept in $XDG_DATA_HOME/inkderby (else ~/.local/share/inkderby), or --data-dir.");
   try {
     cli.parse(argc, argv);
     if (!resolution.empty()) {

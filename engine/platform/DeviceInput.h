@@ -26,9 +26,14 @@ struct DeviceInput {
   std::set<std::string, std::less<>> keysWentDown;
   std::set<std::string, std::less<>> keysWentUp;
 
+  /// The game controller's left stick, right and up positive, each -1..1, zero inside the dead zone. Its
+  /// buttons are keys named "Pad A", "Pad B", "Pad X", "Pad Y", "Pad Start", "Pad Back", "Pad Up", ...
+  Vec2 stick;
+
   /// Set when the window was asked to close; stays set.
   bool quitRequested = false;
-  /// The drawable size changed this frame; `width` and `height` always hold the current drawable size in
+  /// The drawable size changed this frame (by an event, or found changed with none: a fullscreen switch
+  /// without a window manager sends none); `width` and `height` always hold the current drawable size in
   /// pixels.
   bool resized = false;
   int width = 0;
@@ -44,6 +49,14 @@ struct DeviceInput {
   void PressKey(std::string_view name, bool repeat);
   void ReleaseKey(std::string_view name);
 };
+
+/// A game controller button as SDL names it ("a", "start", "dpup") to its key name ("Pad A", "Pad Start",
+/// "Pad Up").
+std::string PadKeyName(std::string_view controllerButton);
+/// A stick's raw axes (-32768..32767, y down) to a direction: y up, each component -1..1, zero within a
+/// round dead zone of a fifth of the travel (a resting stick is never quite centred), then rising from zero
+/// at its edge so that small tilts still steer gently.
+Vec2 StickFromAxes(int rawX, int rawY);
 
 /// Turns a device key name into the engine's: single characters upper-cased ("w" -> "W"), other names
 /// unchanged

@@ -3,6 +3,9 @@
 // reports mice in window points (not pixels on high-density screens) and fingers as fractions of the window.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -24,6 +27,13 @@ inline Vec2 RescalePosition(Vec2 p, Vec2 from, Vec2 to) {
 /// A mouse position in window points (top-left origin) to pointer pixels.
 inline Vec2 WindowPointToPointer(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize) {
   return TopLeftToBottomLeft(RescalePosition(windowPoint, windowSize, drawableSize), drawableSize.y);
+}
+/// The largest size of `want`'s shape that fits in `room` (both width, height): `want` itself when it fits.
+/// A window larger than the screen would open partly off it; shrinking keeps the game's aspect.
+inline Vec2 FitWithin(Vec2 want, Vec2 room) {
+  if (want.x <= 0 || want.y <= 0 || room.x <= 0 || room.y <= 0) return want;
+  float scale = std::min({1.0f, room.x / want.x, room.y / want.y});
+  return {std::floor(want.x * scale), std::floor(want.y * scale)};
 }
 /// A finger position as fractions 0..1 of the window (top-left origin) to pointer pixels.
 inline Vec2 TouchToPointer(Vec2 normalized, Vec2 drawableSize) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/platform/ScreenCoords.h"
 
@@ -47,6 +49,21 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
   std::unique_ptr<Window> window(new Window());
+  // A missing controller subsystem costs only the gamepad.
+  window->_controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+  // Full screen takes the display's own rectangle from the start: without a window manager the request is
+  // never honoured and the window would keep its old size while SDL reports the new one.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = settings.width, height = settings.height;
+  SDL_Rect bounds{}, usable{};
+  if (settings.fullscreen && SDL_GetDisplayBounds(0, &bounds) == 0) {
+    x = bounds.x, y = bounds.y, width = bounds.w, height = bounds.h;
+  } else if (!settings.fullscreen && !settings.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    Vec2 fit = FitWithin({float(width), float(height)}, {float(usable.w), float(usable.h)});
+    width = int(fit.x), height = int(fit.y);
+    x = usable.x + (usable.w - width) / 2, y = usable.y + (usable.h - height) / 2;
+  }
+
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -56,8 +73,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   for (int samples : {settings.msaaSamples, 0}) {
     if (samples < 0) continue;
     SetContextAttributes(samples);
-    SDL_Window* sdlWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                             SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    SDL_Window* sdlWindow = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
     if (!sdlWindow) {
       if (samples == 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -93,6 +109,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
 }
 
 Window::~Window() {
+  if (_controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
+  if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(AsSdl(_window));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -123,6 +141,31 @@ void Window::PollEvents(DeviceInput& input) {
           input.resized = true;
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           input.quitRequested = true;
+        }
+        continue;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!_controller) _controller = SDL_GameControllerOpen(e.cdevice.which);
+        continue;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                               static_cast<SDL_GameController*>(_controller))) == e.cdevice.which) {
+          SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
+          _controller = nullptr;
+          ReleasePad(input);
+          // Another one still plugged in takes over.
+          for (int i = 0; i < SDL_NumJoysticks() && !_controller; ++i)
+            if (SDL_IsGameController(i)) _controller = SDL_GameControllerOpen(i);
+        }
+        continue;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (!_controller || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                static_cast<SDL_GameController*>(_controller))) != e.cbutton.which)
+          continue;
+        if (const char* button =
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+          if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PressKey(PadKeyName(button), false);
+          else input.ReleaseKey(PadKeyName(button));
         }
         continue;
       case SDL_KEYDOWN:
@@ -159,9 +202,27 @@ void Window::PollEvents(DeviceInput& input) {
     }
     _pointer.Apply(pe, input);
   }
+  if (auto* pad = static_cast<SDL_GameController*>(_controller))
+    input.stick = StickFromAxes(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                                SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+  // Asked every frame rather than trusted to events: some size changes (full screen without a window
+  // manager, a driver that resizes late) arrive without one.
+  drawable = DrawableSize();
+  if (drawable.width != _reported.width || drawable.height != _reported.height) input.resized = true;
+  _reported = drawable;
   input.width = drawable.width;
   input.height = drawable.height;
 }
+
+void Window::ReleasePad(DeviceInput& input) {
+  input.stick = {};
+  std::vector<std::string> held;
+  for (const std::string& key : input.keysHeld)
+    if (key.rfind("Pad ", 0) == 0) held.push_back(key);
+  for (const std::string& key : held) input.ReleaseKey(key);
+}
+
+void Window::Hide() { SDL_HideWindow(AsSdl(_window)); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(AsSdl(_window)); }
 

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-/// How Window::Create opens the window. Defaults give the portrait 540x960 game window.
+/// How Window::Create opens the window. Defaults give the portrait 540x960 game window. A size larger than
+/// the screen's usable area is shrunk to fit, keeping its shape (a hidden window is left as asked); full screen covers the whole display even
+/// where no window manager honours the request.
 struct WindowSettings {
   std::string title = "Ink Derby";
   int width = 540;
@@ -46,7 +48,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   /// Reads every pending device event into `input` (clearing its edges first). Each raw event goes to the
-  /// event hook, if any, before it is interpreted.
+  /// event hook, if any, before it is interpreted. The first game controller plugged in is opened and read
+  /// into `input.stick` and the "Pad ..." keys.
   void PollEvents(DeviceInput& input);
   /// Presents the back buffer.
   void SwapBuffers();
@@ -57,6 +60,8 @@ class Window {
   /// Multisample samples the context really got (0 when the driver refused them).
   int MsaaSamples() const { return _msaaSamples; }
   void SetTitle(const std::string& title);
+  /// Takes the window off the screen at once (quitting: what is left to tear down need not be watched).
+  void Hide();
   void SetFullscreen(bool fullscreen);
 
   /// Installs the one hook that sees each raw SDL event (`sdlEvent` points to an SDL_Event) during
@@ -73,6 +78,10 @@ class Window {
   void* _window = nullptr;
   void* _context = nullptr;
   int _msaaSamples = 0;
+  PixelSize _reported{};  // the drawable size last handed to a DeviceInput
+  void* _controller = nullptr;  // the game controller in use (SDL_GameController*), if one is plugged in
+  bool _controllers = false;    // the controller subsystem started
+  void ReleasePad(DeviceInput& input);
   std::function<void(const void*)> _eventHook;
   PointerTracker _pointer;
 };

@@ -40,14 +40,20 @@ struct MeshInstance {
   Quat rotation{};
   Vec3 scale{1, 1, 1};
   Color color{};
+  /// Side of a world-space checker drawn over the surface's upward faces (x-z cells); 0 for none. Ground with
+  /// a pattern shows motion that a flat colour hides.
+  float grid = 0.0f;
 };
 
 /// A stroke drawn as a flat ribbon `width` world units wide that turns to face the camera, through `points`
-/// (world positions, in order). Unlit. Fewer than two points draw nothing.
+/// (world positions, in order). Unlit. A single point (or points all in one place) draws a round dot one
+/// and a half widths across, so the shortest stroke still shows; no points draw nothing. `onTop` lines are
+/// drawn after everything else in the world and are never hidden behind it.
 struct Polyline {
   std::vector<Vec3> points{};
   float width = 0.1f;
   Color color{};
+  bool onTop = false;
 };
 
 /// One camera-facing round particle, `size` world units across. Unlit, blended.

@@ -24,6 +24,7 @@ struct InstanceData {
   float rotation[4];
   float scale[3];
   float color[4];
+  float grid;
 };
 
 struct UiVertex {
@@ -87,7 +88,8 @@ InstanceData ToInstance(const MeshInstance& m) {
   return {{m.position.x, m.position.y, m.position.z},
           {q.x, q.y, q.z, q.w},
           {m.scale.x, m.scale.y, m.scale.z},
-          {m.color.r, m.color.g, m.color.b, m.color.a}};
+          {m.color.r, m.color.g, m.color.b, m.color.a},
+          m.grid};
 }
 
 }  // namespace
@@ -308,6 +310,7 @@ struct Renderer::Impl {
       SetFloatAttribute(3, 4, sizeof(InstanceData), base + offsetof(InstanceData, rotation), 1);
       SetFloatAttribute(4, 3, sizeof(InstanceData), base + offsetof(InstanceData, scale), 1);
       SetFloatAttribute(5, 4, sizeof(InstanceData), base + offsetof(InstanceData, color), 1);
+      SetFloatAttribute(6, 1, sizeof(InstanceData), base + offsetof(InstanceData, grid), 1);
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(run.count));
     };
@@ -337,16 +340,27 @@ struct Renderer::Impl {
   }
 
   void DrawUnlit(const RenderList& list, const Mat4& viewProjection) {
-    unlitVertices.clear();
-    unlitIndices.clear();
-    for (const Polyline& line : list.polylines)
-      RibbonBuilder::AppendPolyline(line, list.camera.position, unlitVertices, unlitIndices);
-    Vec3 right = list.camera.rotation * Vec3::Right();
-    Vec3 up = list.camera.rotation * Vec3::Up();
-    for (const Particle& p : list.particles)
-      RibbonBuilder::AppendParticle(p, right, up, unlitVertices, unlitIndices);
-    if (unlitIndices.empty()) return;
+    // Two batches: lines and particles placed in the world, then the lines meant to stay above it.
+    for (bool onTop : {false, true}) {
+      unlitVertices.clear();
+      unlitIndices.clear();
+      for (const Polyline& line : list.polylines)
+        if (line.onTop == onTop)
+          RibbonBuilder::AppendPolyline(line, list.camera.position, unlitVertices, unlitIndices);
+      if (!onTop) {
+        Vec3 right = list.camera.rotation * Vec3::Right();
+        Vec3 up = list.camera.rotation * Vec3::Up();
+        for (const Particle& p : list.particles)
+          RibbonBuilder::AppendParticle(p, right, up, unlitVertices, unlitIndices);
+      }
+      if (unlitIndices.empty()) continue;
+      if (onTop) glDisable(GL_DEPTH_TEST);
+      DrawUnlitBatch(viewProjection);
+      glEnable(GL_DEPTH_TEST);
+    }
+  }
 
+  void DrawUnlitBatch(const Mat4& viewProjection) {
     glUseProgram(unlitProgram);
     glUniformMatrix4fv(unlitViewProjection, 1, GL_FALSE, viewProjection.m.data());
     glBindVertexArray(unlitVao);

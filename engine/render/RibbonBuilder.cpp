@@ -1,17 +1,25 @@
 #include "engine/render/RibbonBuilder.h"
 
+#include <cmath>
+
 namespace engine {
 
 void RibbonBuilder::AppendPolyline(const Polyline& line, Vec3 cameraPosition,
                                    std::vector<UnlitVertex>& vertices, std::vector<std::uint32_t>& indices) {
-  if (line.points.size() < 2 || line.width <= 0.0f) return;
+  if (line.points.empty() || line.width <= 0.0f) return;
   std::vector<Vec3> pts;
   pts.reserve(line.points.size());
   float minGap = line.width * 1e-3f;
   for (const Vec3& p : line.points) {
     if (pts.empty() || (p - pts.back()).SqrLength() > minGap * minGap) pts.push_back(p);
   }
-  if (pts.size() < 2) return;
+  if (pts.size() < 2) {
+    // A dot facing the camera: any two axes across the view will do, a disc looks the same either way.
+    Vec3 toCamera = (cameraPosition - pts[0]).Normalized();
+    Vec3 across = Cross(toCamera, std::fabs(toCamera.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}).Normalized();
+    AppendParticle({pts[0], line.width * 1.5f, line.color}, across, Cross(toCamera, across), vertices, indices);
+    return;
+  }
 
   float half = line.width * 0.5f;
   Vec3 lastSide{0, 1, 0};

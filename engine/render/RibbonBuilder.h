@@ -22,7 +22,8 @@ struct UnlitVertex {
 /// particles share one buffer and one draw.
 class RibbonBuilder {
  public:
-  /// Two vertices per point, spread `width` apart across the line and across the view from `cameraPosition`;
+  /// Two vertices per point, spread `width` apart across the line and across the view from `cameraPosition`
+  /// (a line of one distinct point is a dot: a particle 1.5 widths across);
   /// interior points use the mean of their two segment directions so joins do not gap. Points closer than a
   /// thousandth of the width to the previous one are skipped.
   static void AppendPolyline(const Polyline& line, Vec3 cameraPosition, std::vector<UnlitVertex>& vertices,

@@ -117,17 +117,19 @@ void SceneRenderer::Visit(const GameObject& object, const Pose& parent, RenderLi
         // Scene cylinders are 2 high like capsules; the renderer's unit cylinder is 1 high.
         if (mesh.mesh == MeshShape::Cylinder) m.scale.y *= 2.0f;
         m.color = mesh.color;
+        m.grid = mesh.grid;
         list.meshes.push_back(m);
         break;
       }
       case Drawn::Line: {
         const auto& line = static_cast<const LineRenderer&>(c);
-        if (line.points.size() < 2) break;
+        if (line.points.empty()) break;
         if (polylinesUsed_ == list.polylines.size()) list.polylines.emplace_back();
         Polyline& p = list.polylines[polylinesUsed_++];
         p.points.assign(line.points.begin(), line.points.end());
         p.width = line.width;
         p.color = line.color;
+        p.onTop = line.onTop;
         break;
       }
       case Drawn::Particles: {

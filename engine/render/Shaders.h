@@ -12,10 +12,12 @@ layout(location = 2) in vec3 iPosition;
 layout(location = 3) in vec4 iRotation;
 layout(location = 4) in vec3 iScale;
 layout(location = 5) in vec4 iColor;
+layout(location = 6) in float iGrid;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out float vGrid;
 vec3 Rotate(vec4 q, vec3 v) {
   vec3 t = 2.0 * cross(q.xyz, v);
   return v + q.w * t + cross(q.xyz, t);
@@ -27,6 +29,7 @@ void main() {
   vNormal = Rotate(iRotation, aNormal / safeScale);
   vWorld = world;
   vColor = iColor;
+  vGrid = iGrid;
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -35,6 +38,7 @@ inline constexpr const char* MeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in float vGrid;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -49,7 +53,19 @@ void main() {
   // A small highlight is what makes a sphere read as round rather than as a shaded disc.
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float highlight = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 48.0) * 0.25 : 0.0;
-  vec3 rgb = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight;
+  vec3 base = vColor.rgb;
+  if (vGrid > 0.0 && n.y > 0.5) {
+    // Checker cells with a thin darker line at their edges, filtered by the pixel footprint so the far
+    // ground fades to the mean instead of shimmering.
+    vec2 cell = vWorld.xz / vGrid;
+    vec2 w = max(fwidth(cell), vec2(1e-4));
+    vec2 f = abs(fract(cell) - 0.5);
+    float line = 1.0 - smoothstep(0.0, 1.5, min((0.5 - f.x) / w.x, (0.5 - f.y) / w.y));
+    float fade = clamp(1.0 - max(w.x, w.y) * 2.0, 0.0, 1.0);
+    float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+    base *= 1.0 - fade * (0.07 * checker + 0.18 * line);
+  }
+  vec3 rgb = base * (ambient + uLightColor * diffuse) + uLightColor * highlight;
   fragColor = vec4(min(rgb, vec3(1.0)), vColor.a);
 }
 )";

@@ -17,7 +17,10 @@
 #include "game/drawing/Line.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/drawing/SphereInitializer.h"
+#include "game/camera/ViewDressing.h"
+#include "game/drawing/DrawingGuides.h"
 #include "game/ui/EnemyIcon.h"
+#include "game/ui/ScreenLayout.h"
 #include "game/ui/MoveableMoney.h"
 #include "game/ui/PauseControls.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
@@ -76,6 +79,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<EnemyIcon>("EnemyIcon");
   ComponentRegistry::Register<MoveableMoney>("MoveableMoney");
   ComponentRegistry::Register<PauseControls>("PauseControls");
+  ComponentRegistry::Register<LevelLabel>("LevelLabel");
+  ComponentRegistry::Register<DrawingGuides>("DrawingGuides");
+  ComponentRegistry::Register<DrivingViewAim>("DrivingViewAim");
+  ComponentRegistry::Register<GroundShadows>("GroundShadows");
+  ComponentRegistry::Register<LandscapePlace>("LandscapePlace");
   RegisterTutorialComponents();
 }
 

@@ -1,6 +1,8 @@
 #include "game/ui/PauseControls.h"
 
 #include "engine/core/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
 
 namespace game {
@@ -9,24 +11,39 @@ void PauseControls::Describe(engine::FieldVisitor& v) {
   v.Field("_mediator", _mediator);
   v.Field("_pauseButton", _pauseButton);
   v.Field("_unPauseButton", _unPauseButton);
+  v.Field("_restartButton", _restartButton);
   v.Field("_pausePanel", _pausePanel);
+}
+
+void PauseControls::ShowPanel(bool paused) {
+  if (_pausePanel) _pausePanel->SetActive(paused);
+  for (engine::Button* b : {_unPauseButton.Get(), _restartButton.Get()})
+    if (b) b->gameObject().SetActive(paused);
+  if (_pauseButton) _pauseButton->gameObject().SetActive(!paused);
+  scene().log().Emit("ui", {{"control", "pausePanel"}, {"active", paused}});
 }
 
 void PauseControls::OnFirstFrame() {
   if (_pauseButton)
     _pauseButton->onClick.Add(this, [this] {
       if (_mediator) _mediator->Pause();
-      if (_pauseButton) _pauseButton->gameObject().SetActive(false);
-      if (_pausePanel) _pausePanel->SetActive(true);
-      scene().log().Emit("ui", {{"control", "pausePanel"}, {"active", true}});
+      ShowPanel(true);
     }, this);
   if (_unPauseButton)
     _unPauseButton->onClick.Add(this, [this] {
       if (_mediator) _mediator->UnPause();
-      if (_pausePanel) _pausePanel->SetActive(false);
-      if (_pauseButton) _pauseButton->gameObject().SetActive(true);
-      scene().log().Emit("ui", {{"control", "pausePanel"}, {"active", false}});
+      ShowPanel(false);
     }, this);
+  // The restart itself is the hub's (the same press as the drawing-phase restart); the start it raises
+  // closes the panel.
+  if (GameManager* gm = ServiceLocator::GameManager()) gm->OnStart.Add(this, &PauseControls::CloseOnStart);
+}
+
+// A start hides the pause button until the next launch (the hub does that), so only the panel is closed.
+void PauseControls::CloseOnStart() {
+  if (!_pausePanel || !_pausePanel->activeSelf()) return;
+  _pausePanel->SetActive(false);
+  scene().log().Emit("ui", {{"control", "pausePanel"}, {"active", false}});
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #include "game/ui/UIMediator.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
+#include "game/ui/FailureReason.h"
 #include "game/ui/UIScaler.h"
 
 namespace game {
@@ -16,12 +19,14 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   v.Field("_nextLevelButton", _nextLevelButton);
   v.Field("_restartLevelButton", _restartLevelButton);
   v.Field("_restartLevelButton2", _restartLevelButton2);
+  v.Field("_pauseRestartButton", _pauseRestartButton);
   v.Field("_pauseButton", _pauseButton);
   v.Field("_unPauseButton", _unPauseButton);
   v.Field("_startPlayButton", _startPlayButton);
   v.Field("_startGameButton", _startGameButton);
   v.Field("_drawLineSlider", _drawLineSlider, engine::Required);
   v.Field("_enemyIconParent", _enemyIconParent);
+  v.Field("_failedReason", _failedReason);
 }
 
 void UIMediator::Construct(GameManager* gameManager, game::SaveSystem* saveSystem, game::Config* config) {
@@ -37,7 +42,8 @@ void UIMediator::Inject(Container& c) {
 engine::Button* UIMediator::ButtonByName(std::string_view name) const {
   const std::pair<std::string_view, const engine::Ref<engine::Button>*> table[] = {
       {"nextLevelButton", &_nextLevelButton},     {"restartLevelButton", &_restartLevelButton},
-      {"restartLevelButton2", &_restartLevelButton2}, {"pauseButton", &_pauseButton},
+      {"restartLevelButton2", &_restartLevelButton2}, {"pauseRestartButton", &_pauseRestartButton},
+      {"pauseButton", &_pauseButton},
       {"unPauseButton", &_unPauseButton},         {"startPlayButton", &_startPlayButton},
       {"startGameButton", &_startGameButton}};
   for (auto& [n, ref] : table)
@@ -74,10 +80,12 @@ void UIMediator::OnFirstFrame() {
   Bind(_restartLevelButton.Get(), this, [gm] {
     if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
   }, this);
-  Bind(_restartLevelButton2.Get(), this, [this, gm] {
-    scene().time().timeScale = 1;
-    if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
-  }, this);
+  // Both restarts may be pressed with the game standing still (the pause panel's always is).
+  for (engine::Button* restart : {_restartLevelButton2.Get(), _pauseRestartButton.Get()})
+    Bind(restart, this, [this, gm] {
+      scene().time().timeScale = 1;
+      if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
+    }, this);
 }
 
 void UIMediator::Subscribe(bool on) {
@@ -112,7 +120,11 @@ void UIMediator::ShowCompletePopup() {
 }
 
 void UIMediator::ShowFailedPopup() {
-  scene().log().Emit("popup", {{"name", "failed"}});
+  std::string reason = _gameManager ? FailureReason(_gameManager->ResultCause(), _gameManager->ResultBy()) : "";
+  if (engine::Text* text = _failedReason.Get()) text->text = reason;
+  std::string oneLine = reason;
+  std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+  scene().log().Emit("popup", {{"name", "failed"}, {"reason", oneLine}});
   _failedPopup->Show();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/Container.h"
 
@@ -34,6 +35,7 @@ class UIMediator : public engine::Component, public IInjectable {
   /// Opens the complete popup: stars cleared first, then shown by `progress` once it has scaled in.
   void ShowCompletePopup(float progress);
   void ShowCompletePopup();
+  /// Opens the failed popup, saying why the level was lost (GameManager's result cause).
   void ShowFailedPopup();
   void HideCompletePopup();
   void HideFailedPopup();
@@ -61,12 +63,14 @@ class UIMediator : public engine::Component, public IInjectable {
   engine::Ref<engine::Button> _nextLevelButton;
   engine::Ref<engine::Button> _restartLevelButton;
   engine::Ref<engine::Button> _restartLevelButton2;
+  engine::Ref<engine::Button> _pauseRestartButton;
   engine::Ref<engine::Button> _pauseButton;
   engine::Ref<engine::Button> _unPauseButton;
   engine::Ref<engine::Button> _startPlayButton;
   engine::Ref<engine::Button> _startGameButton;
   engine::Ref<engine::Slider> _drawLineSlider;
   engine::Ref<engine::UiImage> _enemyIconParent;
+  engine::Ref<engine::Text> _failedReason;
   game::Config* _config = nullptr;
   GameManager* _gameManager = nullptr;
   game::SaveSystem* _saveSystem = nullptr;

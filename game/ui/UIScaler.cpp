@@ -113,7 +113,7 @@ void ButtonScaler::OnFirstFrame() {
 
 void UIStartScale::OnCreate() { _scaler = gameObject().GetComponent<engine::CanvasScaler>(); }
 
-void UIStartScale::OnFirstFrame() {
+void UIStartScale::OnFrame() {
   engine::Camera* camera = scene().GetService<engine::Camera>();
   if (!camera || !_scaler) return;
   _scaler->matchWidthOrHeight = MatchFor(camera->aspect());

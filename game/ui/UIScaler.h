@@ -70,11 +70,11 @@ class ButtonScaler : public engine::Component {
   void OnFirstFrame() override;
 };
 
-/// Adapts the canvas match factor to the screen's shape once, at start.
+/// Adapts the canvas match factor to the screen's shape, every frame, so it follows a resized window.
 class UIStartScale : public engine::Component {
  public:
   void OnCreate() override;
-  void OnFirstFrame() override;
+  void OnFrame() override;
   static float MatchFor(float aspect) { return aspect < 0.5f ? 0.25f : 0.5f; }
 
  private:

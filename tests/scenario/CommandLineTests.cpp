@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "tests/support/ScenarioFixture.h"
@@ -128,4 +131,27 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
     EXPECT_EQ(o.code, 2) << c.file << ": " << c.to << "\n" << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << ": " << c.to << "\n" << o.err;
   }
+}
+
+TEST_F(ScenarioTest, HelpAndReadmeNameTheSameOptions) {
+  fs::path out = dir_ / "help.txt";
+  ASSERT_EQ(std::system((std::string(INKDERBY_BINARY) + " --help >" + out.string()).c_str()), 0);
+  auto options = [](const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    std::set<std::string> found;
+    std::regex option("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+      found.insert(it->str());
+    return found;
+  };
+  std::set<std::string> help = options(out), readme = options(fs::path(INKDERBY_SOURCE) / "README.md");
+  for (const std::string& o : help) EXPECT_TRUE(readme.count(o)) << o << " is not in the README";
+  for (const std::string& o : readme) EXPECT_TRUE(help.count(o)) << o << " is not in --help";
+  // The keys are listed too, not only the options.
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* key : {"Esc", "F12", "arrow", "controller", "P or"}) EXPECT_NE(text.find(key), std::string::npos) << key;
 }

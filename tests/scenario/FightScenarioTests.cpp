@@ -7,6 +7,7 @@
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
@@ -156,13 +157,22 @@ TEST_F(FightTest, ALevelRebuiltInPlayIsNoWin) {
 TEST_F(FightTest, PlayersCoreTouchingLavaFailsTheLevel) {
   // A slab at the core's height sweeps over the body: only the core (on top of the body) meets it.
   UseLevel({Lava({0, 1.75f, 2.5f}, {6, 0.3f, 1}, {0, 1.75f, -19}), Enemy("Foe", {12, 0, 14}, 180)});
-  Events run = Run(std::string(DrawAndGo) + R"({"frame":200,"timeScale":30})", 600);
+  std::string reason;
+  Events run = Run(std::string(DrawAndGo) + R"({"frame":200,"timeScale":30})", 600, false, [&](app::GameHost& h) {
+    for (auto* text : AllOf<engine::Text>(h.scene()))
+      if (text->gameObject().name() == "Reason" && text->gameObject().activeInHierarchy()) reason = text->text;
+  });
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ((*result)["result"], "failed");
   EXPECT_EQ((*result)["cause"], "core");
   EXPECT_EQ((*result)["by"], "lava");
   EXPECT_EQ(FrameOf(run, "killed", "vehicle", "player"), FrameOf(run, "event", "name", "OnFailed"));
+  // The failed popup says why, in the log and on the screen.
+  const Json* popup = First(run, "popup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->value("reason", ""), "Your core touched the lava.");
+  EXPECT_EQ(reason, "Your core touched\nthe lava.");
 }
 
 TEST_F(FightTest, LavaStandsStillUntilPlayAndGoesBackOnEveryStart) {

@@ -4,6 +4,13 @@
 
 #include "engine/storage/SqliteStore.h"
 #include "tests/support/ForeignLock.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/drawing/InputController.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+#include "game/core/ServiceLocator.h"
+#include "game/ui/UIMediator.h"
 
 using namespace scenario;
 
@@ -257,4 +264,126 @@ TEST_F(ScenarioTest, ClickOnAHiddenButtonDoesNothing) {
 {"frame":6,"click":"nextLevelButton"})",
                    10);
   EXPECT_EQ(Raised(run), std::vector<std::string>{"OnStart"});
+}
+
+namespace {
+
+bool Shown(const char* button) {
+  engine::Button* b = game::ServiceLocator::UIMediator()->ButtonByName(button);
+  return b && b->gameObject().activeInHierarchy();
+}
+
+// Three level starts before the drive: boot, the drawing-phase restart, then "Try again" after a loss.
+const char* ThirdStartThenDrive = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"click":"restartLevelButton2"}
+{"frame":15,"key":"L"}
+{"frame":150,"click":"restartLevelButton"}
+{"frame":155,"click":"startPlayButton"}
+{"frame":156,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":3}
+{"frame":160,"click":"startGameButton"}
+)";
+constexpr long Driving = 160 + 180 + 5;  // Go!, the 3 s settling delay, the frame that shows the pause button
+
+}  // namespace
+
+TEST_F(ScenarioTest, PauseResumesAndRestartsOnTheThirdLevelStart) {
+  struct Case {
+    const char* second;  // the press on the pause panel
+    bool restarts;
+  };
+  for (const Case& c : {Case{"unPauseButton", false}, Case{"pauseRestartButton", true}}) {
+    SCOPED_TRACE(c.second);
+    bool pausedWithPanel = false, panelClosed = false, driving = false;
+    float scaleAfter = -1;
+    std::string script = std::string(ThirdStartThenDrive) + "{\"frame\":" + std::to_string(Driving) +
+                         ",\"click\":\"pauseButton\"}\n{\"frame\":" + std::to_string(Driving + 10) +
+                         ",\"click\":\"" + c.second + "\"}\n";
+    Events run = Run(script, Driving + 12, true, [&](app::GameHost& h) {
+      long f = h.FrameIndex();  // the frame about to run: the last one's clicks are seen
+      if (f == Driving + 1) {
+        pausedWithPanel = h.scene().time().timeScale == 0 && Shown("unPauseButton") &&
+                          Shown("pauseRestartButton") && !Shown("pauseButton");
+      }
+      if (f == Driving + 11) {
+        scaleAfter = h.scene().time().timeScale;
+        panelClosed = !Shown("unPauseButton") && !Shown("pauseRestartButton");
+        driving = Shown("pauseButton");
+      }
+    });
+    auto raised = Raised(run);
+    ASSERT_EQ(std::count(raised.begin(), raised.end(), "OnStart"), 3 + (c.restarts ? 1 : 0));
+    ASSERT_FALSE(Of(run, "vehicle").empty());
+    EXPECT_GT(Of(run, "vehicle").back()["wheels"], 0);  // a vehicle that drives, not one that fell apart
+    EXPECT_TRUE(pausedWithPanel);
+    EXPECT_TRUE(panelClosed);
+    EXPECT_EQ(scaleAfter, 1.0f);
+    // Resuming goes back to driving; a restart goes back to the start screen, with the pause button hidden.
+    EXPECT_EQ(driving, !c.restarts);
+    if (c.restarts) {
+      EXPECT_EQ(Of(run, "level").back()["frame"], Driving + 10);
+    }
+  }
+}
+
+TEST_F(ScenarioTest, KeysPlayAsTheScreenDoes) {
+  // Return presses Start and then Go!, the up arrow drives forward, P pauses and resumes. In the workshop no
+  // enemy ends the level on the way.
+  level_ = "levels/workshop.json";
+  const char* script = R"({"frame":5,"key":"Return"}
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"key":"Return"}
+{"frame":270,"key":"Up","down":true}
+{"frame":390,"key":"Up","down":false}
+{"frame":420,"key":"P"}
+{"frame":430,"key":"P"})";
+  float zAtStart = 0, zLater = 0, scalePaused = -1, scaleResumed = -1;
+  engine::Vec2 stickHeld{}, stickLetGo{1, 1};
+  Events run = Run(script, 435, false, [&](app::GameHost& h) {
+    game::InputController* input = game::ServiceLocator::InputController();
+    auto* body = input ? input->PlayerConnectedPart.Get() : nullptr;
+    auto* stick = h.scene().FindFirst<engine::Joystick>();
+    switch (h.FrameIndex()) {
+      case 271: zAtStart = body ? body->transform().position().z : 0; break;
+      case 300: stickHeld = stick ? stick->Direction() : engine::Vec2{}; break;
+      case 390: zLater = body ? body->transform().position().z : 0; break;
+      case 392: stickLetGo = stick ? stick->Direction() : engine::Vec2{1, 1}; break;
+      case 421: scalePaused = h.scene().time().timeScale; break;
+      case 431: scaleResumed = h.scene().time().timeScale; break;
+    }
+  });
+  auto raised = Raised(run);
+  ASSERT_NE(std::find(raised.begin(), raised.end(), "OnPreparePhase"), raised.end());
+  ASSERT_NE(std::find(raised.begin(), raised.end(), "OnPlaying"), raised.end());
+  EXPECT_EQ(stickHeld, (engine::Vec2{0, 1}));
+  EXPECT_GT(zLater - zAtStart, 1.0f);  // forward is +z
+  EXPECT_EQ(scalePaused, 0.0f);
+  EXPECT_EQ(scaleResumed, 1.0f);
+  EXPECT_EQ(stickLetGo, (engine::Vec2{}));  // letting go of the key lets go of the joystick
+}
+
+TEST_F(ScenarioTest, InLandscapeGoAndTheJoystickStandAsideFromTheVehicle) {
+  struct Case {
+    engine::Vec2 screen;
+    engine::Vec2 bottomCentre;  // where the vehicle and its wheel spots are seen
+    bool covered;
+  };
+  for (const Case& c : {Case{{540, 960}, {270, 150}, true}, Case{{960, 540}, {480, 150}, false}}) {
+    SCOPED_TRACE(c.screen.x);
+    std::string goAt, stickAt;
+    Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":30}
+{"frame":80,"click":"startGameButton"})",
+        266, false, [&](app::GameHost& h) {
+          h.SetScreenSize(c.screen);
+          auto* ui = h.scene().GetService<engine::UiSystem>();
+          auto name = [&] {
+            engine::UiControl* control = ui->ControlAt(c.bottomCentre);
+            return control ? control->gameObject().name() : std::string();
+          };
+          if (h.FrameIndex() == 50) goAt = name();
+          if (h.FrameIndex() == 265) stickAt = name();
+        });
+    EXPECT_EQ(goAt == "StartGameButton", c.covered) << goAt;
+    EXPECT_EQ(stickAt == "Joystick", c.covered) << stickAt;
+  }
 }

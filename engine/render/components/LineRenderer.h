@@ -13,6 +13,8 @@ class LineRenderer : public Component {
   std::vector<Vec3> points;  ///< world positions
   float width = 0.15f;
   Color color{0.1f, 0.1f, 0.1f, 1};
+  /// Drawn over the world's meshes instead of behind them (a stroke across the body stays visible).
+  bool onTop = false;
 
   int positionCount() const { return int(points.size()); }
   void AddPoint(Vec3 p) { points.push_back(p); }
@@ -20,6 +22,7 @@ class LineRenderer : public Component {
     v.Field("points", points);
     v.Field("width", width);
     v.Field("color", color);
+    v.Field("onTop", onTop);
   }
 };
 

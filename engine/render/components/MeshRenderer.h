@@ -19,11 +19,14 @@ class MeshRenderer : public Component {
   Color color{1, 1, 1, 1};
   Vec3 size{1, 1, 1};
   Vec3 offset{};
+  /// Side of the world-space checker on its upward faces; 0 for none (see MeshInstance::grid).
+  float grid = 0;
   void Describe(FieldVisitor& v) override {
     v.Field("mesh", mesh, MeshShapeNames);
     v.Field("color", color);
     v.Field("size", size);
     v.Field("offset", offset);
+    v.Field("grid", grid);
   }
 };
 

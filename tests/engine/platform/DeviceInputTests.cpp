@@ -52,6 +52,29 @@ TEST(DeviceInput, KeyNamesAreNormalized) {
   const Case cases[] = {{"w", "W"},         {"L", "L"}, {"Escape", "Escape"},         {"F1", "F1"},
                         {"Space", "Space"}, {"1", "1"}, {"Left Shift", "Left Shift"}, {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(NormalizeKeyName(c.device), c.engine) << c.device;
+  // Controller buttons get names of their own; the cross reads as arrows.
+  const Case pads[] = {{"a", "Pad A"}, {"start", "Pad Start"}, {"dpup", "Pad Up"}, {"dpleft", "Pad Left"}};
+  for (const Case& c : pads) EXPECT_EQ(PadKeyName(c.device), c.engine) << c.device;
+}
+
+TEST(DeviceInput, StickHasADeadZoneAndFullTravel) {
+  struct Case {
+    int x, y;
+    Vec2 stick;
+  };
+  const Case cases[] = {
+      {0, 0, {0, 0}},          {3000, -3000, {0, 0}},  // a resting stick drifts a little
+      {32767, 0, {1, 0}},      {-32768, 0, {-1, 0}},
+      {0, -32768, {0, 1}},     {0, 32767, {0, -1}},    // SDL's y grows downwards
+  };
+  for (const Case& c : cases) {
+    Vec2 v = StickFromAxes(c.x, c.y);
+    EXPECT_NEAR(v.x, c.stick.x, 1e-4) << c.x << "," << c.y;
+    EXPECT_NEAR(v.y, c.stick.y, 1e-4) << c.x << "," << c.y;
+  }
+  // Just past the dead zone the stick starts from nothing rather than jumping to a fifth.
+  EXPECT_LT(StickFromAxes(7000, 0).x, 0.02f);
+  EXPECT_GT(StickFromAxes(7000, 0).x, 0.0f);
 }
 
 }  // namespace

@@ -49,5 +49,18 @@ TEST(ScreenCoords, DeviceCoordinatesBecomeDrawablePixels) {
   EXPECT_EQ(TouchToPointer({0, 1}, {540, 960}), (Vec2{0, 0}));
 }
 
+TEST(ScreenCoords, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {
+  struct Case {
+    Vec2 want, room, got;
+  };
+  const Case cases[] = {
+      {{540, 960}, {1920, 1080}, {540, 960}},    // fits: unchanged
+      {{540, 960}, {1366, 700}, {393, 700}},     // too tall for a laptop
+      {{1920, 1080}, {1280, 1024}, {1280, 720}}, // too wide
+      {{3000, 3000}, {800, 600}, {600, 600}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitWithin(c.want, c.room), c.got) << c.want.x << "x" << c.want.y;
+}
+
 }  // namespace
 }  // namespace engine

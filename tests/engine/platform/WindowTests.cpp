@@ -144,6 +144,52 @@ TEST_F(WindowTest, KeysQuitAndTheEventHook) {
   EXPECT_TRUE(input.quitRequested);
 }
 
+TEST_F(WindowTest, AGameControllerSteersWithItsLeftStickAndPressesPadKeys) {
+  // A hidden test window never has the focus, and SDL drops controller input of unfocused windows.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0 || !SDL_IsGameController(index)) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+  DeviceInput input;
+  window->PollEvents(input);  // the controller arrives and is opened
+  SDL_Joystick* stick = SDL_JoystickFromPlayerIndex(0);
+  if (!stick) stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  window->PollEvents(input);
+  EXPECT_NEAR(input.stick.x, 1.0f, 1e-3);
+  EXPECT_NEAR(input.stick.y, 0.0f, 1e-3);
+  EXPECT_TRUE(input.KeyWentDown("Pad A"));
+
+  SDL_JoystickDetachVirtual(index);
+  window->PollEvents(input);
+  EXPECT_EQ(input.stick, (Vec2{}));
+  EXPECT_FALSE(input.KeyHeld("Pad A"));  // an unplugged controller lets go of everything
+  SDL_JoystickClose(stick);
+}
+
+TEST_F(WindowTest, ASizeChangeIsSeenEvenWhenNoEventSaysSo) {
+  DeviceInput input;
+  SDL_SetWindowSize(static_cast<SDL_Window*>(window->NativeWindow()), 600, 400);
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);  // as a full screen switch without a window manager: no event
+  window->PollEvents(input);
+  EXPECT_TRUE(input.resized);
+  EXPECT_EQ(input.width, window->DrawableSize().width);
+  EXPECT_EQ(input.height, window->DrawableSize().height);
+  EXPECT_NE(input.width, 540);
+  window->PollEvents(input);
+  EXPECT_FALSE(input.resized);  // once, not every frame
+}
+
 TEST(WindowSettingsTest, RejectsNonsenseSizes) {
   WindowSettings settings;
   settings.width = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/render/ParticleBurst.h"
@@ -36,10 +38,26 @@ TEST(RibbonBuilder, RibbonHasTheLineWidthAndFacesTheCamera) {
 TEST(RibbonBuilder, SharesOneBufferAndSkipsWhatCannotBeDrawn) {
   std::vector<UnlitVertex> vertices;
   std::vector<std::uint32_t> indices;
-  Polyline single;
-  single.points = {{0, 0, 0}};
-  RibbonBuilder::AppendPolyline(single, {0, 0, -5}, vertices, indices);
+  Polyline none;
+  RibbonBuilder::AppendPolyline(none, {0, 0, -5}, vertices, indices);
   EXPECT_TRUE(vertices.empty());
+  // The shortest stroke (one point, or a finger that never moved) is a round dot facing the camera, 1.5
+  // widths across, not nothing.
+  for (const std::vector<Vec3>& points : {std::vector<Vec3>{{0, 0, 0}}, std::vector<Vec3>{{0, 0, 0}, {0, 0, 0}}}) {
+    std::vector<UnlitVertex> dot;
+    std::vector<std::uint32_t> dotIndices;
+    Polyline single;
+    single.width = 0.2f;
+    single.points = points;
+    RibbonBuilder::AppendPolyline(single, {0, 0, -5}, dot, dotIndices);
+    ASSERT_EQ(dot.size(), 4u);
+    EXPECT_EQ(dotIndices.size(), 6u);
+    for (const UnlitVertex& v : dot) {
+      EXPECT_NEAR(v.position.z, 0.0f, 1e-5f);  // across the view from (0, 0, -5)
+      EXPECT_NEAR(std::max(std::fabs(v.position.x), std::fabs(v.position.y)), 0.15f, 1e-5f);
+      EXPECT_EQ(std::fabs(v.shape.x), 1.0f);  // a disc, by the particle shader's shape coordinate
+    }
+  }
 
   // Repeated points (a finger that did not move) add nothing and leave no degenerate joins.
   Polyline repeated;

@@ -129,12 +129,15 @@ TEST_F(SceneRendererTest, HiddenObjectsAndDisabledRenderersAreLeftOut) {
   Mesh(gone, 6);
   scene.DestroyImmediate(&gone);
 
+  // A stroke of one point shows (the ribbon makes it a dot); one of none has nothing to show.
   GameObject& lonePoint = scene.CreateObject("LonePoint");
   Line(lonePoint, 7, {{0, 0, 0}});
+  GameObject& noPoint = scene.CreateObject("NoPoint");
+  Line(noPoint, 8, {});
 
   renderer.Build(scene, list);
   EXPECT_EQ(MeshTags(), (std::vector<int>{1, 5}));
-  EXPECT_EQ(LineTags(), std::vector<int>{1});
+  EXPECT_EQ(LineTags(), (std::vector<int>{1, 7}));
 }
 
 TEST_F(SceneRendererTest, OneObjectShowsItsOwnSubtreeAtItsWorldPoseAndNothingElse) {

@@ -37,6 +37,24 @@ TEST(DevConsoleFields, ValuesReadAsTheyAreAuthored) {
   for (const auto& [field, text] : cases) EXPECT_EQ(FormatField(field), text);
 }
 
+TEST(DevConsoleFields, EveryConfigurationHeadingHasAnEnglishLabel) {
+  struct Headings final : engine::FieldVisitor {
+    std::vector<std::string> seen;
+    void Heading(std::string_view title) override { seen.emplace_back(title); }
+    void Value(std::string_view, engine::FieldPtr) override {}
+    void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
+    void Reference(std::string_view, engine::RefSlot) override {}
+    void ReferenceList(std::string_view, engine::RefListSlot) override {}
+    void Record(std::string_view, const std::function<void(FieldVisitor&)>& describe) override { describe(*this); }
+  } headings;
+  game::Config config;
+  config.Describe(headings);
+  ASSERT_FALSE(headings.seen.empty());
+  for (const std::string& h : headings.seen) EXPECT_FALSE(EnglishHeading(h).empty()) << h;
+  EXPECT_EQ(EnglishHeading("Настройки передвижения"), "Movement settings");
+  EXPECT_TRUE(EnglishHeading("Something new").empty());
+}
+
 // An ImGui frame with no renderer behind it: enough to lay out widgets and watch the id stack.
 class DevConsoleFieldsFrame : public ::testing::Test {
  protected:
