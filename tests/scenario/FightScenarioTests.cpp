@@ -85,6 +85,26 @@ TEST_F(ScenarioTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
   ASSERT_NE(First(run, "stars"), nullptr);
 }
 
+TEST_F(ScenarioTest, TheEnemysWeaponBreakingThePlayersSpheresUntilNoWheelIsHeldFailsTheLevel) {
+  // A frame that holds the wheels but not the body, driven at level 1's enemy: its lance takes it apart.
+  level_ = "levels/level1.json";
+  Events run = Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,0.45,-1.35],[0,0.45,1.35]],"frames":40}
+{"frame":80,"click":"startGameButton"}
+{"frame":270,"chase":"enemy"})", 900);
+  const Json* result = First(run, "result");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ((*result)["result"], "failed");
+  EXPECT_EQ((*result)["cause"], "wheels");
+  EXPECT_EQ((*result)["by"], "weapon");
+  long firstBreak = -1;
+  for (const auto& e : Of(run, "broken"))
+    if (e["vehicle"] == "player" && e["by"] == "weapon" && firstBreak < 0) firstBreak = e["frame"];
+  EXPECT_GT(firstBreak, 0);
+  EXPECT_LE(firstBreak, (*result)["frame"].get<long>());
+  EXPECT_EQ(Of(run, "wheel").back()["left"], 0);
+}
+
 TEST_F(FightTest, WeaponRulesSpareTheOwnVehicleAndActOnlyInPlay) {
   UseLevel({Enemy("Foe", {0, 0, 12}, 180)});
   struct Seen {
