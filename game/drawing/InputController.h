@@ -50,6 +50,10 @@ class InputController : public engine::Component, public IInjectable, public IWh
   engine::GameObject* CreatedEnemy() const { return _createdEnemy.Get(); }
   /// Sets the time scale to 1.
   void UnPause();
+  /// While drawing: whether a stroke of this drawing phase is left to take back.
+  bool CanUndo() const;
+  /// Takes back the newest stroke of this drawing phase (Line::Undo); nothing outside the drawing phase.
+  void UndoLastStroke();
 
   void OnCreate() override;
   void OnStep() override;
@@ -81,6 +85,8 @@ class InputController : public engine::Component, public IInjectable, public IWh
   engine::Ref<engine::Camera> _camera;
   engine::Ray _ray;
   engine::Ref<engine::GameObject> _createdEnemy;
+  // After an undo the held pointer draws nothing until it is pressed anew, or it would extend an older stroke.
+  bool _waitForPress = false;
   bool subscribed_ = false;
 
   friend class InputControllerTestAccess;

@@ -48,6 +48,8 @@ void InputController::DrawingStep() {
   auto* physics = scene().GetService<engine::PhysicsSystem>();
   if (!camera || !physics) return;
   engine::Input& input = scene().input();
+  if (input.PointerWentDown()) _waitForPress = false;
+  if (_waitForPress) return;
   _ray = camera->ScreenPointToRay(input.PointerPosition());
   auto hit = physics->Raycast(_ray, RayLength, MaskOf(_layerMask));
   if (!hit || !hit->collider) return;
@@ -57,6 +59,22 @@ void InputController::DrawingStep() {
     if (_currentLines.empty()) NewLine(hit->point);
     _currentLines.back()->SetPosition(hit->point);
   }
+}
+
+bool InputController::CanUndo() const {
+  if (_phase != GamePhase::Prepare) return false;
+  for (const auto& l : _currentLines)
+    if (l) return true;
+  return false;
+}
+
+void InputController::UndoLastStroke() {
+  if (!CanUndo()) return;
+  std::erase_if(_currentLines, [](const engine::Ref<Line>& l) { return !l; });
+  Line* last = _currentLines.back().Get();
+  _currentLines.pop_back();
+  last->Undo();
+  _waitForPress = scene().input().PointerHeld();
 }
 
 void InputController::DrivingStep() {

@@ -1,5 +1,7 @@
 #include "game/drawing/Line.h"
 
+#include <set>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Slider.h"
@@ -72,7 +74,11 @@ void Line::SetPosition(engine::Vec3 p) {
 
   _points.push_back(p);
   if (CanSpawn()) {
-    if (slider) slider->SetValue(slider->value() - _config->LineResolution);
+    if (slider) {
+      const float before = slider->value();
+      slider->SetValue(before - _config->LineResolution);
+      _inkSpent += before - slider->value();  // the gauge keeps within its range: count what it really gave
+    }
     // Spacing guard: only reached when the last sphere has moved since it was spawned.
     if (!_sphereConnectors.empty()) {
       SphereConnector* last = _sphereConnectors.back().Get();
@@ -99,6 +105,34 @@ void Line::SetPosition(engine::Vec3 p) {
 }
 
 void Line::ActivateSpheres() { ActivateRoutine(); }
+
+size_t Line::Undo() {
+  std::set<const engine::GameObject*> going;
+  for (auto& s : _sphereConnectors)
+    if (s) going.insert(&s->gameObject());
+  auto goes = [&](const engine::Component* c) { return !c || going.count(&c->gameObject()) > 0; };
+  auto tiesToGoing = [&](const engine::Ref<engine::HingeJoint>& j) {
+    return !j || goes(j.Get()) || (j->connectedBody && goes(j->connectedBody.Get()));
+  };
+  // What stays forgets what goes, so the vehicle is as if the stroke had never been drawn.
+  for (ConnectedPart* part : scene().FindAll<ConnectedPart>()) {
+    if (going.count(&part->gameObject())) continue;
+    std::erase_if(part->ConnectedParts, [&](const engine::Ref<ConnectedPart>& p) { return goes(p.Get()); });
+    std::erase_if(part->JointHolders, tiesToGoing);
+    if (auto* sphere = dynamic_cast<SphereConnector*>(part)) {
+      for (auto& j : sphere->HingeJoints)
+        if (j && j->connectedBody && goes(j->connectedBody.Get())) scene().DestroyImmediate(j.Get());
+      std::erase_if(sphere->HingeJoints, tiesToGoing);
+    }
+  }
+  if (InputController* input = ServiceLocator::InputController())
+    std::erase_if(input->SphereInitializers, [&](const auto& i) { return !i || goes(i.Get()); });
+  for (const engine::GameObject* g : going) scene().DestroyImmediate(const_cast<engine::GameObject*>(g));
+  if (engine::Slider* slider = _slider.Get()) slider->SetValue(std::min(slider->maxValue(), slider->value() + _inkSpent));
+  scene().log().Emit("undo", {{"spheres", going.size()}, {"ink", _inkSpent}});
+  scene().DestroyImmediate(&gameObject());
+  return going.size();
+}
 
 void Line::MakeDebris(SphereConnector& s) {
   // Loose debris lands and lies on the ground: its initializer goes at once (turning its collider solid, so it no

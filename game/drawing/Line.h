@@ -25,6 +25,12 @@ class Line : public engine::Component {
   void SetPosition(engine::Vec3 position);
 
   const std::vector<engine::Ref<SphereConnector>>& Spheres() const { return _sphereConnectors; }
+  /// The ink this stroke has taken from the gauge.
+  float InkSpent() const { return _inkSpent; }
+  /// Takes the stroke back while drawing: its spheres go at once with every joint that ties them to anything,
+  /// the parts they touched forget them, the ink they cost returns to the gauge (never above full), and the
+  /// stroke itself goes. Returns how many spheres went.
+  size_t Undo();
   const std::vector<engine::Vec3>& Points() const { return _points; }
 
   void Describe(engine::FieldVisitor& v) override;
@@ -47,6 +53,7 @@ class Line : public engine::Component {
   engine::Ref<engine::Slider> _slider;
   Config* _config = nullptr;
   int _lastPointIndex = 0;
+  float _inkSpent = 0;
   bool subscribed_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
 #include "game/ui/FailureReason.h"
 #include "game/ui/UIScaler.h"
 
@@ -19,6 +20,7 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   v.Field("_nextLevelButton", _nextLevelButton);
   v.Field("_restartLevelButton", _restartLevelButton);
   v.Field("_restartLevelButton2", _restartLevelButton2);
+  v.Field("_undoButton", _undoButton);
   v.Field("_pauseRestartButton", _pauseRestartButton);
   v.Field("_pauseButton", _pauseButton);
   v.Field("_unPauseButton", _unPauseButton);
@@ -43,6 +45,7 @@ engine::Button* UIMediator::ButtonByName(std::string_view name) const {
   const std::pair<std::string_view, const engine::Ref<engine::Button>*> table[] = {
       {"nextLevelButton", &_nextLevelButton},     {"restartLevelButton", &_restartLevelButton},
       {"restartLevelButton2", &_restartLevelButton2}, {"pauseRestartButton", &_pauseRestartButton},
+      {"undoButton", &_undoButton},
       {"pauseButton", &_pauseButton},
       {"unPauseButton", &_unPauseButton},         {"startPlayButton", &_startPlayButton},
       {"startGameButton", &_startGameButton}};
@@ -80,12 +83,28 @@ void UIMediator::OnFirstFrame() {
   Bind(_restartLevelButton.Get(), this, [gm] {
     if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
   }, this);
+  Bind(_undoButton.Get(), this, [] {
+    if (InputController* input = ServiceLocator::InputController()) input->UndoLastStroke();
+  }, this);
   // Both restarts may be pressed with the game standing still (the pause panel's always is).
   for (engine::Button* restart : {_restartLevelButton2.Get(), _pauseRestartButton.Get()})
     Bind(restart, this, [this, gm] {
       scene().time().timeScale = 1;
       if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
     }, this);
+}
+
+void UIMediator::OnFrame() {
+  InputController* input = ServiceLocator::InputController();
+  if (!input) return;
+  // Keys have per-frame edges only, so the undo keys are read here rather than in a physics step.
+  const engine::Input& keys = scene().input();
+  const bool ctrl = keys.KeyHeld("Left Ctrl") || keys.KeyHeld("Right Ctrl");
+  if (keys.KeyWentDown("Backspace") || (ctrl && keys.KeyWentDown("Z"))) input->UndoLastStroke();
+  engine::Button* undo = _undoButton.Get();
+  if (!undo) return;
+  const bool want = input->CanUndo();
+  if (undo->gameObject().activeSelf() != want) Set(undo, "undoButton", want);
 }
 
 void UIMediator::Subscribe(bool on) {

@@ -44,6 +44,8 @@ class UIMediator : public engine::Component, public IInjectable {
   void ShowPauseButton();
 
   void OnFirstFrame() override;
+  /// The undo keys (Backspace, Ctrl+Z); shows the undo button exactly while a stroke can be taken back.
+  void OnFrame() override;
   void OnDestroy() override;
 
  private:
@@ -63,6 +65,7 @@ class UIMediator : public engine::Component, public IInjectable {
   engine::Ref<engine::Button> _nextLevelButton;
   engine::Ref<engine::Button> _restartLevelButton;
   engine::Ref<engine::Button> _restartLevelButton2;
+  engine::Ref<engine::Button> _undoButton;
   engine::Ref<engine::Button> _pauseRestartButton;
   engine::Ref<engine::Button> _pauseButton;
   engine::Ref<engine::Button> _unPauseButton;

@@ -1,0 +1,82 @@
+// Taking strokes back while drawing: the button and the key, what goes with a stroke, and when undo does nothing.
+#include "tests/support/ScenarioFixture.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Slider.h"
+#include "game/core/ServiceLocator.h"
+#include "game/ui/UIMediator.h"
+
+using namespace scenario;
+
+namespace {
+
+const char* Start = R"({"frame":5,"click":"startPlayButton"})";
+const char* StrokeOne = R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+// Two more strokes that touch the first and each other.
+const char* StrokeTwo = R"({"frame":80,"dragWorld":[[0,1.45,0.2],[0,2.0,0.6],[0,1.5,1.1]],"frames":30})";
+const char* StrokeThree = R"({"frame":120,"dragWorld":[[0,1.9,0.5],[0,1.9,-0.6],[0,1.2,-0.7]],"frames":30})";
+
+class UndoTest : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    level_ = "levels/workshop.json";
+  }
+  /// The level's tree and the gauge at frame `at`.
+  std::pair<std::string, float> StateAt(const std::string& script, long at) {
+    std::string tree;
+    float ink = 0;
+    Run(script, at + 1, false, [&](app::GameHost& h) {
+      if (h.FrameIndex() != at) return;
+      const auto dump = engine::DumpScene(h.scene());
+      for (const auto& o : dump["objects"])
+        if (o["name"] == "Workshop") tree = o.dump();
+      ink = game::ServiceLocator::UIMediator()->DrawLineSlider()->value();
+    });
+    return {tree, ink};
+  }
+};
+
+}  // namespace
+
+TEST_F(UndoTest, UndoingTwoOfThreeStrokesLeavesWhatDrawingOnlyTheFirstLeaves) {
+  auto only = StateAt(std::string(Start) + "\n" + StrokeOne, 200);
+  auto undone = StateAt(std::string(Start) + "\n" + StrokeOne + "\n" + StrokeTwo + "\n" + StrokeThree + R"(
+{"frame":160,"click":"undoButton"}
+{"frame":165,"key":"Backspace"})", 200);
+  ASSERT_FALSE(only.first.empty());
+  EXPECT_EQ(undone.second, only.second) << "the gauge reads what it read before the two strokes";
+  EXPECT_EQ(undone.first, only.first);
+}
+
+TEST_F(UndoTest, TheButtonShowsOnlyWhileAStrokeCanBeTakenBackAndEachUndoIsLogged) {
+  Events run = Run(std::string(Start) + "\n" + StrokeOne + R"(
+{"frame":80,"click":"undoButton"}
+{"frame":82,"click":"undoButton"})", 90);
+  std::vector<bool> shown;
+  for (const auto& e : Of(run, "ui"))
+    if (e["control"] == "undoButton") shown.push_back(e["active"]);
+  EXPECT_EQ(shown, (std::vector<bool>{true, false})) << "shown with the first stroke, hidden when it is taken back";
+  ASSERT_EQ(Of(run, "undo").size(), 1u) << "the second press finds nothing to undo";
+  EXPECT_GT(Of(run, "undo")[0]["spheres"].get<int>(), 3);
+}
+
+TEST_F(UndoTest, UndoingTheStrokeThatReachedTheSpawnersLeavesNoWheelHeld) {
+  // A stroke on the body alone, then the one down to the wheels, taken back before Go!.
+  Events run = Run(std::string(Start) + R"(
+{"frame":10,"dragWorld":[[0,1.45,-0.4],[0,2.0,0],[0,1.45,0.4]],"frames":30}
+{"frame":50,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":120,"key":"Backspace"}
+{"frame":130,"click":"startGameButton"})", 130 + 185);
+  const Json* vehicle = First(run, "vehicle");
+  ASSERT_NE(vehicle, nullptr);
+  EXPECT_EQ((*vehicle)["wheels"], 0);
+}
+
+TEST_F(UndoTest, UndoDoesNothingDuringTheLaunchOrInPlay) {
+  Events run = Run(std::string(Start) + "\n" + StrokeOne + R"(
+{"frame":80,"click":"startGameButton"}
+{"frame":100,"key":"Backspace"}
+{"frame":300,"key":"Backspace"})", 310);
+  EXPECT_TRUE(Of(run, "undo").empty());
+  EXPECT_GT(First(run, "vehicle")->at("spheres").get<int>(), 3);
+}
