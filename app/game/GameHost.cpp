@@ -353,10 +353,10 @@ void GameHost::ApplyDesktopControls() {
   stick = {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(stick.y, -1.0f, 1.0f)};
   bool steer = stick.x != 0 || stick.y != 0;
   if (steer || keysSteer_)
-    for (engine::Joystick* j : scene_->FindAll<engine::Joystick>()) {
-      if (steer) j->SetDirection(stick);
-      else j->Release();
-    }
+    scene_->ForEach<engine::Joystick>([&](engine::Joystick& j) {
+      if (steer) j.SetDirection(stick);
+      else j.Release();
+    });
   keysSteer_ = steer;
 
   game::UIMediator* ui = game::ServiceLocator::UIMediator();
@@ -388,7 +388,7 @@ void GameHost::Frame(float seconds) {
   deviceKeys_.clear();
   if (chaseThrottle_) joystick_ = ChaseStick(scene, *chaseThrottle_).value_or(engine::Vec2{});
   if (joystick_)
-    for (engine::Joystick* j : scene.FindAll<engine::Joystick>()) j->SetDirection(*joystick_);
+    scene.ForEach<engine::Joystick>([&](engine::Joystick& j) { j.SetDirection(*joystick_); });
   ApplyDesktopControls();
   if (auto* ui = scene.GetService<engine::UiSystem>()) {
     ui->ProcessInput();

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/GameHost.h"
+#include "bench/common/DrawnVehicle.h"
 #include "bench/physics/WorldMirror.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/physics/components/PhysicsSystem.h"
@@ -38,39 +38,12 @@ constexpr std::uint32_t Seed = 1;
 constexpr long MaxFrames = 60L * 300;  // a fight that never ends is cut after five minutes of game time
 constexpr float EnemyX = 5, EnemyZ = 12;  // the two enemies stand ahead, to each side, facing the player
 
-using Point = std::array<double, 3>;
-// Strokes on the drawing plane (x = 0), each starting on the body, a wheel spawner or an earlier stroke, so
-// that all of them join the vehicle: the standard frame from the body to both spawners, then a cabin over the
-// body and braces behind it. Together they hold more than a full gauge, and none stands in front of the
-// weapon.
-const std::vector<std::vector<Point>> Strokes = {
-    {{0, 1.05, -0.5}, {0, 0.5, -1.35}, {0, 0.45, 1.35}},
-    {{0, 1.05, 0.5}, {0, 0.45, 1.35}},
-    {{0, 1.45, -0.5}, {0, 2.2, -1.2}, {0, 2.2, 0.8}, {0, 1.45, 0.5}},
-    {{0, 0.5, -1.35}, {0, 1.0, -2.2}, {0, 2.2, -1.2}},
-    {{0, 2.2, -1.2}, {0, 3.0, -0.2}, {0, 2.2, 0.8}},
-    {{0, 3.0, -0.2}, {0, 2.2, -0.2}, {0, 1.45, -0.2}},
-    {{0, 0.5, -1.35}, {0, 1.5, -1.0}, {0, 2.2, -0.2}},
-    {{0, 1.0, -2.2}, {0, 3.0, -0.2}},
-};
-
-// Start, draw each stroke at 0.05 units a frame, then chase (it takes hold once the joystick shows).
+// Start, draw the vehicle, then chase (it takes hold once the joystick shows).
 std::string Script() {
-  std::vector<Json> lines{{{"frame", 5}, {"click", "startPlayButton"}}};
-  long frame = 10;
-  for (const auto& stroke : Strokes) {
-    double length = 0;
-    for (size_t i = 1; i < stroke.size(); ++i)
-      length += std::hypot(stroke[i][0] - stroke[i - 1][0], stroke[i][1] - stroke[i - 1][1],
-                           stroke[i][2] - stroke[i - 1][2]);
-    const long frames = std::max(10L, long(length / 0.05));
-    lines.push_back({{"frame", frame}, {"dragWorld", stroke}, {"frames", frames}});
-    frame += frames + 5;
-  }
+  long frame = 0;
+  std::vector<Json> lines = bench::DrawingScript(frame);
   lines.push_back({{"frame", frame}, {"chase", "enemy"}});
-  std::string out;
-  for (const Json& l : lines) out += l.dump() + "\n";
-  return out;
+  return bench::ScriptText(lines);
 }
 
 // The workshop arena (body, spawners, walls) with the two enemies.

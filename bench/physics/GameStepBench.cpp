@@ -1,6 +1,8 @@
 // One physics step of a drawn frame through the whole game engine: scene objects, components with step and
 // contact callbacks, transform sync and contact dispatch. Compare with PlainBulletStep (same bodies, joints and
-// joint rows) in the same run: the ratio is the engine's overhead.
+// joint rows) in the same run: the ratio is the engine's overhead. GameStep's contacts all begin during the
+// warm-up; GameStepContactChurn adds small kinematic triggers that hop in and out of spheres, so that in every
+// timed step a quarter of the spheres begin touching one and another quarter stop.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Scene.h"
@@ -22,9 +24,25 @@ class SpherePart : public engine::Component {
   void OnStep() override { benchmark::DoNotOptimize(contacts); }
   void OnCollisionBegin(const engine::Collision&) override { ++contacts; }
   void OnCollisionEnd(const engine::Collision&) override { --contacts; }
+  void OnTriggerBegin(engine::Collider&) override { ++contacts; }
+  void OnTriggerEnd(engine::Collider&) override { --contacts; }
 };
 
-void GameStep(benchmark::State& state) {
+// A kinematic trigger that sits inside its sphere on every other step and high above it on the others.
+class Hopper : public engine::Component {
+ public:
+  engine::Vec3 inside;
+  bool in = false;
+  long begins = 0, ends = 0;
+  void OnStep() override {
+    in = !in;
+    transform().SetPosition(in ? inside : inside + engine::Vec3{0, 3, 0});
+  }
+  void OnTriggerBegin(engine::Collider&) override { ++begins; }
+  void OnTriggerEnd(engine::Collider&) override { ++ends; }
+};
+
+void Step(benchmark::State& state, bool churn) {
   const int count = static_cast<int>(state.range(0));
   engine::PhysicsSettings settings;
   settings.sleepLinearThreshold = 0;
@@ -63,12 +81,42 @@ void GameStep(benchmark::State& state) {
     if (i % RowLength + 1 < RowLength && i + 1 < count) link(i, i + 1), ++joints;
     if (i + RowLength < count) link(i, i + RowLength), ++joints;
   }
-  for (int i = 0; i < 50; ++i) scene.RunFrame(0.02f);
+  // One hopper for every other sphere, half of them in step with each other and half out of step.
+  std::vector<Hopper*> hoppers;
+  if (churn)
+    for (int i = 0; i < count; i += 2) {
+      engine::GameObject& h = scene.CreateObject("Hopper", &level);
+      h.SetLayer(9);
+      auto& rb = h.AddComponent<engine::RigidBody>();
+      rb.isKinematic = true;
+      auto& c = h.AddComponent<engine::SphereCollider>();
+      c.radius = 0.1f;
+      c.isTrigger = true;
+      auto& hop = h.AddComponent<Hopper>();
+      hop.in = (i / 2) % 2 == 0;
+      hoppers.push_back(&hop);
+    }
+  for (int i = 0; i < 50; ++i) {
+    // The frame settles first; the hoppers follow their spheres' resting places.
+    for (size_t k = 0; k < hoppers.size(); ++k) hoppers[k]->inside = spheres[2 * k]->transform().position();
+    scene.RunFrame(0.02f);
+  }
+  long begins = 0, ends = 0;
+  for (Hopper* h : hoppers) begins -= h->begins, ends -= h->ends;
   for (auto _ : state) scene.RunFrame(0.02f);  // exactly one fixed step per frame
+  for (Hopper* h : hoppers) begins += h->begins, ends += h->ends;
   state.counters["joints"] = joints;
+  if (churn) {
+    state.counters["begins_per_step"] = double(begins) / double(state.iterations());
+    state.counters["ends_per_step"] = double(ends) / double(state.iterations());
+  }
 }
+
+void GameStep(benchmark::State& state) { Step(state, false); }
+void GameStepContactChurn(benchmark::State& state) { Step(state, true); }
 
 }  // namespace
 
 BENCHMARK(GameStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameStepContactChurn)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

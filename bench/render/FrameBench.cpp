@@ -1,35 +1,40 @@
-// CPU cost of one whole game frame while driving with 300 spheres on screen: the host's frame (input, physics
-// steps, game code, UI) plus reading the scene into a RenderList and submitting it. The spheres are the
-// game's own sphere template laid in a 25 x 12 grid over the drawing plane before "Go", half a metre apart as
-// a drawn stroke spaces them, so they join each other, the body and the wheels into one 300-sphere vehicle.
+// One whole game frame while the player's vehicle drives: the host's frame (input, physics steps, game code, UI)
+// plus reading the scene into a RenderList, submitting it and waiting for the pixels. The vehicle is drawn
+// through the game as a player draws it (bench/common/DrawnVehicle.h: the game's body, wheel and sphere
+// templates, jointed as drawn) on the workshop arena, launched, and driven in a wide circle with the joystick
+// held, so its bodies move, touch the ground and wake every step. Our own CPU (game, scene to list, GL calls)
+// and the driver's part (waiting in glFinish, and the CPU its own threads spend) are reported apart.
 // Needs a GL context (X via DISPLAY, else SDL's offscreen driver); skips without one.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game/GameHost.h"
-#include "engine/core/Template.h"
-#include "engine/physics/components/RigidBody.h"
+#include "bench/common/DrawnVehicle.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/components/MeshRenderer.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
-#include "game/drawing/SphereConnector.h"
+#include "game/vehicle/PlayerConnectedPart.h"
 
 using namespace engine;
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
-constexpr int Columns = 25, Rows = 12;  // 300 spheres
+constexpr long MaxSetupFrames = 3000;
+constexpr long DrivingWarmUp = 300;  // frames after the launch: the settling delay, the drop, the first metres
 
 struct Game {
   fs::path dir;
@@ -39,6 +44,8 @@ struct Game {
   SceneRenderer sceneRenderer;
   RenderList list;
   std::string error;
+  int spheres = 0;     // the drawn vehicle at the launch
+  long launched = -1;  // the frame of the launch
 
   ~Game() {
     host.reset();
@@ -50,6 +57,22 @@ int CountSpheres(const RenderList& list) {
   int n = 0;
   for (const MeshInstance& m : list.meshes) n += m.kind == MeshKind::Sphere;
   return n;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Where the player's vehicle is, if it still has its body.
+std::optional<Vec3> BodyPosition() {
+  game::InputController* input = game::ServiceLocator::InputController();
+  game::PlayerConnectedPart* body = input ? input->PlayerConnectedPart.Get() : nullptr;
+  if (!body) return std::nullopt;
+  return body->transform().position();
 }
 
 void Setup(Game* g) {
@@ -65,47 +88,30 @@ void Setup(Game* g) {
   }
   g->dir = fs::temp_directory_path() / ("inkderby_frame_bench_" + std::to_string(::getpid()));
   fs::create_directories(g->dir);
-  // Start, lay the spheres (below), go at frame 20, drive from frame 230 once the settling delay is over.
+  long frame = 0;
+  std::vector<nlohmann::json> lines = bench::DrawingScript(frame);
+  lines.push_back({{"frame", frame}, {"joystick", {0.35, 1}}});  // held from the moment the joystick shows
   fs::path script = g->dir / "drive.jsonl";
-  std::ofstream(script) << R"({"frame":5,"click":"startPlayButton"}
-{"frame":20,"click":"startGameButton"}
-{"frame":230,"joystick":[0.4,1]}
-)";
+  std::ofstream(script) << bench::ScriptText(lines);
   app::HostOptions o;
   o.headless = true;
   o.dataDir = (g->dir / "data").string();
   o.assetsDir = INKDERBY_ASSETS;
+  o.level = "levels/workshop.json";
   o.script = script.string();
+  o.seed = 1;
   g->host = std::make_unique<app::GameHost>(o);
+  g->host->AddEventSink([g](const EventLog::Line& l) {
+    if (l["type"] == "vehicle" && g->launched < 0) {
+      g->launched = l["frame"];
+      g->spheres = l["spheres"];
+    }
+  });
   g->host->Boot();
   g->host->SetScreenSize({540, 960});
-  Scene& scene = g->host->scene();
-  std::vector<Ref<game::SphereConnector>> spheres;
-  for (int f = 0; f < 240; ++f) {
-    if (f == 10) {
-      for (int row = 0; row < Rows; ++row)
-        for (int col = 0; col < Columns; ++col) {
-          Vec3 at{0.01f, 0.5f + 0.5f * float(row), -6.0f + 0.5f * float(col)};
-          GameObject& sphere = scene.templates()->Instantiate(scene, TemplateRef{"templates/sphere.json"}, at,
-                                                              Quat::Euler(0, 90, 0));
-          spheres.emplace_back(sphere.GetComponent<game::SphereConnector>());
-        }
-    }
-    if (f == 21) {
-      // What a finished stroke does to its spheres on "Go": show them, and hand the joined ones to the
-      // vehicle (the rest fall as loose spheres).
-      game::InputController* input = game::ServiceLocator::InputController();
-      for (auto& ref : spheres)
-        if (game::SphereConnector* s = ref.Get()) {
-          if (s->MeshRenderer()) s->MeshRenderer()->SetEnabled(true);
-          if (!s->JointHolders.empty() || !s->HingeJoints.empty() || !s->ConnectedParts.empty())
-            input->SphereConnectors.emplace_back(s);
-          else if (s->Rb)
-            s->Rb->SetKinematic(false);
-        }
-    }
+  for (long f = 0; f < MaxSetupFrames && (g->launched < 0 || f < g->launched + DrivingWarmUp); ++f)
     g->host->Frame(FrameSeconds);
-  }
+  if (g->launched < 0 || !BodyPosition()) g->error = "the drawn vehicle never drove";
 }
 
 // One game for every benchmark. main() tears it down before the process's statics go (the game's registries
@@ -122,27 +128,52 @@ Game& Shared() {
 
 bool Ready(benchmark::State& state, Game& g) {
   if (!g.error.empty()) {
-    state.SkipWithError(("no GL context: " + g.error).c_str());
+    state.SkipWithError(g.error.c_str());
     return false;
   }
   return true;
 }
 
-// The whole frame as the windowed loop runs it, minus waiting for the pixels.
+// The whole frame as the windowed loop runs it, up to the pixels being done (no buffer swap, no frame cap).
 void BM_DrivingFrame(benchmark::State& state) {
   Game& g = Shared();
   if (!Ready(state, g)) return;
+  Clock::duration game{}, toList{}, submit{}, wait{};
+  double driverCpu = 0, distance = 0;
+  Vec3 last = BodyPosition().value_or(Vec3{});
   for (auto _ : state) {
+    const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const Clock::time_point t0 = Clock::now();
     g.host->Frame(FrameSeconds);
+    const Clock::time_point t1 = Clock::now();
     g.sceneRenderer.Build(g.host->scene(), g.list);
+    const Clock::time_point t2 = Clock::now();
     g.renderer.Draw(g.list);
-    // Keep the driver's queue from growing without bound, outside the timing.
-    state.PauseTiming();
+    const Clock::time_point t3 = Clock::now();
     g.renderer.Finish();
-    state.ResumeTiming();
+    const Clock::time_point t4 = Clock::now();
+    // What the process spent beyond this thread: the driver's own worker threads.
+    driverCpu += (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    game += t1 - t0;
+    toList += t2 - t1;
+    submit += t3 - t2;
+    wait += t4 - t3;
+    if (auto at = BodyPosition()) {
+      distance += (*at - last).Length();
+      last = *at;
+    }
   }
-  state.counters["spheres"] = CountSpheres(g.list);
+  const double n = double(state.iterations()), ms = 1e3 / n;
+  state.counters["game_ms"] = Seconds(game) * ms;
+  state.counters["to_list_ms"] = Seconds(toList) * ms;
+  state.counters["submit_ms"] = Seconds(submit) * ms;
+  state.counters["ours_ms"] = Seconds(game + toList + submit) * ms;
+  state.counters["gl_wait_ms"] = Seconds(wait) * ms;
+  state.counters["driver_cpu_ms"] = driverCpu * ms;
+  state.counters["speed_mps"] = distance / (n * FrameSeconds);
+  state.counters["spheres"] = g.spheres;
   state.counters["meshes"] = double(g.list.meshes.size());
+  state.counters["drawn_spheres"] = CountSpheres(g.list);
 }
 BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -88,7 +88,7 @@ void TargetGroup::DescribeMember(FieldVisitor& v, size_t index) {
 
 void TargetGroup::Describe(FieldVisitor& v) {
   v.Record("Members", [this](FieldVisitor& list) {
-    if (!dynamic_cast<JsonFieldReader*>(&list)) {
+    if (!dynamic_cast<FieldReader*>(&list)) {
       for (size_t i = 0; i < members_.size(); ++i)
         list.Record(std::to_string(i), [this, i](FieldVisitor& m) { DescribeMember(m, i); });
       return;

@@ -187,6 +187,10 @@ class FieldVisitor {
   }
 };
 
+/// A visitor that loads values into what it visits (from a file, or from a template's checked form), as opposed to
+/// one that writes them out or edits them.
+class FieldReader : public FieldVisitor {};
+
 }  // namespace engine
 
 #include "engine/core/ComponentRegistry.h"

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/AssetError.h"
+#include "engine/core/CompiledTemplate.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -180,9 +181,24 @@ void JsonFieldReader::Finish(std::string_view recordName) const {
   }
 }
 
+FieldStep* JsonFieldReader::Note(FieldStep::Kind kind, std::string_view name, bool present) {
+  if (!plan_) return nullptr;
+  FieldStep& s = plan_->emplace_back();
+  s.kind = kind;
+  s.name = std::string(name);
+  s.present = present;
+  return &s;
+}
+
 void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
+  const bool present = ReadValue(name, field);
+  if (FieldStep* s = Note(FieldStep::Kind::Value, name, present); s && present)
+    std::visit([&](auto* p) { s->value.emplace<std::remove_pointer_t<decltype(p)>>(*p); }, field);
+}
+
+bool JsonFieldReader::ReadValue(std::string_view name, FieldPtr field) {
   const json* m = Member(name);
-  if (!m) return;
+  if (!m) return false;
   const json& v = *m;
   std::visit(
       [&](auto* p) {
@@ -279,6 +295,7 @@ void JsonFieldReader::Value(std::string_view name, FieldPtr field) {
         }
       },
       field);
+  return true;
 }
 
 bool JsonFieldReader::Reject(std::initializer_list<std::string_view> fields, const std::string& message) {
@@ -289,14 +306,19 @@ bool JsonFieldReader::Reject(std::initializer_list<std::string_view> fields, con
 }
 
 void JsonFieldReader::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
+  const bool present = ReadEnum(name, value, names);
+  if (FieldStep* s = Note(FieldStep::Kind::Enum, name, present)) s->enumValue = value;
+}
+
+bool JsonFieldReader::ReadEnum(std::string_view name, int& value, std::span<const std::string_view> names) {
   const json* m = Member(name);
-  if (!m) return;
+  if (!m) return false;
   if (m->is_string()) {
     auto s = m->get<std::string>();
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == s) {
         value = int(i);
-        return;
+        return true;
       }
     std::string all;
     for (auto n : names) all += (all.empty() ? "" : ", ") + std::string(n);
@@ -306,15 +328,15 @@ void JsonFieldReader::Enum(std::string_view name, int& value, std::span<const st
     auto i = m->get<int64_t>();
     if (i < 0 || i >= int64_t(names.size())) Fail(name, "enumeration value out of range");
     value = int(i);
-    return;
+    return true;
   }
   Fail(name, "expected an enumeration name");
 }
 
-void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*)> set,
-                                   std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
-                                   const std::string& path) {
-  if (v.is_null()) return;
+int32_t JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*)> set,
+                                      std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
+                                      const std::string& path) {
+  if (v.is_null()) return -1;
   if (!v.is_string() || v.get<std::string>().rfind('@', 0) != 0)
     throw AssetError(file_, path, "expected a reference \"@Path/To/Object\" or null");
   if (!references_) throw AssetError(file_, path, "references are only allowed in templates");
@@ -331,6 +353,7 @@ void JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*
   }
   references_->push_back({std::move(set), typeName, scopeRoot_, std::move(target), file_, path, nth,
                           std::move(setNth)});
+  return int32_t(references_->size() - 1);
 }
 
 void JsonFieldReader::Reference(std::string_view name, RefSlot slot) {
@@ -338,31 +361,42 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot slot) {
   // A value that is not null either resolves to an object with the right component or fails resolution, so
   // a required reference needs only this check to be set once the tree is built.
   if (slot.required && (!m || m->is_null())) Fail(name, "a reference is required here (\"@Path/To/Object\")");
-  if (!m) return;
+  if (!m) {
+    Note(FieldStep::Kind::Reference, name, false);
+    return;
+  }
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
-  AddReference(*m, slot.set, slot.setNth, slot.typeName, path_ + group + "/" + Escape(name));
+  int32_t index = AddReference(*m, slot.set, slot.setNth, slot.typeName, path_ + group + "/" + Escape(name));
+  if (FieldStep* s = Note(FieldStep::Kind::Reference, name, true)) s->refs.push_back(index);
 }
 
 void JsonFieldReader::ReferenceList(std::string_view name, RefListSlot slot) {
   const json* m = Member(name);
-  if (!m) return;
+  if (!m) {
+    Note(FieldStep::Kind::ReferenceList, name, false);
+    return;
+  }
   if (!m->is_array()) Fail(name, "expected a list of references");
   slot.resize(m->size());
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
+  std::vector<int32_t> indices;
   for (size_t i = 0; i < m->size(); ++i) {
     auto set = slot.set;
     std::function<bool(GameObject*, size_t)> setNth;
     if (slot.setNth) setNth = [f = slot.setNth, i](GameObject* g, size_t n) { return f(i, g, n); };
-    AddReference((*m)[i], [set, i](GameObject* g) { return set(i, g); }, std::move(setNth), slot.typeName,
-                 path_ + group + "/" + Escape(name) + "/" + std::to_string(i));
+    indices.push_back(AddReference((*m)[i], [set, i](GameObject* g) { return set(i, g); }, std::move(setNth),
+                                   slot.typeName, path_ + group + "/" + Escape(name) + "/" + std::to_string(i)));
   }
+  if (FieldStep* s = Note(FieldStep::Kind::ReferenceList, name, true)) s->refs = std::move(indices);
 }
 
 void JsonFieldReader::Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) {
   const json* m = Member(name);
+  FieldStep* step = Note(FieldStep::Kind::Record, name, m != nullptr);
   if (!m) return;
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
   JsonFieldReader sub(*m, file_, path_ + group + "/" + Escape(name), library_, references_, scopeRoot_);
+  if (step) sub.RecordInto(&step->record);
   describe(sub);
   sub.Finish(name);
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CompiledTemplate.h"
 #include "engine/core/Fields.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ struct PendingReference {
 
 /// Reads fields from a JSON object. Missing members keep their defaults; members that no field claims,
 /// values of the wrong type and unknown enum names are AssetErrors naming the file and JSON path.
-class JsonFieldReader final : public FieldVisitor {
+class JsonFieldReader final : public FieldReader {
  public:
   JsonFieldReader(const nlohmann::json& object, std::string file, std::string jsonPath,
                   const TemplateLibrary* library = nullptr, std::vector<PendingReference>* references = nullptr,
@@ -37,6 +38,8 @@ class JsonFieldReader final : public FieldVisitor {
   void Allow(std::string name) { claimed_.insert(std::move(name)); }
   /// Throws for members that no field claimed.
   void Finish(std::string_view recordName) const;
+  /// Also writes down every field visit and the value read, for a template's checked form (CompiledTemplate).
+  void RecordInto(std::vector<FieldStep>* steps) { plan_ = steps; }
 
   /// Fields after a heading are read from the member object named by the heading, when there is one.
   void Heading(std::string_view text) override;
@@ -49,10 +52,14 @@ class JsonFieldReader final : public FieldVisitor {
 
  private:
   const nlohmann::json* Member(std::string_view name);
+  bool ReadValue(std::string_view name, FieldPtr field);
+  bool ReadEnum(std::string_view name, int& value, std::span<const std::string_view> names);
+  FieldStep* Note(FieldStep::Kind kind, std::string_view name, bool present);
   [[noreturn]] void Fail(std::string_view name, const std::string& message, const std::string& suffix = "") const;
-  void AddReference(const nlohmann::json& value, std::function<bool(GameObject*)> set,
-                    std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
-                    const std::string& path);
+  // The reference's index in the pending list, or -1 for null.
+  int32_t AddReference(const nlohmann::json& value, std::function<bool(GameObject*)> set,
+                       std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
+                       const std::string& path);
 
   const nlohmann::json& object_;
   std::string file_, path_;
@@ -64,6 +71,7 @@ class JsonFieldReader final : public FieldVisitor {
   std::string memberGroup_;  // the group the last member was found in, for error paths
   std::set<std::string, std::less<>> claimed_;
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> claimedInGroup_;
+  std::vector<FieldStep>* plan_ = nullptr;
 };
 
 /// Writes fields as JSON: the scene dump, the inspector's copy, the export of an authored enemy.

@@ -22,9 +22,35 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   return ref;
 }
 
+size_t Scene::NextTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+const Scene::TypeList& Scene::MakeList(size_t slot, bool (*matches)(const Component&)) const {
+  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+  auto list = std::make_unique<TypeList>();
+  list->matches = matches;
+  for (Component* c : components_)
+    if (c && matches(*c)) list->members.push_back(c);
+  typeLists_[slot] = std::move(list);
+  listsByType_.clear();  // every concrete type may join the new list
+  return *typeLists_[slot];
+}
+
+const std::vector<Scene::TypeList*>& Scene::ListsFor(const Component& c) const {
+  const std::type_info* type = &typeid(c);
+  if (auto it = listsByType_.find(type); it != listsByType_.end()) return it->second;
+  std::vector<TypeList*> lists;
+  for (const auto& l : typeLists_)
+    if (l && l->matches(c)) lists.push_back(l.get());
+  return listsByType_.emplace(type, std::move(lists)).first->second;
+}
+
 void Scene::Register(Component* c) {
   c->sceneSlot_ = components_.size();
   components_.push_back(c);
+  for (TypeList* list : ListsFor(*c)) list->members.push_back(c);
   pendingStart_.emplace_back(c);
   ++liveComponents_;
 }
@@ -195,10 +221,14 @@ void Scene::FlushDestroyed() {
     stack.pop_back();
     sweep(o->children_);
   }
+  // The type lists let go of the dead before their memory goes.
+  for (const auto& list : typeLists_)
+    if (list) std::erase_if(list->members, [](const Component* c) { return !c->IsAlive(); });
   graveyard.clear();
   deadComponents.clear();
 
   std::erase(components_, nullptr);
+
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneSlot_ = i;
 }
 

@@ -16,7 +16,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -54,21 +56,29 @@ class Scene {
   /// Runs one frame of `frameSeconds` wall time.
   void RunFrame(float frameSeconds);
 
-  /// Every live, active-and-enabled component of type T, in creation order.
+  /// Every live, active-and-enabled component of type T, in creation order. Served from the scene's list of
+  /// that type (see TypeList), not by searching the scene.
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && c->IsAlive() && c->IsActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    ForEach<T>([&out](T& t) { out.push_back(&t); });
     return out;
   }
   template <class T>
   T* FindFirst() const {
-    for (Component* c : components_)
-      if (c && c->IsAlive() && c->IsActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    const TypeList& list = ListOf<T>();
+    for (size_t i = 0; i < list.members.size(); ++i)
+      if (Component* c = list.members[i]; c->IsAlive() && c->IsActiveAndEnabled()) return Cast<T>(c);
     return nullptr;
+  }
+  /// Calls `f(T&)` for every live, active-and-enabled component of type T, in creation order, without building
+  /// a list. Components that `f` creates are not visited; ones it destroys are skipped.
+  template <class T, class F>
+  void ForEach(F&& f) const {
+    const TypeList& list = ListOf<T>();
+    const size_t n = list.members.size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = list.members[i]; c->IsAlive() && c->IsActiveAndEnabled()) f(*Cast<T>(c));
   }
   /// A root object by name, or a "/"-separated path from the roots.
   GameObject* Find(std::string_view path) const;
@@ -120,6 +130,41 @@ class Scene {
   void FlushDestroyed();
   void DestroyTree(GameObject* object);
   void DestroyOne(Component* component);
+
+  // The components of one queried type (subclasses included), in creation order. Made on the type's first query
+  // from the scene's list, then kept as components are created; destroyed members stay (skipped: not alive)
+  // until the end of the frame drops them, before their memory is freed.
+  struct TypeList {
+    bool (*matches)(const Component&);
+    std::vector<Component*> members;
+  };
+  template <class T>
+  static bool Matches(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
+  static size_t NextTypeSlot();
+  template <class T>
+  static size_t TypeSlot() {
+    static const size_t slot = NextTypeSlot();
+    return slot;
+  }
+  template <class T>
+  const TypeList& ListOf() const {
+    const size_t slot = TypeSlot<T>();
+    if (slot < typeLists_.size() && typeLists_[slot]) return *typeLists_[slot];
+    return MakeList(slot, &Matches<T>);
+  }
+  const TypeList& MakeList(size_t slot, bool (*matches)(const Component&)) const;
+  // Which lists a component of a given concrete type joins, worked out once per type.
+  const std::vector<TypeList*>& ListsFor(const Component& c) const;
+
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
+  mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> listsByType_;
 
   Time time_;
   Input input_;

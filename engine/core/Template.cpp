@@ -1,6 +1,7 @@
 #include "engine/core/Template.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/core/AssetError.h"
 #include "engine/core/ComponentRegistry.h"
@@ -64,7 +65,10 @@ void DiscardNewSiblings(Scene& scene, GameObject* parent, size_t before) {
 }
 
 // Points every reference read from the files at the new copies; AssetError for a missing target or component.
-void ResolveReferences(const std::vector<PendingReference>& refs) {
+// Returns the object each one points at.
+std::vector<GameObject*> ResolveReferences(const std::vector<PendingReference>& refs) {
+  std::vector<GameObject*> targets;
+  targets.reserve(refs.size());
   for (const auto& r : refs) {
     GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
     if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
@@ -73,7 +77,44 @@ void ResolveReferences(const std::vector<PendingReference>& refs) {
                        "\"" + r.target + "\" has no " +
                            (r.nth > 0 ? "component number " + std::to_string(r.nth) + " of type " : std::string()) +
                            std::string(r.typeName) + (r.nth > 0 ? "" : " component"));
+    targets.push_back(target);
   }
+  return targets;
+}
+
+// Writes down the tree just built and checked (objects in creation order, the components `created` in the same
+// order, each reference as the index of its target). False when the tree is not laid out as expected.
+bool Compile(GameObject& root, const std::vector<Component*>& created, const std::vector<PendingReference>& refs,
+             const std::vector<GameObject*>& targets, CompiledTemplate& plan) {
+  std::unordered_map<const GameObject*, uint32_t> index;
+  std::vector<std::pair<GameObject*, int32_t>> stack{{&root, -1}};
+  uint32_t component = 0;
+  while (!stack.empty()) {
+    auto [o, parent] = stack.back();
+    stack.pop_back();
+    index[o] = uint32_t(plan.objects.size());
+    CompiledTemplate::Object& p = plan.objects.emplace_back();
+    p.parent = parent;
+    p.name = o->name();
+    p.layer = o->layer();
+    p.active = o->activeSelf();
+    p.position = o->transform().localPosition();
+    p.rotation = o->transform().localRotation();
+    p.scale = o->transform().localScale();
+    p.firstComponent = component;
+    p.componentCount = uint32_t(o->components().size());
+    for (const auto& c : o->components())
+      if (component >= created.size() || created[component++] != c.get()) return false;
+    const int32_t self = int32_t(plan.objects.size() - 1);
+    for (size_t i = o->children().size(); i-- > 0;) stack.emplace_back(o->children()[i].get(), self);
+  }
+  if (component != created.size() || plan.components.size() != created.size()) return false;
+  for (size_t i = 0; i < refs.size(); ++i) {
+    auto it = index.find(targets[i]);
+    if (it == index.end()) return false;
+    plan.references.push_back({it->second, refs[i].nth});
+  }
+  return true;
 }
 
 }  // namespace
@@ -100,7 +141,8 @@ const json& TemplateLibrary::Get(const std::string& relative) const {
 
 GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::string& file, const std::string& path,
                                    GameObject* parent, GameObject* scopeRoot, std::vector<PendingReference>& refs,
-                                   std::vector<Component*>& created, int depth) const {
+                                   std::vector<Component*>& created, int depth,
+                                   std::vector<CompiledTemplate::Component>* record) const {
   if (depth > MaxNesting)
     throw AssetError(file, path, "objects nested too deeply (more than " + std::to_string(MaxNesting) +
                                      " levels; does a template contain itself?)");
@@ -112,7 +154,7 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
     if (!t->is_string()) throw AssetError(file, path + "/template", "expected a template path");
     std::string inner = t->get<std::string>();
     if (!Exists(inner)) throw AssetError(file, path + "/template", "template \"" + inner + "\" not found");
-    GameObject& obj = Build(scene, Get(inner), inner, "", parent, nullptr, refs, created, depth + 1);
+    GameObject& obj = Build(scene, Get(inner), inner, "", parent, nullptr, refs, created, depth + 1, record);
     ApplyObjectFields(obj, node, file, path);
     return obj;
   }
@@ -142,39 +184,74 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
       JsonFieldReader reader(cj, file, cpath, this, &refs, scope);
       reader.Allow("type");
       reader.Allow("enabled");
+      if (record) reader.RecordInto(&record->emplace_back().fields);
       c.Describe(reader);
       reader.Finish(type->get<std::string>());
+      if (record) {
+        record->back().factory = factory;
+        record->back().enabled = c.enabled();
+      }
     }
   }
   if (auto children = node.find("children"); children != node.end()) {
     if (!children->is_array()) throw AssetError(file, path + "/children", "expected a list of objects");
     for (size_t i = 0; i < children->size(); ++i)
       Build(scene, (*children)[i], file, path + "/children/" + std::to_string(i), &obj, scope, refs, created,
-            depth + 1);
+            depth + 1, record);
   }
   return obj;
 }
 
-GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, GameObject* parent,
-                                         const std::function<void(GameObject&)>& beforeCreate) const {
+GameObject& TemplateLibrary::BuildChecked(Scene& scene, const std::string& path, GameObject* parent,
+                                          std::vector<Component*>& created,
+                                          std::unique_ptr<CompiledTemplate>* compile) const {
   std::vector<PendingReference> refs;
-  std::vector<Component*> created;
-  GameObject* root = nullptr;
+  auto plan = compile ? std::make_unique<CompiledTemplate>() : nullptr;
+  GameObject& root =
+      Build(scene, Get(path), path, "", parent, nullptr, refs, created, 0, plan ? &plan->components : nullptr);
+  std::vector<GameObject*> targets = ResolveReferences(refs);
+  if (plan && Compile(root, created, refs, targets, *plan)) *compile = std::move(plan);
+  return root;
+}
+
+GameObject& TemplateLibrary::BuildTree(Scene& scene, const std::string& path, GameObject* parent,
+                                       std::vector<Component*>& created) const {
   const size_t siblingsBefore = (parent ? parent->children() : scene.roots()).size();
   try {
-    const json& j = Get(ref.path);
-    root = &Build(scene, j, ref.path, "", parent, nullptr, refs, created, 0);
-    ResolveReferences(refs);
+    auto known = compiled_.find(path);
+    if (known == compiled_.end()) {
+      std::unique_ptr<CompiledTemplate> plan;
+      GameObject& root = BuildChecked(scene, path, parent, created, &plan);
+      compiled_.emplace(path, std::move(plan));  // null when the tree could not be written down
+      return root;
+    }
+    if (known->second) {
+      try {
+        return known->second->Build(scene, parent, created);
+      } catch (const PlanMismatch&) {
+        // A Describe that visits other fields than it did the first time: read this one from its JSON for good.
+        DiscardNewSiblings(scene, parent, siblingsBefore);
+        created.clear();
+        known->second.reset();
+      }
+    }
+    return BuildChecked(scene, path, parent, created, nullptr);
   } catch (...) {
     // Nothing half-built stays in the scene; no OnCreate ran, so no OnDestroy runs either.
     DiscardNewSiblings(scene, parent, siblingsBefore);
     throw;
   }
-  if (beforeCreate) beforeCreate(*root);
+}
+
+GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, GameObject* parent,
+                                         const std::function<void(GameObject&)>& beforeCreate) const {
+  std::vector<Component*> created;
+  GameObject& root = BuildTree(scene, ref.path, parent, created);
+  if (beforeCreate) beforeCreate(root);
   std::vector<Ref<Component>> order(created.begin(), created.end());
   for (auto& c : order)
     if (Component* live = c.Get()) Scene::RunCreate(*live);
-  return *root;
+  return root;
 }
 
 GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, Vec3 position, Quat rotation,
@@ -189,19 +266,16 @@ GameObject& TemplateLibrary::Instantiate(Scene& scene, const TemplateRef& ref, V
 
 void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref,
                                const std::function<void(GameObject&)>& check) const {
-  std::vector<PendingReference> refs;
   std::vector<Component*> created;
-  GameObject* root = nullptr;
   const size_t siblingsBefore = scene.roots().size();
+  GameObject& root = BuildTree(scene, ref.path, nullptr, created);
   try {
-    root = &Build(scene, Get(ref.path), ref.path, "", nullptr, nullptr, refs, created, 0);
-    ResolveReferences(refs);
-    if (check) check(*root);
+    if (check) check(root);
   } catch (...) {
     DiscardNewSiblings(scene, nullptr, siblingsBefore);
     throw;
   }
-  scene.DestroyImmediate(root);
+  scene.DestroyImmediate(&root);
 }
 
 namespace {

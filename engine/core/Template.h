@@ -10,10 +10,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CompiledTemplate.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
@@ -36,6 +38,8 @@ class TemplateLibrary {
   /// Builds a new tree from the template at world `position` and `rotation` under `parent`.
   /// Order: the whole tree is built and its references resolved; `beforeCreate` runs (injection);
   /// then every component's OnCreate, depth first in file order. On an AssetError nothing is left behind.
+  /// A template is checked against its JSON the first time it is built (or validated); later builds come from
+  /// the checked form (CompiledTemplate).
   GameObject& Instantiate(Scene& scene, const TemplateRef& ref, Vec3 position, Quat rotation,
                           GameObject* parent = nullptr,
                           const std::function<void(GameObject&)>& beforeCreate = {}) const;
@@ -47,11 +51,20 @@ class TemplateLibrary {
   void Validate(Scene& scene, const TemplateRef& ref, const std::function<void(GameObject&)>& check = {}) const;
 
  private:
+  // The tree of a template and its references, from its checked form when it has one; else read from its JSON
+  // with every check, writing the checked form down for the next time.
+  GameObject& BuildTree(Scene& scene, const std::string& path, GameObject* parent,
+                        std::vector<Component*>& created) const;
+  GameObject& BuildChecked(Scene& scene, const std::string& path, GameObject* parent,
+                           std::vector<Component*>& created, std::unique_ptr<CompiledTemplate>* compile) const;
   GameObject& Build(Scene& scene, const nlohmann::json& node, const std::string& file, const std::string& path,
                     GameObject* parent, GameObject* scopeRoot, std::vector<PendingReference>& refs,
-                    std::vector<Component*>& created, int depth) const;
+                    std::vector<Component*>& created, int depth,
+                    std::vector<CompiledTemplate::Component>* record) const;
   std::string root_;
   mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
+  // Checked forms by path; null for a template whose fields do not replay (it is read from its JSON each time).
+  mutable std::map<std::string, std::unique_ptr<CompiledTemplate>, std::less<>> compiled_;
 };
 
 /// Writes the scene tree: every object with name, layer, active flag, world position and its components.

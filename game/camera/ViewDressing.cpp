@@ -91,8 +91,9 @@ void GroundShadows::Describe(engine::FieldVisitor& v) {
 }
 
 void GroundShadows::OnFrame() {
-  for (engine::MeshRenderer* mesh : scene().FindAll<engine::MeshRenderer>())
-    if (mesh->gameObject().layer() == GroundLayer && mesh->grid == 0) mesh->grid = gridSize;
+  scene().ForEach<engine::MeshRenderer>([&](engine::MeshRenderer& mesh) {
+    if (mesh.gameObject().layer() == GroundLayer && mesh.grid == 0) mesh.grid = gridSize;
+  });
 
   auto* physics = scene().GetService<engine::PhysicsSystem>();
   size_t used = 0;

@@ -117,6 +117,74 @@ TEST_F(CoreTest, LookupsFollowTheHierarchy) {
   EXPECT_EQ(scene.Find("root/mid/leaf"), &leaf);
 }
 
+namespace {
+// A second kind of recorder: FindAll of the base type lists both kinds, in creation order.
+class LoudRecorder : public Recorder {};
+
+Strings Tags(const std::vector<Recorder*>& list) {
+  Strings out;
+  for (const Recorder* r : list) out.push_back(r->tag);
+  return out;
+}
+}  // namespace
+
+// The scene answers FindAll from per-type lists kept as components come and go: the lists must see components
+// made before the first query and after it, made or destroyed in the middle of a frame, and must never hold a
+// destroyed component once its memory is gone.
+TEST_F(CoreTest, TypeListsFollowComponentsMadeAndDestroyedDuringFrames) {
+  auto& a = AddRecorder("a");
+  NextTag() = "b";
+  auto& b = scene.CreateObject("b").AddComponent<LoudRecorder>();
+  EXPECT_EQ(Tags(scene.FindAll<Recorder>()), (Strings{"a", "b"}));
+  EXPECT_EQ(scene.FindFirst<LoudRecorder>(), &b);
+
+  // Made during a frame, after the lists exist: found within that frame and after it.
+  Strings seenInFrame;
+  a.onFrame = [&](Recorder&) {
+    if (!seenInFrame.empty()) return;
+    NextTag() = "c";
+    scene.CreateObject("c").AddComponent<LoudRecorder>();
+    seenInFrame = Tags(scene.FindAll<Recorder>());
+  };
+  Frames(1);
+  EXPECT_EQ(seenInFrame, (Strings{"a", "b", "c"}));
+  EXPECT_EQ(scene.FindAll<LoudRecorder>().size(), 2u);
+
+  // Destroyed at once: gone from the lists inside the call. Destroyed at the end of the frame: still listed until
+  // then, as it still runs; a component created in the freed memory afterwards is listed once.
+  scene.DestroyImmediate(&b.gameObject());
+  EXPECT_EQ(Tags(scene.FindAll<Recorder>()), (Strings{"a", "c"}));
+  scene.Destroy(&a);
+  EXPECT_EQ(Tags(scene.FindAll<Recorder>()), (Strings{"a", "c"}));
+  Frames(1);
+  EXPECT_EQ(Tags(scene.FindAll<Recorder>()), Strings{"c"});
+  for (int i = 0; i < 3; ++i) {
+    NextTag() = "d" + std::to_string(i);
+    auto& d = scene.CreateObject("d").AddComponent<LoudRecorder>();
+    scene.Destroy(&d.gameObject());
+    Frames(1);
+  }
+  NextTag() = "e";
+  scene.CreateObject("e").AddComponent<Recorder>();
+  EXPECT_EQ(Tags(scene.FindAll<Recorder>()), (Strings{"c", "e"}));
+
+  // Inactive objects and disabled components are left out while they are so, and come back.
+  Recorder* c = scene.FindFirst<LoudRecorder>();
+  c->gameObject().SetActive(false);
+  EXPECT_EQ(scene.FindFirst<LoudRecorder>(), nullptr);
+  c->gameObject().SetActive(true);
+  c->SetEnabled(false);
+  EXPECT_EQ(Tags(scene.FindAll<Recorder>()), Strings{"e"});
+  c->SetEnabled(true);
+  int visited = 0;
+  scene.ForEach<Recorder>([&](Recorder& r) {
+    ++visited;
+    if (&r == c) scene.CreateObject("f").AddComponent<Recorder>();  // made while visiting: not visited now
+  });
+  EXPECT_EQ(visited, 2);
+  EXPECT_EQ(scene.FindAll<Recorder>().size(), 3u);
+}
+
 TEST_F(CoreTest, WorldTransformsComposeThroughParents) {
   auto& parent = scene.CreateObject("p");
   parent.transform().SetLocalPosition({1, 0, 0});

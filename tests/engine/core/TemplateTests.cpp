@@ -47,12 +47,29 @@ class Needy : public Component {
   void Describe(FieldVisitor& v) override { v.Field("target", target, Required); }
 };
 
+// Visits its fields in a different order on every other call: a description the checked form cannot replay.
+class Fickle : public Component {
+ public:
+  float a = 0, b = 0;
+  void Describe(FieldVisitor& v) override {
+    static int calls = 0;
+    if (calls++ % 2) {
+      v.Field("b", b);
+      v.Field("a", a);
+    } else {
+      v.Field("a", a);
+      v.Field("b", b);
+    }
+  }
+};
+
 class TemplateTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
     ComponentRegistry::Register<Holder>("Holder");
     ComponentRegistry::Register<Needy>("Needy");
+    ComponentRegistry::Register<Fickle>("Fickle");
     dir = std::filesystem::temp_directory_path() / ("tpl_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     library = std::make_unique<TemplateLibrary>(dir.string());
@@ -148,6 +165,7 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
     library = std::make_unique<TemplateLibrary>(dir.string());  // drop the cache
     std::string err = ErrorOf("bad.json");
     EXPECT_NE(err.find(c.expected), std::string::npos) << c.text.substr(0, 200) << "\n  gave: " << err.substr(0, 200);
+    EXPECT_EQ(ErrorOf("bad.json"), err) << "a second build must fail the same way";
     Frames(1);
     EXPECT_EQ(scene.roots().size(), 0u) << "a failed template left objects behind: " << c.text.substr(0, 200);
   }
@@ -162,4 +180,61 @@ TEST_F(TemplateTest, DumpListsObjectsAndFields) {
   EXPECT_EQ(obj["components"][0]["type"], "Holder");
   EXPECT_EQ(obj["components"][0]["speed"], 3.0);
   EXPECT_EQ(obj["components"][0]["target"], "@T");
+}
+
+// The first build (or the boot's check) reads the JSON; later ones come from the checked form. They must give the
+// same tree: names, layers, flags, poses, every field, references to the right copy and the right component, and
+// the same creation order.
+TEST_F(TemplateTest, BuildsFromTheCheckedFormMatchTheFirstBuild) {
+  Write("inner.json", R"({"name":"Inner","components":[{"type":"Holder","target":"@","speed":4}]})");
+  Write("outer.json", R"({"name":"Root","layer":3,"rotation":[0,30,0],"scale":[2,2,2],"components":[
+      {"type":"Holder","speed":2.5,"count":7,"offset":[1,2,3],"mode":"Auto",
+       "target":"@A/B","peer":"@A#1","items":["@","@A",null,"@Nested"]},
+      {"type":"Holder","enabled":false}],
+    "children":[{"name":"A","position":[1,0,0],"components":[{"type":"Holder","peer":"@"},{"type":"Holder"}],
+                 "children":[{"name":"B","active":false}]},
+                {"template":"inner.json","name":"Nested","layer":5,"active":false,"position":[0,5,0]}]})");
+  // Each build in turn, at the same place: from the file (a fresh library), from the form the boot's check wrote
+  // down, and once more from that form.
+  auto build = [&](TemplateLibrary& from) -> std::pair<std::string, std::vector<std::string>> {
+    TakeJournal();
+    GameObject& root = from.Instantiate(scene, {"outer.json"}, Vec3{10, 0, 0}, Quat::Identity());
+    std::string dump = DumpScene(scene)["objects"].dump();
+    scene.DestroyImmediate(&root);
+    Frames(1);
+    return {dump, TakeJournal()};
+  };
+  TemplateLibrary fresh(dir.string());
+  const auto fromFile = build(fresh);
+  library->Validate(scene, {"outer.json"});
+  EXPECT_EQ(build(*library), fromFile);
+  EXPECT_EQ(build(*library), fromFile);
+
+  GameObject& second = library->Instantiate(scene, {"outer.json"});
+  auto* h = second.GetComponent<Holder>();
+  GameObject* childA = second.FindChild("A");
+  EXPECT_EQ(h->target.Get(), second.FindPath("A/B"));
+  EXPECT_EQ(h->peer.Get(), childA->components()[1].get());
+  ASSERT_EQ(h->items.size(), 4u);
+  EXPECT_EQ(h->items[1].Get(), childA);
+  EXPECT_FALSE(h->items[2]);
+  EXPECT_EQ(h->items[3].Get(), second.FindChild("Nested"));
+  EXPECT_FALSE(second.components()[1]->enabled());
+  EXPECT_EQ(childA->GetComponent<Holder>()->peer.Get(), h);
+  GameObject* nested = second.FindChild("Nested");
+  EXPECT_EQ(nested->layer(), 5);
+  EXPECT_FALSE(nested->activeSelf());
+  EXPECT_EQ(nested->GetComponent<Holder>()->target.Get(), nested);
+  EXPECT_EQ(nested->GetComponent<Holder>()->speed, 4.0f);
+}
+
+TEST_F(TemplateTest, ADescriptionThatVisitsOtherFieldsIsReadFromTheFileAgain) {
+  Write("f.json", R"({"name":"F","components":[{"type":"Fickle","a":1,"b":2}]})");
+  for (int i = 0; i < 4; ++i) {
+    auto* f = library->Instantiate(scene, {"f.json"}).GetComponent<Fickle>();
+    EXPECT_EQ(f->a, 1.0f) << "build " << i;
+    EXPECT_EQ(f->b, 2.0f) << "build " << i;
+  }
+  Frames(1);
+  EXPECT_EQ(scene.roots().size(), 4u);
 }
