@@ -2,6 +2,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
+#include "app/game/ConfigEditor.h"
+#include "engine/core/JsonFields.h"
+
 #include <cstdio>
 #include <utility>
 #include <type_traits>
@@ -19,6 +24,7 @@ std::string Number(float f) {
 }
 
 std::string Path(const std::string& path) { return path.empty() ? "(none)" : path; }
+
 
 template <class T>
 std::string One(const T& v) {
@@ -62,7 +68,61 @@ void DevConsoleFields::Row(std::string_view name, const std::string& value) {
 void DevConsoleFields::CloseHeading() {
   Level& level = levels_.back();
   if (level.headingOpen) ImGui::TreePop();
-  level = Level{};
+  level.headingOpen = level.hidden = false;
+  level.heading = level.record;
+}
+
+std::string DevConsoleFields::PointerOf(std::string_view name) const {
+  return levels_.back().heading + "/" + engine::JsonPointerToken(name);
+}
+
+bool DevConsoleFields::Editor(std::string_view name, engine::FieldPtr field) {
+  if (!edit_) return false;
+  const std::string pointer = PointerOf(name);
+  auto label = [&] {
+    ImGui::TextUnformatted(name.data(), name.data() + name.size());
+    ImGui::SameLine(ValueColumn);
+    ImGui::SetNextItemWidth(-1);
+  };
+  ImGui::PushID(pointer.c_str());
+  bool drawn = true;
+  if (auto* f = std::get_if<float*>(&field)) {
+    label();
+    float v = **f;
+    ImGui::InputFloat("##v", &v, 0, 0, "%g");
+    // Once the field is left, not at every keystroke: "0." on the way to "0.5" is no value to apply.
+    if (ImGui::IsItemDeactivatedAfterEdit() && v != **f) edit_(pointer, ConfigEditor::Number(v));
+  } else if (auto* i = std::get_if<int*>(&field)) {
+    label();
+    int v = **i;
+    ImGui::InputInt("##v", &v, 0, 0);
+    if (ImGui::IsItemDeactivatedAfterEdit() && v != **i) edit_(pointer, v);
+  } else if (auto* b = std::get_if<bool*>(&field)) {
+    label();
+    bool v = **b;
+    if (ImGui::Checkbox("##v", &v)) edit_(pointer, v);
+  } else if (auto* list = std::get_if<std::vector<float>*>(&field)) {
+    label();
+    const std::vector<float>& values = **list;
+    const float width = ImGui::GetContentRegionAvail().x / float(std::max<size_t>(values.size(), 1)) - 4;
+    for (size_t n = 0; n < values.size(); ++n) {
+      if (n) ImGui::SameLine();
+      ImGui::PushID(int(n));
+      ImGui::SetNextItemWidth(width);
+      float v = values[n];
+      ImGui::InputFloat("##e", &v, 0, 0, "%g");
+      if (ImGui::IsItemDeactivatedAfterEdit() && v != values[n]) {
+        nlohmann::json all = nlohmann::json::array();
+        for (size_t k = 0; k < values.size(); ++k) all.push_back(ConfigEditor::Number(k == n ? v : values[k]));
+        edit_(pointer, all);
+      }
+      ImGui::PopID();
+    }
+  } else {
+    drawn = false;
+  }
+  ImGui::PopID();
+  return drawn;
 }
 
 std::string_view EnglishHeading(std::string_view authored) {
@@ -83,6 +143,7 @@ std::string_view EnglishHeading(std::string_view authored) {
 
 void DevConsoleFields::Heading(std::string_view title) {
   CloseHeading();
+  levels_.back().heading = levels_.back().record + "/" + engine::JsonPointerToken(title);
   std::string id(title);
   std::string_view english = EnglishHeading(title);
   // The node's identity stays the authored heading, so its folded state does not depend on the label.
@@ -95,12 +156,29 @@ void DevConsoleFields::Heading(std::string_view title) {
 }
 
 void DevConsoleFields::Value(std::string_view name, engine::FieldPtr field) {
-  if (!Hidden()) Row(name, FormatField(field));
+  if (!Hidden() && !Editor(name, field)) Row(name, FormatField(field));
 }
 
 void DevConsoleFields::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
   if (Hidden()) return;
   bool known = value >= 0 && static_cast<std::size_t>(value) < names.size();
+  if (edit_ && known) {
+    const std::string pointer = PointerOf(name);
+    ImGui::TextUnformatted(name.data(), name.data() + name.size());
+    ImGui::SameLine(ValueColumn);
+    ImGui::SetNextItemWidth(-1);
+    ImGui::PushID(pointer.c_str());
+    const std::string shown(names[static_cast<std::size_t>(value)]);
+    if (ImGui::BeginCombo("##v", shown.c_str())) {
+      for (std::size_t n = 0; n < names.size(); ++n) {
+        const std::string item(names[n]);
+        if (ImGui::Selectable(item.c_str(), int(n) == value) && int(n) != value) edit_(pointer, item);
+      }
+      ImGui::EndCombo();
+    }
+    ImGui::PopID();
+    return;
+  }
   Row(name, known ? std::string(names[static_cast<std::size_t>(value)]) : std::to_string(value));
 }
 
@@ -125,7 +203,8 @@ void DevConsoleFields::Record(std::string_view name, const std::function<void(Fi
   if (Hidden()) return;
   std::string label(name);
   if (!ImGui::TreeNodeEx(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) return;
-  levels_.push_back(Level{});
+  const std::string record = PointerOf(name);
+  levels_.push_back(Level{false, false, record, record});
   describe(*this);
   CloseHeading();
   levels_.pop_back();

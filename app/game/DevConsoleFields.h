@@ -1,10 +1,12 @@
-// Shows a record's fields read-only in the developer console, each under the editing heading it is
-// described with; also the text form of one field value, which the rows use.
+// Shows a record's fields in the developer console, each under the editing heading it is described with, read
+// only or with editors; also the text form of one field value, which the rows use.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
 
@@ -22,6 +24,13 @@ std::string_view EnglishHeading(std::string_view authored);
 /// the end of the record it is in, labelled as authored with the English label beside it; nested records are tree nodes of their own. Finish closes what is open.
 class DevConsoleFields final : public engine::FieldVisitor {
  public:
+  /// Receives an edited value with the JSON pointer of its field in the file's layout (headings as member
+  /// objects); the caller applies it, the drawn value is never written.
+  using Edit = std::function<void(const std::string& pointer, nlohmann::json value)>;
+
+  /// Without `edit` the rows are read only; with it numbers, switches, enumerations and lists of numbers get
+  /// editors.
+  explicit DevConsoleFields(Edit edit = {}) : edit_(std::move(edit)) {}
   ~DevConsoleFields() override { Finish(); }
 
   void Heading(std::string_view title) override;
@@ -39,11 +48,17 @@ class DevConsoleFields final : public engine::FieldVisitor {
   struct Level {
     bool headingOpen = false;
     bool hidden = false;
+    std::string record;   // the pointer of the record this level describes ("" at the top)
+    std::string heading;  // the pointer of the open heading's member object, or the record's
   };
   bool Hidden() const { return levels_.back().hidden; }
   void Row(std::string_view name, const std::string& value);
+  /// Draws an editor for the value when it has one; false when the row stays read only.
+  bool Editor(std::string_view name, engine::FieldPtr field);
+  std::string PointerOf(std::string_view name) const;
   void CloseHeading();
 
+  Edit edit_;
   std::vector<Level> levels_{Level{}};
 };
 

@@ -1,6 +1,7 @@
 #include "app/game/GameHost.h"
 
 #include "app/game/Chase.h"
+#include "app/game/LiveTuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,17 +116,23 @@ void GameHost::Boot() {
   platform.social = analytics_.get();
   platform.devCommands = devCommands_.get();
 
+  // What the command line puts over the configuration file, at boot and over every reloaded copy.
+  auto overrides = [createEnemy = options_.createEnemy, level = options_.level](game::Config& config) {
+    if (createEnemy) config.IsCreatingEnemy = true;
+    if (!level.empty()) config.LevelPrefabs = {engine::TemplateRef{level}};
+  };
+  game::Config* liveConfig = nullptr;
+  std::string configPath;
   library_->Instantiate(scene, {"scene.json"}, nullptr, [&](engine::GameObject& root) {
     auto* installer = root.GetComponentInChildren<game::BootInstaller>(true);
     if (!installer) throw engine::AssetError("scene.json", "", "the scene has no BootInstaller");
     installer->InstallBindings(*library_);
     game::Config& config = installer->config();
-    if (options_.createEnemy) config.IsCreatingEnemy = true;
-    if (!options_.level.empty()) {
-      if (!library_->Exists(options_.level))
-        throw engine::AssetError(options_.level, "", "--level: no such template under " + library_->root());
-      config.LevelPrefabs = {engine::TemplateRef{options_.level}};
-    }
+    liveConfig = &config;
+    configPath = installer->_config.path;
+    if (!options_.level.empty() && !library_->Exists(options_.level))
+      throw engine::AssetError(options_.level, "", "--level: no such template under " + library_->root());
+    overrides(config);
     const auto& mixer = installer->config().AudioAssets.AudioMixer;
     // Read as every other asset, so a bad value is named by file and field like theirs.
     audio_ = std::make_unique<engine::AudioEngine>(
@@ -154,6 +161,12 @@ void GameHost::Boot() {
   if (options_.tutorial) library_->Instantiate(scene, {"tutorial/tutorial.json"});
   SetScreenSize(screen_);
   if (script_) CheckScript();
+  if (options_.dev && liveConfig)
+    tuning_ = std::make_unique<LiveTuning>(scene, *library_, *liveConfig, configPath, overrides);
+}
+
+void GameHost::PollReload() {
+  if (tuning_ && tuning_->Poll() && tuning_->lastFailed()) warnings_.push_back("reload: " + tuning_->lastReport());
 }
 
 void GameHost::ScriptFail(const ScriptAction& a, const std::string& what) const {
@@ -408,6 +421,7 @@ void GameHost::Shutdown() {
     dumpFile_.close();
     dumpFailed = dumpFile_.fail();
   }
+  tuning_.reset();
   developerOptions_.reset();
   enemyExport_.reset();
   scene_.reset();

@@ -31,6 +31,8 @@ class UIMediator;
 
 namespace app {
 
+class LiveTuning;
+
 /// Exit codes: 0 played, 1 a runtime failure, 2 bad input (an option, a script line, an asset).
 class GameHost {
  public:
@@ -66,6 +68,11 @@ class GameHost {
   /// Receives every event-log line, from the first one written during Boot (tests watch runs with it).
   void AddEventSink(engine::EventLog::Sink sink) { extraSinks_.push_back(std::move(sink)); }
   engine::AudioEngine* audio() { return audio_.get(); }
+  /// The live tuning (configuration editor, file reload); null without --dev.
+  LiveTuning* tuning() { return tuning_.get(); }
+  /// Looks for changed asset files and reloads them (see LiveTuning::Poll); a failure becomes a warning. The
+  /// window calls it twice a second; headless runs only when asked, so a run stays the same frame for frame.
+  void PollReload();
 
  private:
   void ApplyScript();
@@ -91,6 +98,7 @@ class GameHost {
   std::unique_ptr<engine::Scene> scene_;
   std::unique_ptr<game::DeveloperOptions> developerOptions_;
   std::unique_ptr<game::EnemyExport> enemyExport_;
+  std::unique_ptr<LiveTuning> tuning_;
   std::optional<Script> script_;
   size_t nextAction_ = 0;
   std::ofstream eventsFile_;

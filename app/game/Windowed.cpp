@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -88,9 +89,12 @@ int RunWindowed(GameHost& host) {
     // The configuration's headings are Cyrillic, which ImGui's default glyph set lacks.
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->AddFontFromFileTTF(font.c_str(), 16.0f, nullptr, io.Fonts->GetGlyphRangesCyrillic());
-    console = std::make_unique<DevConsole>(host.devCommands(), game::ServiceLocator::Config());
+    console = std::make_unique<DevConsole>(host.devCommands(), game::ServiceLocator::Config(), host.tuning(),
+                                           &host.scene());
   }
   bool consoleShown = false;
+  // Changed asset files are looked for twice a second of wall time (with --dev only; see GameHost::PollReload).
+  auto nextReloadPoll = std::chrono::steady_clock::now();
 
   engine::DeviceInput device;
   WindowedInput feed;
@@ -129,6 +133,11 @@ int RunWindowed(GameHost& host) {
           std::cerr << "inkderby: " << e.what() << '\n';
         }
       }
+
+    if (std::chrono::steady_clock::now() >= nextReloadPoll) {
+      host.PollReload();
+      nextReloadPoll = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    }
 
     const long frame = host.FrameIndex();
     host.Frame(scripted ? fixedSeconds : std::clamp(seconds, 0.0f, MaxFrameSeconds));

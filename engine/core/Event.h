@@ -1,6 +1,7 @@
 // Multicast event: the way subsystems talk to each other.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -47,6 +48,11 @@ class Event {
     h.ownerId = owner ? owner->Id() : ObjectId{};
     h.call = std::move(fn);
     Mutate([&](std::vector<Handler>& v) { v.push_back(std::move(h)); });
+  }
+  /// As Add, but ahead of every handler already added: for a handler that must see the raise before the rest.
+  void AddFirst(const void* tag, std::function<void(Args...)> fn, const Object* owner = nullptr) {
+    Add(tag, std::move(fn), owner);
+    Mutate([](std::vector<Handler>& v) { std::rotate(v.begin(), v.end() - 1, v.end()); });
   }
   void Remove(const void* tag) {
     Mutate([&](std::vector<Handler>& v) {

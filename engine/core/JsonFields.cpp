@@ -17,16 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string Escape(std::string_view name) {
-  // JSON pointer escaping of a member name.
-  std::string out;
-  for (char c : name) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
+std::string Escape(std::string_view name) { return JsonPointerToken(name); }
 
 // A number that a float field can hold: JSON allows 1e300, a float does not.
 bool ToFloat(const json& v, float& out) {
@@ -97,6 +88,16 @@ size_t LineAt(const std::string& text, size_t byte) {
 }
 
 }  // namespace
+
+std::string JsonPointerToken(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
 
 json ReadJsonFile(const std::string& path, const std::string& displayName) {
   std::ifstream in(path, std::ios::binary);
@@ -495,8 +496,12 @@ void JsonFieldWriter::Record(std::string_view name, const std::function<void(Fie
 
 void LoadRecordFile(const std::string& path, const std::string& displayName,
                     const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library) {
-  json j = ReadJsonFile(path, displayName);
-  JsonFieldReader reader(j, displayName, "", library);
+  ReadRecord(ReadJsonFile(path, displayName), displayName, describe, library);
+}
+
+void ReadRecord(const json& object, const std::string& displayName, const std::function<void(FieldVisitor&)>& describe,
+                const TemplateLibrary* library) {
+  JsonFieldReader reader(object, displayName, "", library);
   describe(reader);
   reader.Finish("the record");
 }

@@ -108,6 +108,13 @@ class JsonFieldWriter final : public FieldVisitor {
 void LoadRecordFile(const std::string& path, const std::string& displayName,
                     const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
 
+/// Reads a plain record from JSON already parsed, as LoadRecordFile does (members left out keep their values).
+void ReadRecord(const nlohmann::json& object, const std::string& displayName,
+                const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
+
+/// A member name as a JSON pointer token ("a/b" becomes "a~1b").
+std::string JsonPointerToken(std::string_view name);
+
 /// Parses a JSON file; AssetError naming the file (and line for syntax errors).
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
 

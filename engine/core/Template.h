@@ -34,6 +34,8 @@ class TemplateLibrary {
   bool Exists(const std::string& relative) const;
   /// The parsed template, cached; AssetError if missing or not JSON.
   const nlohmann::json& Get(const std::string& relative) const;
+  /// Drops the cached parse of one template (changed on disk), so the next Get reads the file again.
+  void Forget(const std::string& relative) { cache_.erase(relative); }
 
   /// Builds a new tree from the template at world `position` and `rotation` under `parent`.
   /// Order: the whole tree is built and its references resolved; `beforeCreate` runs (injection);

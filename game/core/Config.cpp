@@ -1,6 +1,7 @@
 #include "game/core/Config.h"
 
 #include "engine/core/AssetError.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/JsonFields.h"
 #include "game/core/GameManager.h"
 #include "game/core/ServiceLocator.h"
@@ -31,16 +32,18 @@ void Config::Describe(engine::FieldVisitor& v) {
   v.Heading("0-левое колесо, 1-игрок, 2-правое колесо");
   v.Field("OffsetPositions", OffsetPositions);
   v.Heading("Настройки джоинтов");
-  v.Field("SpringForce", SpringForce);
-  v.Field("DampingForce", DampingForce);
+  // Negative, the joint would push a frame apart rather than hold it.
+  engine::RuledField(v, "SpringForce", SpringForce, [](float f) { return f >= 0; }, "must not be negative");
+  engine::RuledField(v, "DampingForce", DampingForce, [](float f) { return f >= 0; }, "must not be negative");
   v.Field("MinLimit", MinLimit);
   v.Field("MaxLimit", MaxLimit);
   v.Heading("Настройки линии");
   v.Field("DistanceBetweenSpawn", DistanceBetweenSpawn);
   v.Field("LineResolution", LineResolution);
-  v.Field("DelayBetweenPlay", DelayBetweenPlay);
+  engine::RuledField(v, "DelayBetweenPlay", DelayBetweenPlay, [](int d) { return d >= 0; }, "must not be negative");
   v.Heading("Задержка перед показом окна проигрыша/победы");
-  v.Field("TimeToShowFinishUI", TimeToShowFinishUI);
+  engine::RuledField(v, "TimeToShowFinishUI", TimeToShowFinishUI, [](int d) { return d >= 0; },
+                     "must not be negative");
   v.Heading("Скорость камеры");
   v.Field("CameraSpeed", CameraSpeed);
   v.Heading("Создание врага");
@@ -60,16 +63,17 @@ Config Config::Load(const std::string& fullPath, const std::string& displayName,
                     const engine::TemplateLibrary* library) {
   Config c;
   engine::LoadRecordFile(fullPath, displayName, [&](engine::FieldVisitor& v) { c.Describe(v); }, library);
-  // The readers index these without checks; a shipped file that breaks them is an authoring error.
-  if (c.LevelPrefabs.empty()) throw engine::AssetError(displayName, "/LevelPrefabs", "needs at least one level template");
-  if (c.OffsetPositions.size() < 2)
+  c.CheckLists(displayName);
+  return c;
+}
+
+void Config::CheckLists(const std::string& displayName) const {
+  // The readers index these without checks. After the whole record, not in Describe: a misspelled member leaves a
+  // list empty, and the unknown member is the error to report then.
+  if (LevelPrefabs.empty()) throw engine::AssetError(displayName, "/LevelPrefabs", "needs at least one level template");
+  if (OffsetPositions.size() < 2)
     throw engine::AssetError(displayName, "/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositions",
                              "needs at least two entries");
-  if (c.DelayBetweenPlay < 0) throw engine::AssetError(displayName, "/Настройки линии/DelayBetweenPlay", "must not be negative");
-  if (c.TimeToShowFinishUI < 0)
-    throw engine::AssetError(displayName, "/Задержка перед показом окна проигрыша/победы/TimeToShowFinishUI",
-                             "must not be negative");
-  return c;
 }
 
 }  // namespace game

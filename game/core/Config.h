@@ -28,7 +28,8 @@ struct AudioAssets {
   void Describe(engine::FieldVisitor& v);
 };
 
-/// Loaded once from assets/config.json; no code writes a field at run time.
+/// Loaded from assets/config.json at boot. The game only reads it; with --dev the live tuning replaces it as a
+/// whole between levels (an edit at the next level start, a changed file at once).
 class Config {
  public:
   std::vector<engine::TemplateRef> LevelPrefabs;
@@ -57,6 +58,8 @@ class Config {
   /// Raises OnPlaying of the registered game manager, if the event has handlers.
   void Play();
 
+  /// The checks on the lists' lengths, made once the whole record is read: engine::AssetError naming the field.
+  void CheckLists(const std::string& displayName) const;
   /// Reads and checks the file; engine::AssetError naming the file and field on any fault.
   static Config Load(const std::string& fullPath, const std::string& displayName,
                      const engine::TemplateLibrary* library);

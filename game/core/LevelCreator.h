@@ -6,6 +6,10 @@
 #include "game/core/Container.h"
 #include "game/core/LevelPrefab.h"
 
+namespace engine {
+class TemplateLibrary;
+}
+
 namespace game {
 
 class Factory;
@@ -22,8 +26,9 @@ class LevelCreator : public engine::Component, public IInjectable {
   /// Builds the level for the current LevelSortIndex.
   void CreateLevel();
   /// Loads and checks a level template without keeping it: a template error, or a root with no LevelPrefab,
-  /// is an engine::AssetError naming the file.
-  static void CheckLevel(engine::Scene& scene, const engine::TemplateRef& level);
+  /// is an engine::AssetError naming the file. `library`: where the templates are read (default: the scene's).
+  static void CheckLevel(engine::Scene& scene, const engine::TemplateRef& level,
+                         const engine::TemplateLibrary* library = nullptr);
 
  private:
   engine::Ref<LevelPrefab> _currentLevel;

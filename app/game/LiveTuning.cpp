@@ -1,0 +1,118 @@
+#include "app/game/LiveTuning.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/SaveSystem.h"
+#include "game/core/ServiceLocator.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+LiveTuning::LiveTuning(engine::Scene& scene, engine::TemplateLibrary& library, game::Config& live,
+                       std::string configPath, std::function<void(game::Config&)> overrides)
+    : scene_(scene),
+      library_(library),
+      live_(live),
+      configPath_(std::move(configPath)),
+      overrides_(std::move(overrides)),
+      editor_(live, library.FullPath(configPath_), configPath_, &library),
+      seen_(Scan()) {
+  // First, so every later handler of the start (the level build among them) reads the edited values.
+  if (game::GameManager* gm = game::ServiceLocator::GameManager())
+    gm->OnStart.AddFirst(this, [this] { editor_.ApplyPending(); });
+}
+
+LiveTuning::~LiveTuning() {
+  if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->OnStart.Remove(this);
+}
+
+std::map<std::string, LiveTuning::Stamp> LiveTuning::Scan() const {
+  // Every JSON file of the assets: levels, templates, enemies and the configuration all are, and a level may
+  // name any of them. A few dozen files, so a look twice a second costs nothing worth caching.
+  std::map<std::string, Stamp> out;
+  std::error_code ec;
+  const fs::path root(library_.root());
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    Stamp s{it->last_write_time(ec), it->file_size(ec)};
+    if (!ec) out[fs::relative(it->path(), root, ec).generic_string()] = s;
+  }
+  return out;
+}
+
+bool LiveTuning::Poll() {
+  std::map<std::string, Stamp> now = Scan();
+  std::set<std::string> changed;
+  for (const auto& [path, stamp] : now)
+    if (auto it = seen_.find(path); it == seen_.end() || !(it->second == stamp)) changed.insert(path);
+  for (const auto& [path, stamp] : seen_)
+    if (!now.count(path)) changed.insert(path);
+  seen_ = std::move(now);
+  if (changed.empty()) return false;
+  // Files that changed while a reload failed are still to be read again, whichever file is fixed next.
+  unapplied_.insert(changed.begin(), changed.end());
+  Reload();
+  return true;
+}
+
+void LiveTuning::Reload() {
+  const std::vector<std::string> files(unapplied_.begin(), unapplied_.end());
+  std::optional<game::Config> loaded;
+  try {
+    // A library of its own reads every file as boot does; the live one keeps its parses until all is well, so
+    // a restart of the running level still finds the files it was built from.
+    engine::TemplateLibrary fresh(library_.root());
+    if (unapplied_.count(configPath_)) {
+      loaded = game::Config::Load(fresh.FullPath(configPath_), configPath_, &fresh);
+      overrides_(*loaded);
+    }
+    for (const engine::TemplateRef& level : (loaded ? *loaded : editor_.pending()).LevelPrefabs)
+      game::LevelCreator::CheckLevel(scene_, level, &fresh);
+  } catch (const std::exception& e) {
+    Report(files, e.what());
+    return;
+  }
+  for (const std::string& f : files) library_.Forget(f);
+  unapplied_.clear();
+  if (loaded) editor_.Reset(*loaded);
+  Report(files, {});
+  Restart();
+}
+
+void LiveTuning::Restart() {
+  game::GameManager* gm = game::ServiceLocator::GameManager();
+  game::SaveSystem* save = game::ServiceLocator::SaveSystem();
+  if (!gm || !save) return;
+  // A shorter list may no longer reach the level being played: the restart builds its last one instead.
+  int& sortIndex = save->GetSaveData().LevelSortIndex;
+  sortIndex = std::min(sortIndex, int(live_.LevelPrefabs.size()) - 1);
+  try {
+    // As the pause panel's restart: the game may stand still when the file changes.
+    scene_.time().timeScale = 1;
+    if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
+  } catch (const std::exception& e) {
+    Report({}, std::string("the rebuild failed: ") + e.what());
+  }
+}
+
+void LiveTuning::Report(const std::vector<std::string>& files, const std::string& error) {
+  lastFailed_ = !error.empty();
+  nlohmann::json list = files;
+  if (lastFailed_) {
+    lastReport_ = error;
+    scene_.log().Emit("reload", {{"files", list}, {"error", error}});
+  } else {
+    lastReport_ = "reloaded " + list.dump();
+    scene_.log().Emit("reload", {{"files", list}});
+  }
+  ++reports_;
+}
+
+}  // namespace app

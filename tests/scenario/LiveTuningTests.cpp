@@ -1,0 +1,199 @@
+// Live tuning with --dev: configuration edits through the console's path, saved in place, and changed files
+// reloaded into the running game, on a copy of the assets.
+#include "tests/support/ScenarioFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/game/LiveTuning.h"
+#include "engine/core/AssetError.h"
+#include "engine/core/Template.h"
+#include "game/core/Config.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/ServiceLocator.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+
+using namespace scenario;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  const auto before = fs::last_write_time(p);
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+  // Past any coarse clock tick, so the change is seen whatever the file system's time resolution.
+  fs::last_write_time(p, before + std::chrono::seconds(2));
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+class LiveTuningTest : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    fs::copy(INKDERBY_ASSETS, dir_ / "assets", fs::copy_options::recursive);
+    assets_ = (dir_ / "assets").string();
+    level_ = "levels/level1.json";
+  }
+  fs::path Asset(const std::string& relative) const { return dir_ / "assets" / relative; }
+
+  /// The live level object and the names of its children, from the scene dump.
+  static std::string LevelTree(app::GameHost& h) {
+    const game::LevelPrefab* level = game::ServiceLocator::LevelCreator()->CurrentLevel();
+    if (!level) return {};
+    std::string out = std::to_string(level->gameObject().Id().index) + ":" +
+                      std::to_string(level->gameObject().Id().generation);
+    const auto dump = engine::DumpScene(h.scene());
+    for (const auto& o : dump["objects"])
+      if (o["name"] == level->gameObject().name())
+        for (const auto& child : o["children"]) out += " " + child["name"].get<std::string>();
+    return out;
+  }
+  static float PlayerX(app::GameHost& h) {
+    auto bodies = h.scene().FindAll<game::PlayerConnectedPart>();
+    return bodies.empty() ? -99.0f : bodies[0]->transform().position().x;
+  }
+};
+
+TEST_F(LiveTuningTest, AnEditAppliesAtTheNextStartAndSaveChangesOnlyThoseValuesInTheFile) {
+  const std::string original = ReadFile(Asset("config.json"));
+  std::vector<float> playerX;
+  Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":20,"click":"restartLevelButton2"})", 40, true, [&](app::GameHost& h) {
+    if (h.FrameIndex() != 10) {
+      if (h.FrameIndex() == 25) playerX.push_back(PlayerX(h));
+      return;
+    }
+    app::ConfigEditor& editor = h.tuning()->editor();
+    for (auto [pointer, value] : std::initializer_list<std::pair<const char*, nlohmann::json>>{
+             {"/Настройки джоинтов/SpringForce", app::ConfigEditor::Number(250)},
+             {"/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositions",
+              {app::ConfigEditor::Number(-0.4f), app::ConfigEditor::Number(0.25f), app::ConfigEditor::Number(0.4f)}},
+             {"/Создание врага/AudioAssets/Audio1/Volume", app::ConfigEditor::Number(0.3f)},
+             {"/Задержка перед показом окна проигрыша~1победы/TimeToShowFinishUI", 1500}})
+      EXPECT_EQ(editor.Edit(pointer, value), std::nullopt) << pointer;
+    EXPECT_EQ(game::ServiceLocator::Config()->SpringForce, 200) << "the level playing keeps its values";
+    playerX.push_back(PlayerX(h));
+    ASSERT_EQ(editor.Save(), std::nullopt);
+    EXPECT_TRUE(editor.unsaved().empty());
+    EXPECT_TRUE(editor.HasPending()) << "saved, but still waiting for the next start";
+  });
+  std::string expected = Replace(original, R"("SpringForce": 200)", R"("SpringForce": 250)");
+  expected = Replace(expected, R"("OffsetPositions": [-0.4, 0, 0.4])", R"("OffsetPositions": [-0.4, 0.25, 0.4])");
+  expected = Replace(expected, R"("Volume": 0.6)", R"("Volume": 0.3)");
+  expected = Replace(expected, R"("TimeToShowFinishUI": 2000)", R"("TimeToShowFinishUI": 1500)");
+  EXPECT_EQ(ReadFile(Asset("config.json")), expected);
+  ASSERT_EQ(playerX.size(), 2u);
+  EXPECT_FLOAT_EQ(playerX[0], 0.0f);
+  EXPECT_FLOAT_EQ(playerX[1], 0.25f) << "the restart built the level with the edited offsets";
+}
+
+TEST_F(LiveTuningTest, ARefusedEditSaysWhatTheFileWouldSayAndChangesNothing) {
+  const std::string original = ReadFile(Asset("config.json"));
+  struct Case {
+    const char* pointer;
+    nlohmann::json value;
+    const char* fileFrom;  // the same value written into the file: the text replaced, and by what
+    const char* fileTo;
+  } cases[] = {
+      {"/Настройки линии/DelayBetweenPlay", -1, R"("DelayBetweenPlay": 3000)", R"("DelayBetweenPlay": -1)"},
+      {"/Настройки джоинтов/SpringForce", "stiff", R"("SpringForce": 200)", R"("SpringForce": "stiff")"},
+      {"/Настройки джоинтов/DampingForce", -5, R"("DampingForce": 5000)", R"("DampingForce": -5)"},
+      {"/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositions", {0.5}, "[-0.4, 0, 0.4]", "[0.5]"},
+      {"/TutorialType", "Sometimes", R"("MoveInfinitive")", R"("Sometimes")"},
+      {"/Настройки джоинтов/Stiffness", 3, R"("MinLimit")", R"("Stiffness": 3, "MinLimit")"},
+  };
+  Run("", 5, true, [&](app::GameHost& h) {
+    if (h.FrameIndex() != 2) return;
+    app::ConfigEditor& editor = h.tuning()->editor();
+    for (const Case& c : cases) {
+      auto error = editor.Edit(c.pointer, c.value);
+      ASSERT_TRUE(error) << c.pointer;
+      WriteFile(Asset("config.json"), Replace(original, c.fileFrom, c.fileTo));
+      std::string fromFile;
+      try {
+        game::Config::Load(Asset("config.json").string(), "config.json", h.scene().templates());
+      } catch (const engine::AssetError& e) {
+        fromFile = e.what();
+      }
+      EXPECT_EQ(*error, fromFile) << c.pointer;
+      EXPECT_NE(error->find(std::string("config.json: ") + c.pointer), std::string::npos) << *error;
+    }
+    EXPECT_TRUE(editor.unsaved().empty());
+    EXPECT_FALSE(editor.HasPending());
+    EXPECT_EQ(editor.pending().SpringForce, 200);
+    EXPECT_EQ(editor.pending().OffsetPositions.size(), 3u);
+  });
+}
+
+TEST_F(LiveTuningTest, AChangedLevelIsRebuiltAndABrokenOneLeavesTheLevelRunning) {
+  const std::string level = ReadFile(Asset("levels/level1.json"));
+  const std::string config = ReadFile(Asset("config.json"));
+  std::string before, rebuilt, afterBrokenLevel, afterBrokenConfig, afterRestart;
+  std::vector<std::string> warnings;
+  Events run = Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":60,"click":"startPlayButton"}
+{"frame":75,"click":"restartLevelButton2"})", 90, true, [&](app::GameHost& h) {
+    auto poll = [&] {
+      h.PollReload();
+      for (const auto& w : h.warnings()) warnings.push_back(w);
+      h.warnings().clear();
+    };
+    switch (h.FrameIndex()) {
+      case 10:
+        before = LevelTree(h);
+        WriteFile(Asset("levels/level1.json"), Replace(level, R"("name": "Ground")", R"("name": "Meadow")"));
+        poll();
+        rebuilt = LevelTree(h);
+        break;
+      case 30:
+        // Well-formed, but a value the physics world refuses.
+        WriteFile(Asset("levels/level1.json"), Replace(Replace(level, R"("name": "Ground")", R"("name": "Meadow")"),
+                                                       R"("friction": 1.0)", R"("friction": -1.0)"));
+        poll();
+        afterBrokenLevel = LevelTree(h);
+        break;
+      case 50:
+        WriteFile(Asset("config.json"), Replace(config, R"("MoveSpeed": 2)", R"("MoveSpeed": "fast")"));
+        poll();
+        afterBrokenConfig = LevelTree(h);
+        break;
+      case 80: afterRestart = LevelTree(h); break;
+      default: break;
+    }
+  });
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.find("Meadow"), std::string::npos);
+  EXPECT_NE(rebuilt.find("Meadow"), std::string::npos) << "the level was built again from the changed file";
+  EXPECT_EQ(afterBrokenLevel, rebuilt) << "a level file that does not load leaves the running level alone";
+  EXPECT_EQ(afterBrokenConfig, rebuilt);
+  EXPECT_NE(afterRestart.find("Meadow"), std::string::npos) << "a restart still builds from the last good files";
+  EXPECT_NE(afterRestart, rebuilt) << "a new level object";
+
+  Events reloads = Of(run, "reload");
+  ASSERT_EQ(reloads.size(), 3u);
+  EXPECT_EQ(reloads[0]["files"], Json::array({"levels/level1.json"}));
+  EXPECT_FALSE(reloads[0].contains("error"));
+  EXPECT_EQ(reloads[1]["error"], "levels/level1.json: /children/0/components/0/friction: friction must not be negative");
+  EXPECT_EQ(reloads[2]["error"], "config.json: /Настройки передвижения/MoveSpeed: expected a number");
+  EXPECT_EQ(reloads[2]["files"], Json::array({"config.json", "levels/level1.json"}))
+      << "the level file that failed is still to be read again";
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "reload: " + reloads[1]["error"].get<std::string>());
+  // The start, then the rebuild and the restart at frame 75, each built twice as every restart is.
+  EXPECT_EQ(Of(run, "level").size(), 5u);
+}
+
+}  // namespace
