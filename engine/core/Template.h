@@ -34,8 +34,12 @@ class TemplateLibrary {
   bool Exists(const std::string& relative) const;
   /// The parsed template, cached; AssetError if missing or not JSON.
   const nlohmann::json& Get(const std::string& relative) const;
-  /// Drops the cached parse of one template (changed on disk), so the next Get reads the file again.
-  void Forget(const std::string& relative) { cache_.erase(relative); }
+  /// Drops the cached parse of one template (changed on disk), so the next Get reads the file again, and every
+  /// checked form, since a level's checked form holds its nested templates too.
+  void Forget(const std::string& relative) {
+    cache_.erase(relative);
+    compiled_.clear();
+  }
 
   /// Builds a new tree from the template at world `position` and `rotation` under `parent`.
   /// Order: the whole tree is built and its references resolved; `beforeCreate` runs (injection);
