@@ -17,7 +17,13 @@ std::runtime_error Failure(const std::string& what) {
   return std::runtime_error("Window: " + what + " (SDL: " + SDL_GetError() + ")");
 }
 
-void SetContextAttributes(int msaaSamples) {
+
+// Anti-aliasing on a hardware renderer that the settings leave to us.
+constexpr int DefaultHardwareMsaa = 4;
+
+}  // namespace
+
+void RequestGameFramebuffer(int msaaSamples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -32,11 +38,6 @@ void SetContextAttributes(int msaaSamples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples > 0 ? msaaSamples : 0);
 }
 
-// Anti-aliasing on a hardware renderer that the settings leave to us.
-constexpr int DefaultHardwareMsaa = 4;
-
-}  // namespace
-
 bool IsSoftwareRenderer(const std::string& rendererName) {
   for (const char* name : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer", "GDI Generic"})
     if (rendererName.find(name) != std::string::npos) return true;
@@ -44,7 +45,7 @@ bool IsSoftwareRenderer(const std::string& rendererName) {
 }
 
 bool Window::Open(const std::string& title, int x, int y, int width, int height, unsigned flags, int samples) {
-  SetContextAttributes(samples);
+  RequestGameFramebuffer(samples);
   SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   if (!sdlWindow) return false;
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);

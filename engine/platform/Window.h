@@ -32,6 +32,11 @@ struct WindowSettings {
   bool vsync = false;
 };
 
+/// Asks SDL for the game's GL context and framebuffer (3.3 core, RGBA8, 24-bit depth, double-buffered, with
+/// `msaaSamples` samples, 0 for none) for the next window made; Window::Create calls it, and so does the bare
+/// window that the game's memory is measured against, so both ask for the same.
+void RequestGameFramebuffer(int msaaSamples);
+
 /// Whether a GL renderer of this name draws on the CPU (Mesa's llvmpipe and softpipe, and the like).
 bool IsSoftwareRenderer(const std::string& rendererName);
 

@@ -16,8 +16,9 @@ namespace {
 constexpr const char* NoLevelPrefab = "the root of a level needs a LevelPrefab component";
 }  // namespace
 
-void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateRef& level) {
-  scene.templates()->Validate(scene, level, [&](engine::GameObject& root) {
+void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateLibrary& library,
+                              const engine::TemplateRef& level) {
+  library.Validate(scene, level, [&](engine::GameObject& root) {
     if (!root.GetComponent<LevelPrefab>()) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
     // The launch arms the first weapon below each vehicle body: a body without one would fight unarmed.
     std::vector<ConnectedPart*> bodies;

@@ -6,6 +6,10 @@
 #include "game/core/Container.h"
 #include "game/core/LevelPrefab.h"
 
+namespace engine {
+class TemplateLibrary;
+}
+
 namespace game {
 
 class Factory;
@@ -21,9 +25,9 @@ class LevelCreator : public engine::Component, public IInjectable {
   LevelPrefab* CurrentLevel() const { return _currentLevel.Get(); }
   /// Builds the level for the current LevelSortIndex.
   void CreateLevel();
-  /// Loads and checks a level template without keeping it: a template error, or a root with no LevelPrefab,
-  /// is an engine::AssetError naming the file.
-  static void CheckLevel(engine::Scene& scene, const engine::TemplateRef& level);
+  /// Loads and checks a level template through `library` without keeping it: a template error, or a root with
+  /// no LevelPrefab, is an engine::AssetError naming the file.
+  static void CheckLevel(engine::Scene& scene, const engine::TemplateLibrary& library, const engine::TemplateRef& level);
 
  private:
   engine::Ref<LevelPrefab> _currentLevel;
