@@ -252,6 +252,14 @@ void GameHost::SetDevicePointer(engine::Vec2 position, bool held) {
 // reads it.
 void GameHost::SetDeviceKey(const std::string& key, bool held) { deviceKeys_.emplace_back(key, held); }
 
+long GameHost::DefaultFrames() const {
+  constexpr long Frames = 600;
+  if (!Replaying() || script_->actions().empty()) return Frames;
+  for (const ScriptAction& a : script_->actions())
+    if (a.kind == ScriptAction::Kind::Quit) return a.frame + 1;
+  return script_->actions().back().frame + Frames;
+}
+
 bool GameHost::RunDevCommand(const std::string& command) {
   if (recorder_) recorder_->Console(FrameIndex(), command);
   return devCommands_->Run(command);

@@ -43,8 +43,11 @@ class GameHost {
   /// One frame: the frame's input (script or device), developer keys, the scene's frame, the audio device.
   void Frame(float seconds);
   bool QuitRequested() const { return quit_; }
-  /// The script is a recorded session (it has a session line), which ends with its own quit.
+  /// The script is a recorded session (it has a session line).
   bool Replaying() const { return script_ && script_->session(); }
+  /// Frames a headless run plays when --frames is not given: 600, or all of a recorded session (up to its quit
+  /// line; one cut short by a crash, with none, to 600 frames past its last line).
+  long DefaultFrames() const;
   long FrameIndex() const { return long(scene_->time().frame); }
   engine::Scene& scene() { return *scene_; }
   const HostOptions& options() const { return options_; }

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 
 #include "app/game/ExitCode.h"
 #include "app/game/GameHost.h"
@@ -14,7 +13,8 @@ int main(int argc, char** argv) {
   app::HostOptions o;
   CLI::App cli{"Ink Derby: draw a vehicle, then drive it into the enemy."};
   cli.add_flag("--headless", o.headless, "Run with no window and no audio device, at a fixed frame time");
-  cli.add_option("--frames", o.frames, "Frames to run (headless default 600, or all of a recorded session)")->check(CLI::Range(0L, 100000000L));
+  cli.add_option("--frames", o.frames, "Frames to run (headless default 600, or all of a recorded session)")
+      ->check(CLI::Range(0L, 100000000L));
   cli.add_option("--fps", o.fps, "Frames per second (headless frame time 1/fps; windowed cap)")->check(CLI::Range(1, 1000));
   cli.add_option("--script", o.script, "Input script (JSON lines)")->check(CLI::ExistingFile);
   cli.add_option("--events", o.events, "Event log file (JSON lines), or - for standard output");
@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
     host.Boot();
     for (const auto& w : host.warnings()) std::cerr << "inkderby: warning: " << w << '\n';
     host.warnings().clear();
-    // A recorded session ends with its own quit line.
-    const long frames = o.frames >= 0 ? o.frames : host.Replaying() ? std::numeric_limits<long>::max() : 600;
+    const long frames = o.frames >= 0 ? o.frames : host.DefaultFrames();
     const float dt = 1.0f / float(o.fps);
     auto start = std::chrono::steady_clock::now();
     long played = 0;

@@ -17,7 +17,6 @@ std::runtime_error Failure(const std::string& what) {
   return std::runtime_error("Window: " + what + " (SDL: " + SDL_GetError() + ")");
 }
 
-
 // Anti-aliasing on a hardware renderer that the settings leave to us.
 constexpr int DefaultHardwareMsaa = 4;
 
@@ -118,13 +117,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   // without it, and a hardware renderer gets a multisampled one in its place.
   const bool choose = settings.msaaSamples < 0;
   const Uint32 firstFlags = choose ? (flags & ~Uint32(SDL_WINDOW_SHOWN)) | SDL_WINDOW_HIDDEN : flags;
-  for (int samples : {choose ? 0 : settings.msaaSamples, 0}) {
-    if (!window->Open(settings.title, x, y, width, height, firstFlags, samples) && samples == 0) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      throw Failure("cannot open a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-                    " OpenGL 3.3 core window");
-    }
-    if (window->_window) break;
+  for (int samples : {choose ? 0 : settings.msaaSamples, 0})
+    if (window->Open(settings.title, x, y, width, height, firstFlags, samples)) break;
+  if (!window->_window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw Failure("cannot open a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                  " OpenGL 3.3 core window");
   }
   if (choose && !IsSoftwareRenderer(window->RendererName())) {
     window->Close();

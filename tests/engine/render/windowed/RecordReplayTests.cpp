@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game/GameHost.h"
 #include "app/game/Script.h"
@@ -145,8 +148,22 @@ TEST_F(RecordReplay, AWindowedSessionReplaysHeadlessToTheSameEventLog) {
     host.AddEventSink([&](const engine::EventLog::Line& l) { replay.push_back(l.dump()); });
     host.Boot();
     ASSERT_TRUE(host.Replaying());
+    EXPECT_EQ(host.DefaultFrames(), o.frames + 1) << "headless, a recording plays to its quit line";
     for (long f = 0; f < 1000 && !host.QuitRequested(); ++f) host.Frame(1.0f / float(r.fps));
     EXPECT_EQ(host.FrameIndex(), o.frames) << "the replay stops where the session did";
+    host.Shutdown();
+  }
+  {
+    // A session that crashed has no quit line: its replay plays on past the last input it has.
+    std::ifstream in(o.record);
+    std::string text, line, last;
+    while (std::getline(in, line))
+      if (line.find("\"quit\"") == std::string::npos) text += line + "\n", last = line;
+    r.script = (dir_ / "crashed.jsonl").string();
+    std::ofstream(r.script) << text;
+    GameHost host(r);
+    host.Boot();
+    EXPECT_EQ(host.DefaultFrames(), nlohmann::json::parse(last)["frame"].get<long>() + 600);
     host.Shutdown();
   }
   ASSERT_EQ(replay.size(), window.size());
