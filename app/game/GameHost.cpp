@@ -33,6 +33,7 @@
 #include "game/core/Platform.h"
 #include "game/drawing/EnemyExport.h"
 #include "game/core/RegisterGameComponents.h"
+#include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
 
@@ -41,8 +42,6 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr engine::Vec2 ReferenceScreen{540, 960};
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "inkderby").string();
@@ -78,7 +77,17 @@ void GameHost::Boot() {
   if (!fs::is_directory(options_.dataDir)) throw std::runtime_error(options_.dataDir + ": cannot create the data folder");
   if (!fs::is_directory(options_.assetsDir)) throw engine::AssetError(options_.assetsDir, "", "the assets folder does not exist");
 
-  if (!options_.script.empty()) script_ = Script::Load(options_.script, warnings_);
+  if (!options_.script.empty()) {
+    script_ = Script::Load(options_.script, warnings_);
+    CheckSession();
+    // A recording's first screen is the window's, which the scene was built for.
+    for (const ScriptAction& a : script_->actions())
+      if (a.frame == 0 && a.kind == ScriptAction::Kind::Screen) {
+        screen_ = a.screen;
+        break;
+      }
+  }
+  if (!options_.record.empty()) recorder_ = std::make_unique<InputRecorder>(options_.record);
   if (!options_.events.empty()) {
     if (options_.events != "-") {
       eventsFile_.open(options_.events, std::ios::trunc);
@@ -92,6 +101,7 @@ void GameHost::Boot() {
 
   library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
   OpenStore();
+  if (recorder_) recorder_->Session(options_, store_->Get(game::SaveSystem::SaveKey));
   OpenAnalytics();
   devCommands_ = std::make_unique<engine::DevCommands>();
 
@@ -185,7 +195,33 @@ void GameHost::CheckScript() const {
   }
 }
 
+void GameHost::CheckSession() const {
+  const ScriptAction* a = script_->session();
+  if (!a) return;
+  const ScriptSession& s = a->session;
+  std::string differs;
+  auto check = [&](bool same, const std::string& option) {
+    if (!same) differs += (differs.empty() ? "" : ", ") + option;
+  };
+  if (s.fps) check(*s.fps == options_.fps, "--fps " + std::to_string(*s.fps));
+  if (s.seed) check(*s.seed == options_.seed, "--seed " + std::to_string(*s.seed));
+  if (s.dev) check(*s.dev == options_.dev, *s.dev ? "--dev" : "no --dev");
+  if (s.tutorial) check(*s.tutorial == options_.tutorial, *s.tutorial ? "--tutorial" : "no --tutorial");
+  if (s.createEnemy)
+    check(*s.createEnemy == options_.createEnemy, *s.createEnemy ? "--create-enemy" : "no --create-enemy");
+  if (s.level) check(*s.level == options_.level, s.level->empty() ? "no --level" : "--level " + *s.level);
+  if (!differs.empty())
+    ScriptFail(*a, "the recorded session played with " + differs + "; replay it with the same options");
+}
+
 void GameHost::OpenStore() {
+  // A recording carries the progress it started from: its replay plays on that, wherever it runs, and leaves
+  // the data folder's progress alone.
+  if (const ScriptAction* a = script_ ? script_->session() : nullptr; a && a->session.saved) {
+    store_ = std::make_unique<engine::OverlayStore>();
+    if (const auto& saved = *a->session.saved) store_->Set(game::SaveSystem::SaveKey, *saved);
+    return;
+  }
   const fs::path file = fs::path(options_.dataDir) / "progress.db";
   try {
     store_ = std::make_unique<engine::SqliteStore>(file);
@@ -229,8 +265,17 @@ void GameHost::SetDevicePointer(engine::Vec2 position, bool held) {
 // reads it.
 void GameHost::SetDeviceKey(const std::string& key, bool held) { deviceKeys_.emplace_back(key, held); }
 
-engine::Vec2 GameHost::ScriptToScreen(engine::Vec2 p) const {
-  return {p.x * screen_.x / ReferenceScreen.x, (ReferenceScreen.y - p.y) * screen_.y / ReferenceScreen.y};
+long GameHost::DefaultFrames() const {
+  constexpr long Frames = 600;
+  if (!Replaying() || script_->actions().empty()) return Frames;
+  for (const ScriptAction& a : script_->actions())
+    if (a.kind == ScriptAction::Kind::Quit) return a.frame + 1;
+  return script_->actions().back().frame + Frames;
+}
+
+bool GameHost::RunDevCommand(const std::string& command) {
+  if (recorder_) recorder_->Console(FrameIndex(), command);
+  return devCommands_->Run(command);
 }
 
 std::optional<engine::Vec2> GameHost::WorldToScreen(engine::Vec3 world) const {
@@ -271,7 +316,7 @@ void GameHost::ApplyScript() {
     switch (a.kind) {
       case K::Click: Click(a); break;
       case K::Pointer:
-        pointer_ = ScriptToScreen(a.point);
+        pointer_ = ScriptToScreen(a.point, screen_);
         pointerHeld_ = a.down;
         drag_.clear();
         break;
@@ -280,7 +325,7 @@ void GameHost::ApplyScript() {
         std::vector<engine::Vec2> pts;
         for (engine::Vec3 p : a.path) {
           if (a.kind == K::Drag) {
-            pts.push_back(ScriptToScreen({p.x, p.y}));
+            pts.push_back(ScriptToScreen({p.x, p.y}, screen_));
           } else if (auto s = WorldToScreen(p)) {
             pts.push_back(*s);
           } else {
@@ -335,6 +380,9 @@ void GameHost::ApplyScript() {
       }
       case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
       case K::Quit: quit_ = true; break;
+      case K::Screen: SetScreenSize(a.screen); break;
+      case K::Stick: deviceStick_ = a.joystick; break;
+      case K::Session: break;  // checked and applied at boot
     }
   }
 }
@@ -394,6 +442,8 @@ void GameHost::Frame(float seconds) {
   engine::Input& input = scene.input();
   input.BeginFrame();
   input.SetPointerBlocked(false);
+  if (recorder_)
+    recorder_->Frame({FrameIndex(), screen_, pointer_, pointerHeld_, deviceStick_, &deviceKeys_});
   ApplyScript();
   if (quit_) return;
   input.SetPointer(pointer_, pointerHeld_);
@@ -415,6 +465,8 @@ void GameHost::Frame(float seconds) {
 
 void GameHost::Shutdown() {
   if (!scene_) return;
+  const bool recordFailed = recorder_ && !recorder_->End(FrameIndex());
+  recorder_.reset();
   bool dumpFailed = false;
   if (dumpFile_.is_open()) {
     dumpFile_ << engine::DumpScene(*scene_).dump(2) << '\n';
@@ -433,6 +485,7 @@ void GameHost::Shutdown() {
   if (eventsFile_.is_open()) eventsFile_.flush();
   std::cout.flush();
   if (dumpFailed) throw std::runtime_error(options_.dumpScene + ": cannot write the scene dump");
+  if (recordFailed) throw std::runtime_error(options_.record + ": cannot write the recording");
 }
 
 }  // namespace app

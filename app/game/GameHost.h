@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game/HostOptions.h"
+#include "app/game/Recorder.h"
 #include "app/game/Script.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -44,6 +45,11 @@ class GameHost {
   /// One frame: the frame's input (script or device), developer keys, the scene's frame, the audio device.
   void Frame(float seconds);
   bool QuitRequested() const { return quit_; }
+  /// The script is a recorded session (it has a session line).
+  bool Replaying() const { return script_ && script_->session(); }
+  /// Frames a headless run plays when --frames is not given: 600, or all of a recorded session (up to its quit
+  /// line; one cut short by a crash, with none, to 600 frames past its last line).
+  long DefaultFrames() const;
   long FrameIndex() const { return long(scene_->time().frame); }
   engine::Scene& scene() { return *scene_; }
   const HostOptions& options() const { return options_; }
@@ -60,6 +66,9 @@ class GameHost {
   /// The game controller's left stick this frame (right and up positive); steers as the on-screen joystick.
   void SetDeviceStick(engine::Vec2 stick) { deviceStick_ = stick; }
   engine::DevCommands& devCommands() { return *devCommands_; }
+  /// Runs a developer command the player gave (the console), recording it in a `--record` run. Returns
+  /// whether the command is known; throws what the command throws.
+  bool RunDevCommand(const std::string& command);
   void SetAudioDevice(std::unique_ptr<engine::AudioDevice> device);
   /// Makes the real sound output (windowed runs); the audio engine it needs exists only inside Boot, so set
   /// this before Boot. If it throws, the run plays on the silent device and one warning says why.
@@ -77,10 +86,10 @@ class GameHost {
  private:
   void ApplyScript();
   void CheckScript() const;
+  void CheckSession() const;
   [[noreturn]] void ScriptFail(const ScriptAction& a, const std::string& what) const;
   void ApplyDesktopControls();
   void Click(const ScriptAction& a);
-  engine::Vec2 ScriptToScreen(engine::Vec2 scriptPixels) const;
   std::optional<engine::Vec2> WorldToScreen(engine::Vec3 world) const;
 
   HostOptions options_;
@@ -100,6 +109,7 @@ class GameHost {
   std::unique_ptr<game::EnemyExport> enemyExport_;
   std::unique_ptr<LiveTuning> tuning_;
   std::optional<Script> script_;
+  std::unique_ptr<InputRecorder> recorder_;
   size_t nextAction_ = 0;
   std::ofstream eventsFile_;
   std::ofstream dumpFile_;  // opened at boot, so a place that cannot be written fails before the run

@@ -27,6 +27,10 @@ struct HostOptions {
   bool createEnemy = false;
   /// Plays this level template (relative to the assets folder) in place of the configured list.
   std::string level;
+  /// Windowed: writes the session's input to this file as a headless script (and plays at a fixed 1/fps).
+  std::string record;
+  /// Windowed: multisample anti-aliasing samples; -1 chooses from the driver (none on a software renderer).
+  int msaa = -1;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -23,11 +24,20 @@ struct LineContext {
   }
 };
 
+constexpr double ReferenceWidth = 540, ReferenceHeight = 960;
+
 // A coordinate must be a finite number; anything else drops the action (with a warning), never the run.
-bool Number(const json& v, float& out) {
+bool Number(const json& v, double& out) {
   if (!v.is_number()) return false;
   double d = v.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > 1e9) return false;
+  out = d;
+  return true;
+}
+
+bool Number(const json& v, float& out) {
+  double d = 0;
+  if (!Number(v, d)) return false;
   out = float(d);
   return true;
 }
@@ -85,7 +95,60 @@ std::string QuoteNonFiniteNumbers(const std::string& line) {
   return out;
 }
 
+ScriptSession ParseSession(const json& j, const LineContext& ctx) {
+  if (!j.is_object()) ctx.Fail("\"session\" must be an object");
+  ScriptSession s;
+  auto flag = [&](const json& v, const std::string& key) {
+    if (!v.is_boolean()) ctx.Fail("session \"" + key + "\" must be true or false");
+    return v.get<bool>();
+  };
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const json& v = it.value();
+    if (key == "fps") {
+      if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000)
+        ctx.Fail("session \"fps\" must be a whole number from 1 to 1000");
+      s.fps = int(v.get<int64_t>());
+    } else if (key == "seed") {
+      if (!v.is_number_unsigned() || v.get<uint64_t>() > UINT32_MAX)
+        ctx.Fail("session \"seed\" must be a 32-bit whole number");
+      s.seed = uint32_t(v.get<uint64_t>());
+    } else if (key == "dev") {
+      s.dev = flag(v, key);
+    } else if (key == "tutorial") {
+      s.tutorial = flag(v, key);
+    } else if (key == "createEnemy") {
+      s.createEnemy = flag(v, key);
+    } else if (key == "level") {
+      if (!v.is_string()) ctx.Fail("session \"level\" must be a text");
+      s.level = v.get<std::string>();
+    } else if (key == "saved") {
+      if (!v.is_string() && !v.is_null()) ctx.Fail("session \"saved\" must be a text or null");
+      s.saved = v.is_null() ? std::optional<std::string>() : v.get<std::string>();
+    } else {
+      ctx.Fail("unknown session field \"" + key + "\"");
+    }
+  }
+  return s;
+}
+
 }  // namespace
+
+engine::Vec2 ScriptToScreen(ScriptPoint p, engine::Vec2 screen) {
+  return {float(p.x * screen.x / ReferenceWidth), float((ReferenceHeight - p.y) * screen.y / ReferenceHeight)};
+}
+
+// Worked in doubles, the way back lands within a few double steps of the float it started from, far closer
+// than the float's own spacing, so the rounding in ScriptToScreen gives that float again.
+ScriptPoint ScreenToScript(engine::Vec2 pixels, engine::Vec2 screen) {
+  return {double(pixels.x) * ReferenceWidth / screen.x, ReferenceHeight - double(pixels.y) * ReferenceHeight / screen.y};
+}
+
+const ScriptAction* Script::session() const {
+  for (const ScriptAction& a : actions_)
+    if (a.kind == ScriptAction::Kind::Session) return &a;
+  return nullptr;
+}
 
 Script Script::Load(const std::string& path, std::vector<std::string>& warnings) {
   std::ifstream in(path);
@@ -101,7 +164,8 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
   std::string raw;
   int lineNo = 0;
   static const char* kinds[] = {"click", "pointer", "drag", "dragWorld", "joystick", "chase", "key", "console",
-                                "timeScale", "quit"};
+                                "timeScale", "quit", "screen", "stick", "session"};
+  bool sessionSeen = false;
   while (std::getline(lines, raw)) {
     ++lineNo;
     LineContext ctx{name, lineNo};
@@ -119,7 +183,9 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
     int found = 0;
     for (const char* k : kinds) found += j.contains(k);
     if (found != 1)
-      ctx.Fail("expected exactly one action (click, pointer, drag, dragWorld, joystick, chase, key, console, timeScale, quit)");
+      ctx.Fail(
+          "expected exactly one action (click, pointer, drag, dragWorld, joystick, chase, key, console, timeScale, "
+          "quit, screen, stick, session)");
     auto warn = [&](const std::string& what) {
       warnings.push_back(name + ":" + std::to_string(lineNo) + ": " + what + "; action ignored");
     };
@@ -140,12 +206,11 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
       a.kind = ScriptAction::Kind::Pointer;
       if (j.contains("down") && !j["down"].is_boolean()) ctx.Fail("\"down\" must be true or false");
       a.down = j.value("down", false);
-      engine::Vec3 p;
-      if (!Point(j["pointer"], 2, p)) {
+      const json& p = j["pointer"];
+      if (!p.is_array() || p.size() != 2 || !Number(p[0], a.point.x) || !Number(p[1], a.point.y)) {
         warn("\"pointer\" needs two finite numbers");
         continue;
       }
-      a.point = {p.x, p.y};
     } else if (j.contains("drag") || j.contains("dragWorld")) {
       bool world = j.contains("dragWorld");
       allowOnly({world ? "dragWorld" : "drag", "frames"});
@@ -170,15 +235,31 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
         warn("the path is empty");
         continue;
       }
-    } else if (j.contains("joystick")) {
-      allowOnly({"joystick"});
-      a.kind = ScriptAction::Kind::Joystick;
+    } else if (j.contains("joystick") || j.contains("stick")) {
+      // The on-screen joystick, or the game controller's stick: both a direction within the unit square.
+      const char* key = j.contains("stick") ? "stick" : "joystick";
+      allowOnly({key});
+      a.kind = j.contains("stick") ? ScriptAction::Kind::Stick : ScriptAction::Kind::Joystick;
       engine::Vec3 p;
-      if (!Point(j["joystick"], 2, p)) {
-        warn("\"joystick\" needs two finite numbers");
+      if (!Point(j[key], 2, p)) {
+        warn(std::string("\"") + key + "\" needs two finite numbers");
         continue;
       }
       a.joystick = {std::clamp(p.x, -1.0f, 1.0f), std::clamp(p.y, -1.0f, 1.0f)};
+    } else if (j.contains("screen")) {
+      allowOnly({"screen"});
+      a.kind = ScriptAction::Kind::Screen;
+      engine::Vec3 p;
+      if (!Point(j["screen"], 2, p) || p.x < 1 || p.y < 1 || p.x > 16384 || p.y > 16384)
+        ctx.Fail("\"screen\" must be [width, height] in pixels, each from 1 to 16384");
+      a.screen = {p.x, p.y};
+    } else if (j.contains("session")) {
+      allowOnly({"session"});
+      if (a.frame != 0) ctx.Fail("\"session\" belongs on frame 0");
+      if (sessionSeen) ctx.Fail("a script has one \"session\"");
+      sessionSeen = true;
+      a.kind = ScriptAction::Kind::Session;
+      a.session = ParseSession(j["session"], ctx);
     } else if (j.contains("chase")) {
       allowOnly({"chase", "throttle"});
       if (j["chase"] != "enemy") ctx.Fail("\"chase\" must be \"enemy\"");

@@ -1,6 +1,7 @@
 // The headless input script: JSON lines, one action per line, each applied on its frame.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,18 +11,45 @@
 
 namespace app {
 
+/// A position in script pixels: the 540x960 reference screen, origin at the top left. Doubles, so that any
+/// pointer a window saw maps back to itself exactly on every screen size.
+struct ScriptPoint {
+  double x = 0, y = 0;
+};
+
+/// Script pixels to the screen's pixels (origin at the bottom left).
+engine::Vec2 ScriptToScreen(ScriptPoint p, engine::Vec2 screen);
+/// The inverse: ScriptToScreen(ScreenToScript(pixels, screen), screen) == pixels for every positive screen.
+ScriptPoint ScreenToScript(engine::Vec2 pixels, engine::Vec2 screen);
+
+/// What a recorded session was run with, so that its replay can refuse options that would play it
+/// differently. Members left out are not checked.
+struct ScriptSession {
+  std::optional<int> fps;
+  std::optional<uint32_t> seed;
+  std::optional<bool> dev, tutorial, createEnemy;
+  std::optional<std::string> level;
+  /// The saved progress the session started from; nothing inside means a first run. When given, the replay
+  /// plays on that record in memory and neither reads nor writes the data folder's progress.
+  std::optional<std::optional<std::string>> saved;
+};
+
 struct ScriptAction {
-  enum class Kind { Click, Pointer, Drag, DragWorld, Joystick, Chase, Key, Console, TimeScale, Quit } kind;
+  enum class Kind {
+    Click, Pointer, Drag, DragWorld, Joystick, Chase, Key, Console, TimeScale, Quit, Screen, Stick, Session
+  } kind;
   long frame = 0;
   int line = 0;
   std::string name;                 // click, key, console
-  engine::Vec2 point{};             // pointer (script pixels, origin top left)
+  ScriptPoint point{};              // pointer
   bool down = false;                // pointer, key
   bool keyTap = false;              // key without "down": press on this frame, release on the next
   std::vector<engine::Vec3> path;   // drag (z unused) and dragWorld
   int frames = 1;                   // drag duration
-  engine::Vec2 joystick{};          // joystick; chase: y is the throttle
+  engine::Vec2 joystick{};          // joystick, stick; chase: y is the throttle
   float timeScale = 1;
+  engine::Vec2 screen{};            // screen: drawable pixels
+  ScriptSession session;
 };
 
 /// Parses and validates a whole script up front, so a bad line stops the run before it starts.
@@ -32,6 +60,8 @@ class Script {
   static Script Parse(const std::string& text, const std::string& name, std::vector<std::string>& warnings);
   /// Actions in frame order (stable for the same frame).
   const std::vector<ScriptAction>& actions() const { return actions_; }
+  /// The session line of a recording, if the script has one.
+  const ScriptAction* session() const;
 
  private:
   std::vector<ScriptAction> actions_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -43,7 +44,7 @@ engine::Vec2 ToVec(engine::PixelSize s) { return {float(s.width), float(s.height
 
 }  // namespace
 
-int RunWindowed(GameHost& host) {
+int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEvents) {
   const HostOptions& o = host.options();
   long screenshotFrame = o.screenshotFrame;
   if (!o.screenshot.empty() && screenshotFrame < 0) {
@@ -60,11 +61,15 @@ int RunWindowed(GameHost& host) {
     return 2;
   }
   const bool scripted = !o.script.empty();
+  // A recording is replayed headless at 1/fps per frame, so the session it records plays at that step too: the
+  // limiter still paces it to the clock, and a machine too slow for the rate plays slower, never differently.
+  const bool fixedStep = scripted || !o.record.empty();
 
   engine::WindowSettings ws;
   ws.width = o.width;
   ws.height = o.height;
   ws.fullscreen = o.fullscreen;
+  ws.msaaSamples = o.msaa;
   std::unique_ptr<engine::Window> window = engine::Window::Create(ws);
 
   host.SetScreenSize(ToVec(window->DrawableSize()));
@@ -107,6 +112,7 @@ int RunWindowed(GameHost& host) {
   PrintWarnings(host, sceneRenderer);
 
   for (long played = 0; o.frames < 0 || played < o.frames; ++played) {
+    if (beforeEvents) beforeEvents(host);
     window->PollEvents(device);
     if (device.quitRequested || device.KeyWentDown("Escape")) {
       // Gone from the screen the moment it is asked; the teardown (sound output, store) may take longer.
@@ -128,7 +134,7 @@ int RunWindowed(GameHost& host) {
       for (const std::string& command : console->TakeRequests()) {
         // A developer command that cannot do its job says why and the game plays on.
         try {
-          host.devCommands().Run(command);
+          host.RunDevCommand(command);
         } catch (const game::ExportError& e) {
           std::cerr << "inkderby: " << e.what() << '\n';
         }
@@ -140,7 +146,7 @@ int RunWindowed(GameHost& host) {
     }
 
     const long frame = host.FrameIndex();
-    host.Frame(scripted ? fixedSeconds : std::clamp(seconds, 0.0f, MaxFrameSeconds));
+    host.Frame(fixedStep ? fixedSeconds : std::clamp(seconds, 0.0f, MaxFrameSeconds));
     PrintWarnings(host, sceneRenderer);
     if (host.QuitRequested()) break;
 
@@ -172,7 +178,9 @@ int RunWindowed(GameHost& host) {
   if (!o.screenshot.empty() && !shotTaken)
     std::cerr << "inkderby: warning: the run ended before frame " << screenshotFrame << "; " << o.screenshot
               << " was not written\n";
+  const long played = host.FrameIndex();
   host.Shutdown();
+  if (!o.record.empty()) std::cerr << "inkderby: recorded " << played << " frames in " << o.record << '\n';
   return 0;
 }
 

@@ -1,11 +1,15 @@
 // The windowed host loop: the same game in an SDL window with the OpenGL renderer and the audio device.
 #pragma once
 
+#include <functional>
+
 namespace app {
 
 class GameHost;
 
 /// Boots the host, opens the window and plays until the window closes; returns the exit code.
-int RunWindowed(GameHost& host);
+/// `beforeEvents`, if set, runs at the start of every frame before the window reads the device's events
+/// (tests queue device events there).
+int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEvents = {});
 
 }  // namespace app

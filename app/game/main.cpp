@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   app::HostOptions o;
   CLI::App cli{"Ink Derby: draw a vehicle, then drive it into the enemy."};
   cli.add_flag("--headless", o.headless, "Run with no window and no audio device, at a fixed frame time");
-  cli.add_option("--frames", o.frames, "Frames to run (headless default 600)")->check(CLI::Range(0L, 100000000L));
+  cli.add_option("--frames", o.frames, "Frames to run (headless default 600, or all of a recorded session)")
+      ->check(CLI::Range(0L, 100000000L));
   cli.add_option("--fps", o.fps, "Frames per second (headless frame time 1/fps; windowed cap)")->check(CLI::Range(1, 1000));
   cli.add_option("--script", o.script, "Input script (JSON lines)")->check(CLI::ExistingFile);
   cli.add_option("--events", o.events, "Event log file (JSON lines), or - for standard output");
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--create-enemy", o.createEnemy,
                "Authoring: the drawn vehicle becomes an enemy when play starts; ExportEnemy NAME saves it");
   cli.add_option("--level", o.level, "Play this level template (relative to the assets folder) instead of the list");
+  cli.add_option("--record", o.record,
+                 "Windowed: write the session's input to FILE as a headless script (plays at a fixed 1/fps)");
+  cli.add_option("--msaa", o.msaa, "Windowed: multisample anti-aliasing samples (default: 4, none on a software renderer)")
+      ->check(CLI::Range(0, 16));
   cli.add_flag("--timing", o.timing, "Headless: print frames, game seconds, wall seconds and the real-time factor");
   cli.footer(
       "Playing: the mouse or a finger draws and presses; arrow keys or a game controller's left stick drive;\n"
@@ -50,6 +55,8 @@ int main(int argc, char** argv) {
       o.width = w;
       o.height = h;
     }
+    if (!o.record.empty() && (o.headless || !o.script.empty()))
+      throw CLI::ValidationError("--record", "records a window's device input; it takes no --headless or --script");
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
@@ -61,7 +68,7 @@ int main(int argc, char** argv) {
     host.Boot();
     for (const auto& w : host.warnings()) std::cerr << "inkderby: warning: " << w << '\n';
     host.warnings().clear();
-    const long frames = o.frames >= 0 ? o.frames : 600;
+    const long frames = o.frames >= 0 ? o.frames : host.DefaultFrames();
     const float dt = 1.0f / float(o.fps);
     auto start = std::chrono::steady_clock::now();
     long played = 0;

@@ -98,7 +98,7 @@ float DecodeSample(const std::byte* p, const WavFormat& f) {
     case 8:  // 8-bit WAV is unsigned with 128 as silence.
       return (static_cast<float>(std::to_integer<int>(p[0])) - 128.0f) / 128.0f;
     case 16:
-      return static_cast<float>(static_cast<std::int16_t>(ReadU16(p))) / 32768.0f;
+      return static_cast<float>(static_cast<std::int16_t>(ReadU16(p))) * AudioClip::Pcm16Scale;
     case 24: {
       std::uint32_t u = std::to_integer<std::uint32_t>(p[0]) | std::to_integer<std::uint32_t>(p[1]) << 8 |
                         std::to_integer<std::uint32_t>(p[2]) << 16;
@@ -120,7 +120,26 @@ float DecodeSample(const std::byte* p, const WavFormat& f) {
 }  // namespace
 
 AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string name)
-    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {
+    : floats_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {
+  Check(floats_.size());
+  for (std::size_t i = 0; i < floats_.size(); ++i) {
+    if (!std::isfinite(floats_[i])) {
+      throw AudioError(name_, "sample " + std::to_string(i) + " is not a finite number");
+    }
+  }
+}
+
+AudioClip::AudioClip(Empty, int channels, int sampleRate, std::string name)
+    : channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
+
+AudioClip AudioClip::FromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate, std::string name) {
+  AudioClip clip(Empty{}, channels, sampleRate, std::move(name));
+  clip.Check(samples.size());
+  clip.pcm16_ = std::move(samples);
+  return clip;
+}
+
+void AudioClip::Check(std::size_t samples) const {
   if (channels_ != 1 && channels_ != 2) {
     throw AudioError(name_, std::to_string(channels_) + " channels; only mono and stereo are supported");
   }
@@ -128,14 +147,9 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, s
     throw AudioError(name_, "sample rate " + std::to_string(sampleRate_) + " Hz is out of range " +
                                 std::to_string(MinSampleRate) + ".." + std::to_string(MaxSampleRate));
   }
-  if (samples_.size() % static_cast<std::size_t>(channels_) != 0) {
-    throw AudioError(name_, std::to_string(samples_.size()) + " samples is not a whole number of " +
+  if (samples % static_cast<std::size_t>(channels_) != 0) {
+    throw AudioError(name_, std::to_string(samples) + " samples is not a whole number of " +
                                 std::to_string(channels_) + "-channel frames");
-  }
-  for (std::size_t i = 0; i < samples_.size(); ++i) {
-    if (!std::isfinite(samples_[i])) {
-      throw AudioError(name_, "sample " + std::to_string(i) + " is not a finite number");
-    }
   }
 }
 
@@ -193,6 +207,11 @@ AudioClip AudioClip::ParseWav(std::span<const std::byte> bytes, const std::strin
   }
 
   std::size_t bytesPerSample = static_cast<std::size_t>(format->bits / 8);
+  if (format->bits == 16) {
+    std::vector<std::int16_t> pcm(data->size() / 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(ReadU16(&(*data)[i * 2]));
+    return FromPcm16(std::move(pcm), format->channels, format->sampleRate, name);
+  }
   std::vector<float> samples(data->size() / bytesPerSample);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     samples[i] = DecodeSample(&(*data)[i * bytesPerSample], *format);

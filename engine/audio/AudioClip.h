@@ -1,4 +1,4 @@
-// Decoded sound: float PCM samples with their channel count and rate, loaded from WAV files.
+// Decoded sound: PCM samples with their channel count and rate, loaded from WAV files.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,8 @@
 
 namespace engine {
 
-/// An immutable sound: interleaved float samples in -1..1, mono or stereo, at some sample rate. Clips are
+/// An immutable sound: interleaved samples in -1..1, mono or stereo, at some sample rate. 16-bit files stay
+/// 16-bit in memory (half the size of floats, and no less exact); every other kind is kept as floats. Clips are
 /// shared between sources as `std::shared_ptr<const AudioClip>`; nothing changes one after it is built, so
 /// the mixing thread may read it without a lock.
 class AudioClip {
@@ -19,6 +20,9 @@ class AudioClip {
   /// the rate is outside 1000..384000 Hz, the sample count is not a whole number of frames, or a sample is
   /// not finite.
   AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string name = "clip");
+  /// The same from 16-bit samples (each read as value / 32768).
+  static AudioClip FromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate,
+                             std::string name = "clip");
 
   /// Reads a RIFF/WAVE file: integer PCM of 8, 16, 24 or 32 bits, or 32-bit float, mono or stereo (plain or
   /// extensible format header). Throws `AudioError` naming the file and what is wrong with it.
@@ -35,18 +39,29 @@ class AudioClip {
   int Channels() const { return channels_; }
   int SampleRate() const { return sampleRate_; }
   /// Number of frames (one sample per channel each).
-  std::int64_t FrameCount() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
+  std::int64_t FrameCount() const {
+    return static_cast<std::int64_t>(floats_.size() + pcm16_.size()) / channels_;
+  }
   /// Length in seconds.
   double Length() const { return static_cast<double>(FrameCount()) / sampleRate_; }
-  /// Interleaved samples, `FrameCount() * Channels()` of them.
-  const std::vector<float>& Samples() const { return samples_; }
+  /// The interleaved samples, `FrameCount() * Channels()` of them, as kept: floats, or 16-bit values (the
+  /// other span is empty).
+  std::span<const float> Floats() const { return floats_; }
+  std::span<const std::int16_t> Pcm16() const { return pcm16_; }
   /// One sample; `frame` must be below `FrameCount()` and `channel` below `Channels()`.
   float Sample(std::int64_t frame, int channel) const {
-    return samples_[static_cast<std::size_t>(frame * channels_ + channel)];
+    auto i = static_cast<std::size_t>(frame * channels_ + channel);
+    return pcm16_.empty() ? floats_[i] : static_cast<float>(pcm16_[i]) * Pcm16Scale;
   }
+  static constexpr float Pcm16Scale = 1.0f / 32768;
 
  private:
-  std::vector<float> samples_;
+  struct Empty {};
+  AudioClip(Empty, int channels, int sampleRate, std::string name);
+  void Check(std::size_t samples) const;
+
+  std::vector<float> floats_;
+  std::vector<std::int16_t> pcm16_;
   int channels_;
   int sampleRate_;
   std::string name_;

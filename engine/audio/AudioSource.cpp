@@ -111,40 +111,46 @@ void AudioSource::MixInto(float* bus, int frames) {
   if (!playing_ || !playback_) return;
   const AudioClip& clip = *playback_;
   const std::int64_t length = clip.FrameCount();
-  const float* samples = clip.Samples().data();
   const bool stereo = clip.Channels() == 2;
   const float v = volume_;
-  int written = 0;
-  while (written < frames) {
-    if (position_ >= length) {
-      if (!loop_ || length == 0) {
-        // A one-shot ends here; it reads as stopped and rewound, ready to play again.
-        playing_ = false;
+  // Samples as the clip keeps them, each scaled to -1..1 on the way into the bus.
+  auto mix = [&](const auto* samples, float scale) {
+    const float gain = v * scale;
+    int written = 0;
+    while (written < frames) {
+      if (position_ >= length) {
+        if (!loop_ || length == 0) {
+          // A one-shot ends here; it reads as stopped and rewound, ready to play again.
+          playing_ = false;
+          position_ = 0;
+          return;
+        }
         position_ = 0;
-        return;
       }
-      position_ = 0;
+      // Copy the run up to the clip's end (or the block's end) in one tight loop.
+      int run = static_cast<int>(std::min<std::int64_t>(frames - written, length - position_));
+      float* out = bus + static_cast<std::ptrdiff_t>(written) * 2;
+      if (stereo) {
+        const auto* in = samples + position_ * 2;
+        for (int i = 0; i < run; ++i) {
+          out[2 * i] += static_cast<float>(in[2 * i]) * gain;
+          out[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * gain;
+        }
+      } else {
+        const auto* in = samples + position_;
+        for (int i = 0; i < run; ++i) {
+          float s = static_cast<float>(in[i]) * gain;
+          out[2 * i] += s;
+          out[2 * i + 1] += s;
+        }
+      }
+      written += run;
+      position_ += run;
     }
-    // Copy the run up to the clip's end (or the block's end) in one tight loop.
-    int run = static_cast<int>(std::min<std::int64_t>(frames - written, length - position_));
-    float* out = bus + static_cast<std::ptrdiff_t>(written) * 2;
-    if (stereo) {
-      const float* in = samples + position_ * 2;
-      for (int i = 0; i < run; ++i) {
-        out[2 * i] += in[2 * i] * v;
-        out[2 * i + 1] += in[2 * i + 1] * v;
-      }
-    } else {
-      const float* in = samples + position_;
-      for (int i = 0; i < run; ++i) {
-        float s = in[i] * v;
-        out[2 * i] += s;
-        out[2 * i + 1] += s;
-      }
-    }
-    written += run;
-    position_ += run;
-  }
+  };
+  if (clip.Pcm16().empty()) mix(clip.Floats().data(), 1.0f);
+  else mix(clip.Pcm16().data(), AudioClip::Pcm16Scale);
+  if (!playing_) return;
   // A one-shot that ends exactly on the block's last frame is over now, not one block later.
   if (!loop_ && position_ >= length) {
     playing_ = false;

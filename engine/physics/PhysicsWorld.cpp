@@ -171,7 +171,7 @@ struct PhysicsWorld::Impl {
   };
 
   PhysicsSettings settings;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -184,6 +184,16 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> events;
   std::vector<MovedBody> moved;
   std::vector<std::pair<btVector3, btVector3>> velocitiesBefore;  // by body slot, linear and angular
+
+  // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms (4.4 MB, allocated
+  // whole); the busiest fight (bench_fight) peaks at 272 of each, a level at about 100. Past the pool Bullet
+  // takes them from the heap, so a bigger scene only allocates more.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
 
   explicit Impl(const PhysicsSettings& s) : settings(s) {
     world.setGravity(ToBt(settings.gravity));

@@ -17,7 +17,12 @@ std::runtime_error Failure(const std::string& what) {
   return std::runtime_error("Window: " + what + " (SDL: " + SDL_GetError() + ")");
 }
 
-void SetContextAttributes(int msaaSamples) {
+// Anti-aliasing on a hardware renderer that the settings leave to us.
+constexpr int DefaultHardwareMsaa = 4;
+
+}  // namespace
+
+void RequestGameFramebuffer(int msaaSamples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -32,7 +37,45 @@ void SetContextAttributes(int msaaSamples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples > 0 ? msaaSamples : 0);
 }
 
-}  // namespace
+bool IsSoftwareRenderer(const std::string& rendererName) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer", "GDI Generic"})
+    if (rendererName.find(name) != std::string::npos) return true;
+  return false;
+}
+
+bool Window::Open(const std::string& title, int x, int y, int width, int height, unsigned flags, int samples) {
+  RequestGameFramebuffer(samples);
+  SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+  if (!sdlWindow) return false;
+  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+  if (!context) {
+    SDL_DestroyWindow(sdlWindow);
+    return false;
+  }
+  _window = sdlWindow;
+  _context = context;
+  int buffers = 0, got = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+  _msaaSamples = buffers > 0 ? got : 0;
+  return true;
+}
+
+void Window::Close() {
+  if (_context) SDL_GL_DeleteContext(_context);
+  if (_window) SDL_DestroyWindow(AsSdl(_window));
+  _context = nullptr;
+  _window = nullptr;
+}
+
+std::string Window::RendererName() const {
+  // Asked through SDL, so the platform layer needs no GL loader of its own.
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned GlRenderer = 0x1F01;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(GlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   if (settings.width <= 0 || settings.height <= 0) {
@@ -69,39 +112,28 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
-  // Multisampling is a nicety: some drivers refuse the visual or the context, so try again without it.
-  for (int samples : {settings.msaaSamples, 0}) {
-    if (samples < 0) continue;
-    SetContextAttributes(samples);
-    SDL_Window* sdlWindow = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
-    if (!sdlWindow) {
-      if (samples == 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw Failure("cannot open a " + std::to_string(settings.width) + "x" +
-                      std::to_string(settings.height) + " OpenGL window");
-      }
-      continue;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
-    if (!context) {
-      SDL_DestroyWindow(sdlWindow);
-      if (samples == 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw Failure("cannot create an OpenGL 3.3 core context");
-      }
-      continue;
-    }
-    window->_window = sdlWindow;
-    window->_context = context;
-    int buffers = 0, got = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
-    window->_msaaSamples = buffers > 0 ? got : 0;
-    break;
-  }
+  // Multisampling is a nicety: some drivers refuse the visual or the context, so try again without it. Left to
+  // us, it is chosen by the driver, which is known only once a context exists: the window opens hidden
+  // without it, and a hardware renderer gets a multisampled one in its place.
+  const bool choose = settings.msaaSamples < 0;
+  const Uint32 firstFlags = choose ? (flags & ~Uint32(SDL_WINDOW_SHOWN)) | SDL_WINDOW_HIDDEN : flags;
+  for (int samples : {choose ? 0 : settings.msaaSamples, 0})
+    if (window->Open(settings.title, x, y, width, height, firstFlags, samples)) break;
   if (!window->_window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw Failure("cannot create an OpenGL 3.3 core context");
+    throw Failure("cannot open a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                  " OpenGL 3.3 core window");
+  }
+  if (choose && !IsSoftwareRenderer(window->RendererName())) {
+    window->Close();
+    for (int samples : {DefaultHardwareMsaa, 0})
+      if (window->Open(settings.title, x, y, width, height, flags, samples)) break;
+    if (!window->_window) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw Failure("cannot open the OpenGL 3.3 core window again");
+    }
+  } else if (choose && !settings.hidden) {
+    SDL_ShowWindow(AsSdl(window->_window));
   }
   SDL_GL_MakeCurrent(AsSdl(window->_window), window->_context);
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
@@ -111,8 +143,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
 Window::~Window() {
   if (_controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
   if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  if (_context) SDL_GL_DeleteContext(_context);
-  if (_window) SDL_DestroyWindow(AsSdl(_window));
+  Close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

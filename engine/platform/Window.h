@@ -24,11 +24,21 @@ struct WindowSettings {
   /// Not shown on screen (tests and benchmarks); the GL context works the same.
   bool hidden = false;
   /// Multisample anti-aliasing samples; 0 for none. If the driver refuses, the window opens without it.
-  int msaaSamples = 4;
+  /// Negative: chosen from the driver, 4 on a hardware renderer and none on a software one, where it costs
+  /// tens of megabytes and doubles the frame time.
+  int msaaSamples = -1;
   /// Ask the driver to sync swaps to the display. Off by default: FrameLimiter paces every machine the same
   /// way (Mesa under Xvfb ignores the request anyway), and both at once would wait twice per frame.
   bool vsync = false;
 };
+
+/// Asks SDL for the game's GL context and framebuffer (3.3 core, RGBA8, 24-bit depth, double-buffered, with
+/// `msaaSamples` samples, 0 for none) for the next window made; Window::Create calls it, and so does the bare
+/// window that the game's memory is measured against, so both ask for the same.
+void RequestGameFramebuffer(int msaaSamples);
+
+/// Whether a GL renderer of this name draws on the CPU (Mesa's llvmpipe and softpipe, and the like).
+bool IsSoftwareRenderer(const std::string& rendererName);
 
 /// Drawable (framebuffer) size in pixels.
 struct PixelSize {
@@ -59,6 +69,8 @@ class Window {
   float Aspect() const;
   /// Multisample samples the context really got (0 when the driver refused them).
   int MsaaSamples() const { return _msaaSamples; }
+  /// The GL renderer's name as the driver gives it ("llvmpipe (LLVM 15.0.6, 256 bits)").
+  std::string RendererName() const;
   void SetTitle(const std::string& title);
   /// Takes the window off the screen at once (quitting: what is left to tear down need not be watched).
   void Hide();
@@ -74,6 +86,9 @@ class Window {
 
  private:
   Window() = default;
+  // Opens the SDL window and its context with `samples` (SDL window flags); false when either is refused.
+  bool Open(const std::string& title, int x, int y, int width, int height, unsigned flags, int samples);
+  void Close();
 
   void* _window = nullptr;
   void* _context = nullptr;

@@ -25,6 +25,8 @@ constexpr Range CharacterSet[] = {
 };
 constexpr int MinAtlasSize = 6;
 constexpr int MaxAtlasSize = 128;
+// Up to this height every whole pixel size gets its own atlas, so small text stays crisp.
+constexpr int ExactAtlasSizes = 32;
 
 }  // namespace
 
@@ -161,12 +163,31 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
 Font::~Font() = default;
 
 int Font::AtlasSizeFor(float pixelHeight) {
-  return std::clamp(static_cast<int>(std::lround(pixelHeight)), MinAtlasSize, MaxAtlasSize);
+  int size = std::clamp(static_cast<int>(std::lround(pixelHeight)), MinAtlasSize, MaxAtlasSize);
+  const bool whole = std::fabs(pixelHeight - std::round(pixelHeight)) < 1e-3f;
+  if (size <= ExactAtlasSizes || whole) return size;
+  // A height between whole pixels is drawn scaled (never snapped crisp) whatever the atlas; larger ones come
+  // from a ladder of sizes an eighth apart, drawn down to the height asked. A label whose size is animated (a
+  // pulsing button) would otherwise bake, and keep, a 1024x512 atlas per whole pixel it passes.
+  int step = ExactAtlasSizes;
+  while (step < size) step = std::min(MaxAtlasSize, step + (step + 7) / 8);
+  return step;
 }
 
-const FontAtlas& Font::Atlas(int pixelSize) { return Bake(pixelSize).atlas; }
+const FontAtlas& Font::Atlas(int pixelSize) {
+  Baked& baked = Bake(pixelSize, true);
+  if (!baked.atlas.coverage.empty()) return baked.atlas;
+  // Packing is deterministic: baked again, the bitmap matches the glyph places already handed out.
+  _baked.erase(baked.atlas.pixelSize);
+  return Bake(pixelSize, true).atlas;
+}
 
-Font::Baked& Font::Bake(int pixelSize) {
+void Font::ReleaseCoverage(int pixelSize) {
+  auto found = _baked.find(std::clamp(pixelSize, MinAtlasSize, MaxAtlasSize));
+  if (found != _baked.end()) std::vector<std::uint8_t>().swap(found->second->atlas.coverage);
+}
+
+Font::Baked& Font::Bake(int pixelSize, bool withCoverage) {
   pixelSize = std::clamp(pixelSize, MinAtlasSize, MaxAtlasSize);
   auto found = _baked.find(pixelSize);
   if (found != _baked.end()) return *found->second;
@@ -217,6 +238,8 @@ Font::Baked& Font::Bake(int pixelSize) {
       baked->glyphs.emplace(cp, chars[i][static_cast<std::size_t>(k)]);
     }
   }
+  // Measuring needs only the glyph places; the bitmap waits until something draws at this size.
+  if (!withCoverage) std::vector<std::uint8_t>().swap(atlas.coverage);
   return *_baked.emplace(pixelSize, std::move(baked)).first->second;
 }
 
@@ -233,7 +256,7 @@ TextMetrics Font::Run(std::string_view utf8, float pixelHeight, float x, float y
   TextMetrics m;
   if (pixelHeight <= 0) return m;
   int size = AtlasSizeFor(pixelHeight);
-  Baked& b = Bake(size);
+  Baked& b = Bake(size, false);
   float k = pixelHeight / static_cast<float>(size);
   bool snap = std::fabs(k - 1.0f) < 1e-4f;
   m.ascent = b.ascent * k;

@@ -50,11 +50,15 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  /// The atlas pixel size used for text drawn `pixelHeight` tall: the rounded height, capped so atlases stay
-  /// small (larger text is scaled up from the cap).
+  /// The atlas pixel size used for text drawn `pixelHeight` tall: the rounded height for whole heights and up
+  /// to 32 px; other heights above that take the next of a few sizes an eighth apart (drawn scaled down).
+  /// Capped at 128 (larger text is scaled up).
   static int AtlasSizeFor(float pixelHeight);
-  /// The atlas for a pixel size from AtlasSizeFor, baked on first use.
+  /// The atlas for a pixel size from AtlasSizeFor, baked on first use (and again after ReleaseCoverage).
   const FontAtlas& Atlas(int pixelSize);
+  /// Frees an atlas's bitmap once it has been copied elsewhere (the renderer's texture); the glyph places,
+  /// which measuring and layout use, stay.
+  void ReleaseCoverage(int pixelSize);
 
   /// Size of `utf8` drawn `pixelHeight` tall; lines split at '\n'. Same numbers as Layout.
   TextMetrics Measure(std::string_view utf8, float pixelHeight);
@@ -67,7 +71,7 @@ class Font {
  private:
   struct Baked;
   Font() = default;
-  Baked& Bake(int pixelSize);
+  Baked& Bake(int pixelSize, bool withCoverage);
   TextMetrics Run(std::string_view utf8, float pixelHeight, float x, float y, UiText::Align align,
                   std::vector<GlyphQuad>* out);
 

@@ -33,7 +33,10 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
   config_ = std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
   // Every level now, before anything is played or saved: a broken one met only when reached would come right
   // after its predecessor's win was stored, and so fail every later start.
-  for (const engine::TemplateRef& level : config_->LevelPrefabs) LevelCreator::CheckLevel(scene(), level);
+  // Read through a library of their own, so that the parsed files of the levels not being played (some
+  // megabytes of JSON) go when the check is done.
+  const engine::TemplateLibrary checking(library.root());
+  for (const engine::TemplateRef& level : config_->LevelPrefabs) LevelCreator::CheckLevel(scene(), level, &checking);
   BindBasis();
   InjectScene();
 }

@@ -53,6 +53,10 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
 {"frame":100,"click":"launchRocket"})";
   std::ofstream(dir_ / "lateconsole.jsonl") << R"({"frame":100,"console":"GoToNextLevel"}
 {"frame":100,"console":"WarpDrive"})";
+  // A recording says what it was played with; a replay with other options would play something else.
+  std::ofstream(dir_ / "recorded.jsonl") << R"({"frame":0,"session":{"fps":60,"seed":7,"dev":true,"saved":null}}
+{"frame":0,"screen":[300,500]})";
+  std::ofstream(dir_ / "latesession.jsonl") << R"({"frame":3,"session":{"seed":1}})";
   struct Case {
     std::string args;
     int code;
@@ -73,6 +77,11 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
       {base + "--dump-scene " + (dir_ / "missing" / "scene.json").string(), 1, "scene.json: cannot write the scene dump"},
       {base + "--dump-scene /dev/full", 1, "/dev/full: cannot write the scene dump"},
       {"--resolution 12by7 --headless", 2, "--resolution"},
+      {base + "--script " + (dir_ / "recorded.jsonl").string(), 2,
+       "recorded.jsonl:1: the recorded session played with --seed 7, --dev; replay it with the same options"},
+      {base + "--seed 7 --dev --script " + (dir_ / "recorded.jsonl").string(), 0, ""},
+      {base + "--script " + (dir_ / "latesession.jsonl").string(), 2, "latesession.jsonl:1: \"session\" belongs on frame 0"},
+      {base + "--record " + (dir_ / "r.jsonl").string(), 2, "--record"},
   };
   for (const Case& c : cases) {
     Outcome o = Exec(c.args, dir_);

@@ -35,8 +35,11 @@ TEST(ShippedSounds, AreSmallMixRateFilesOfTheRightLength) {
     EXPECT_EQ(clip.SampleRate(), engine::AudioEngine::SampleRate);  // played as is, never resampled
     EXPECT_GE(clip.Length(), c.minSeconds);
     EXPECT_LE(clip.Length(), c.maxSeconds);
+    EXPECT_EQ(clip.Pcm16().size(), std::size_t(clip.FrameCount() * clip.Channels()))
+        << "kept as the file's 16 bits, not as floats twice the size";
     float peak = 0;
-    for (float s : clip.Samples()) peak = std::max(peak, std::fabs(s));
+    for (std::int64_t i = 0; i < clip.FrameCount(); ++i)
+      for (int ch = 0; ch < clip.Channels(); ++ch) peak = std::max(peak, std::fabs(clip.Sample(i, ch)));
     EXPECT_GT(peak, 0.3f);   // clearly audible
     EXPECT_LT(peak, 0.99f);  // and never clipped
   }

@@ -203,3 +203,28 @@ TEST(WindowSettingsTest, RejectsNonsenseSizes) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(WindowTest, MultisamplingLeftToTheWindowFollowsTheDriverAndAskedForIsHonoured) {
+  // The fixture's window chose for itself: none on a software renderer, some on a card.
+  const std::string renderer = window->RendererName();
+  ASSERT_FALSE(renderer.empty());
+  if (IsSoftwareRenderer(renderer)) EXPECT_EQ(window->MsaaSamples(), 0) << renderer;
+  else EXPECT_GT(window->MsaaSamples(), 0) << renderer;
+  window.reset();
+
+  WindowSettings settings;
+  settings.hidden = true;
+  for (int asked : {0, 4}) {
+    settings.msaaSamples = asked;
+    auto w = Window::Create(settings);
+    // Drivers may refuse multisampling (the window then opens without it), never give it unasked.
+    if (asked == 0) EXPECT_EQ(w->MsaaSamples(), 0);
+    else EXPECT_TRUE(w->MsaaSamples() == 0 || w->MsaaSamples() >= asked) << w->MsaaSamples();
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace engine {
@@ -105,6 +106,19 @@ TEST_F(FontTest, AtlasesAreBakedPerSizeWithinLimits) {
   EXPECT_EQ(Font::AtlasSizeFor(24.4f), 24);
   EXPECT_EQ(Font::AtlasSizeFor(1), 6);
   EXPECT_EQ(Font::AtlasSizeFor(500), 128);
+  // Above 32 px, heights between whole pixels (text being scaled) share a few sizes, each at least the
+  // height asked; whole heights keep their own, drawn crisp.
+  std::set<int> large;
+  for (int n = 33; n < 128; ++n)
+    for (float f : {0.3f, 0.7f}) {
+      float h = float(n) + f;
+      int size = Font::AtlasSizeFor(h);
+      EXPECT_GE(size, std::lround(h)) << h;
+      EXPECT_LE(size, std::lround(h) * 9 / 8 + 1) << h;
+      large.insert(size);
+      EXPECT_EQ(Font::AtlasSizeFor(float(n)), n);
+    }
+  EXPECT_LE(large.size(), 12u);
   const FontAtlas& atlas = font->Atlas(24);
   EXPECT_EQ(atlas.pixelSize, 24);
   EXPECT_EQ(atlas.coverage.size(),
@@ -112,6 +126,22 @@ TEST_F(FontTest, AtlasesAreBakedPerSizeWithinLimits) {
   EXPECT_EQ(&font->Atlas(24), &atlas);  // cached
   // Text larger than the biggest atlas is scaled up from it, keeping proportions.
   EXPECT_NEAR(font->Measure("Wide", 256).width / font->Measure("Wide", 128).width, 2.0f, 0.02f);
+}
+
+TEST_F(FontTest, AReleasedBitmapIsBakedAgainTheSameAndLayoutNeverNeedsIt) {
+  // Laid out first: the glyph places exist before any bitmap, and the bitmap baked later matches them.
+  UiText text;
+  text.text = "Level 12";
+  text.pixelHeight = 30;
+  std::vector<GlyphQuad> before, after;
+  font->Layout(text, before);
+  const std::vector<std::uint8_t> first = font->Atlas(30).coverage;
+  font->ReleaseCoverage(30);
+  font->Layout(text, after);
+  ASSERT_EQ(before.size(), after.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].u0, after[i].u0) << i;
+  EXPECT_FALSE(first.empty());
+  EXPECT_TRUE(font->Atlas(30).coverage == first);
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
