@@ -224,4 +224,40 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
   return s;
 }
 
+std::string ToScriptLine(const ScriptAction& a) {
+  nlohmann::ordered_json j;
+  j["frame"] = a.frame;
+  auto points = [&](bool world) {
+    json list = json::array();
+    for (const engine::Vec3& p : a.path) list.push_back(world ? json{p.x, p.y, p.z} : json{p.x, p.y});
+    return list;
+  };
+  using K = ScriptAction::Kind;
+  switch (a.kind) {
+    case K::Click: j["click"] = a.name; break;
+    case K::Pointer:
+      j["pointer"] = {a.point.x, a.point.y};
+      j["down"] = a.down;
+      break;
+    case K::Drag:
+    case K::DragWorld:
+      j[a.kind == K::Drag ? "drag" : "dragWorld"] = points(a.kind == K::DragWorld);
+      j["frames"] = a.frames;
+      break;
+    case K::Joystick: j["joystick"] = {a.joystick.x, a.joystick.y}; break;
+    case K::Chase:
+      j["chase"] = "enemy";
+      j["throttle"] = a.joystick.y;
+      break;
+    case K::Key:
+      j["key"] = a.name;
+      if (!a.keyTap) j["down"] = a.down;
+      break;
+    case K::Console: j["console"] = a.name; break;
+    case K::TimeScale: j["timeScale"] = a.timeScale; break;
+    case K::Quit: j["quit"] = true; break;
+  }
+  return j.dump();
+}
+
 }  // namespace app
