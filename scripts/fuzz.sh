@@ -20,9 +20,10 @@ if ((build)); then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "${FUZZ_JOBS:-$(nproc)}" >/dev/null
 fi
+# The inputs of past findings (fuzz/regressions/NAME, named by what they show) run first in every pass.
 declare -A seeds=(
   [save]="fuzz/seeds/save"
-  [template]="assets/levels assets/enemies assets/templates"
+  [template]="assets/levels assets/enemies assets/templates fuzz/regressions/template"
   [script]="tests/scenario/levels tools/enemies"
 )
 status=0

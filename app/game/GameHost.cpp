@@ -291,9 +291,11 @@ void GameHost::Apply(const ScriptAction& a) {
       std::vector<float> along{0};
       for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + (pts[i] - pts[i - 1]).Length());
       drag_.clear();
+      // The samples move forward along the path, so the segment search carries on from the last one: a long
+      // path drawn over many frames stays linear (restarting it made a million-frame drag take seconds).
+      size_t s = 1;
       for (int i = 0; i < a.frames; ++i) {
         float d = a.frames == 1 ? 0 : along.back() * float(i) / float(a.frames - 1);
-        size_t s = 1;
         while (s < pts.size() && along[s] < d) ++s;
         if (s >= pts.size()) {
           drag_.push_back(pts.back());

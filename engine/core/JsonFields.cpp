@@ -27,15 +27,6 @@ std::string Escape(std::string_view name) {
   return out;
 }
 
-// A number that a float field can hold: JSON allows 1e300, a float does not.
-bool ToFloat(const json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-  out = float(d);
-  return true;
-}
-
 bool ReadFloats(const json& v, float* out, size_t n, size_t minN) {
   if (!v.is_array() || v.size() < minN || v.size() > n) return false;
   for (size_t i = 0; i < v.size(); ++i)
@@ -96,6 +87,14 @@ size_t LineAt(const std::string& text, size_t byte) {
 }
 
 }  // namespace
+
+bool ToFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
 
 json ReadJsonFile(const std::string& path, const std::string& displayName) {
   std::ifstream in(path, std::ios::binary);

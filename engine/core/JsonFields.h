@@ -100,6 +100,9 @@ class JsonFieldWriter final : public FieldVisitor {
 void LoadRecordFile(const std::string& path, const std::string& displayName,
                     const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
 
+/// A JSON number that a float can hold: JSON allows 1e300, a float does not. False for anything else.
+bool ToFloat(const nlohmann::json& v, float& out);
+
 /// Parses a JSON file; AssetError naming the file (and line for syntax errors).
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
 
