@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with warnings as errors, and runs every test:
-# the debug build, then the ASan+UBSan build.
+# the debug build, then the ASan+UBSan build, then a short fixed-budget pass of the fuzzers and the soak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -11,3 +11,14 @@ for preset in debug asan; do
   cmake --build --preset "${preset}" -j "${jobs}"
   ctest --preset "${preset}" -j "${jobs}"
 done
+# Each fuzzer for 20 s on its corpus, one after another, beside a minute of soak on the sanitizer build.
+echo "== fuzz and soak"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${jobs}"
+./scripts/fuzz.sh --no-build --seconds 20 &
+fuzz=$!
+soaked=0
+build/asan/app/soak/inkderby-soak --seconds 60 --out build/asan/soak || soaked=$?
+fuzzed=0
+wait "${fuzz}" || fuzzed=$?
+((soaked == 0 && fuzzed == 0))

@@ -41,7 +41,9 @@ std::optional<std::pair<engine::Vec3, engine::Vec3>> PlayerPose() {
 std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle) {
   auto pose = PlayerPose();
   if (!pose) return std::nullopt;
-  auto [at, forward] = *pose;
+  // Named copies, not a structured binding: clang 14 (the fuzz build) cannot capture a binding in a lambda.
+  const engine::Vec3 at = pose->first;
+  engine::Vec3 forward = pose->second;
   std::optional<engine::Vec3> target;
   float best = 0;
   auto consider = [&](engine::Vec3 p) {

@@ -186,13 +186,17 @@ void GameHost::ScriptFail(const ScriptAction& a, const std::string& what) const 
 void GameHost::CheckScript() const {
   // Against what this boot built and registered, so a bad name late in the script stops the run before it
   // starts rather than when (or if) its frame comes.
+  for (const ScriptAction& a : script_->actions())
+    if (std::string why = Refusal(a); !why.empty()) ScriptFail(a, why);
+}
+
+std::string GameHost::Refusal(const ScriptAction& a) const {
   game::UIMediator* ui = game::ServiceLocator::UIMediator();
-  for (const ScriptAction& a : script_->actions()) {
-    if (a.kind == ScriptAction::Kind::Click && !(ui && ui->ButtonByName(a.name)))
-      ScriptFail(a, "no button named \"" + a.name + "\"");
-    if (a.kind == ScriptAction::Kind::Console && !devCommands_->Has(a.name.substr(0, a.name.find(' '))))
-      ScriptFail(a, "unknown console command \"" + a.name + "\"");
-  }
+  if (a.kind == ScriptAction::Kind::Click && !(ui && ui->ButtonByName(a.name)))
+    return "no button named \"" + a.name + "\"";
+  if (a.kind == ScriptAction::Kind::Console && !devCommands_->Has(a.name.substr(0, a.name.find(' '))))
+    return "unknown console command \"" + a.name + "\"";
+  return "";
 }
 
 void GameHost::CheckSession() const {
@@ -307,83 +311,91 @@ void GameHost::ApplyScript() {
     pointerHeld_ = false;
   }
 
-  if (!script_) return;
-  const auto& actions = script_->actions();
-  long frame = FrameIndex();
-  while (nextAction_ < actions.size() && actions[nextAction_].frame <= frame) {
-    const ScriptAction& a = actions[nextAction_++];
-    using K = ScriptAction::Kind;
-    switch (a.kind) {
-      case K::Click: Click(a); break;
-      case K::Pointer:
-        pointer_ = ScriptToScreen(a.point, screen_);
-        pointerHeld_ = a.down;
-        drag_.clear();
-        break;
-      case K::Drag:
-      case K::DragWorld: {
-        std::vector<engine::Vec2> pts;
-        for (engine::Vec3 p : a.path) {
-          if (a.kind == K::Drag) {
-            pts.push_back(ScriptToScreen({p.x, p.y}, screen_));
-          } else if (auto s = WorldToScreen(p)) {
-            pts.push_back(*s);
-          } else {
-            warnings_.push_back(options_.script + ":" + std::to_string(a.line) +
-                                ": a dragWorld point is behind the camera; point skipped");
-          }
-        }
-        if (pts.empty()) break;
-        // K samples along the path, evenly spaced by length, then a release on the frame after.
-        std::vector<float> along{0};
-        for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + (pts[i] - pts[i - 1]).Length());
-        drag_.clear();
-        for (int i = 0; i < a.frames; ++i) {
-          float d = a.frames == 1 ? 0 : along.back() * float(i) / float(a.frames - 1);
-          size_t s = 1;
-          while (s < pts.size() && along[s] < d) ++s;
-          if (s >= pts.size()) {
-            drag_.push_back(pts.back());
-            continue;
-          }
-          float seg = along[s] - along[s - 1];
-          float t = seg > 0 ? (d - along[s - 1]) / seg : 0;
-          drag_.push_back(pts[s - 1] + (pts[s] - pts[s - 1]) * t);
-        }
-        dragStep_ = 0;
-        pointer_ = drag_[dragStep_++];
-        pointerHeld_ = true;
-        break;
-      }
-      case K::Joystick:
-        joystick_ = a.joystick;
-        chaseThrottle_.reset();
-        break;
-      case K::Chase: chaseThrottle_ = a.joystick.y; break;
-      case K::Key:
-        if (a.keyTap) {
-          input.SetKey(a.name, true);
-          keysToRelease_.push_back(a.name);
+  if (script_) {
+    const auto& actions = script_->actions();
+    long frame = FrameIndex();
+    while (nextAction_ < actions.size() && actions[nextAction_].frame <= frame) Apply(actions[nextAction_++]);
+  }
+  std::vector<ScriptAction> performed = std::move(performed_);
+  performed_.clear();
+  for (const ScriptAction& a : performed) Apply(a);
+}
+
+void GameHost::Apply(const ScriptAction& a) {
+  engine::Input& input = scene_->input();
+  using K = ScriptAction::Kind;
+  switch (a.kind) {
+    case K::Click: Click(a); break;
+    case K::Pointer:
+      pointer_ = ScriptToScreen(a.point, screen_);
+      pointerHeld_ = a.down;
+      drag_.clear();
+      break;
+    case K::Drag:
+    case K::DragWorld: {
+      std::vector<engine::Vec2> pts;
+      for (engine::Vec3 p : a.path) {
+        if (a.kind == K::Drag) {
+          pts.push_back(ScriptToScreen({p.x, p.y}, screen_));
+        } else if (auto s = WorldToScreen(p)) {
+          pts.push_back(*s);
         } else {
-          input.SetKey(a.name, a.down);
+          warnings_.push_back(options_.script + ":" + std::to_string(a.line) +
+                              ": a dragWorld point is behind the camera; point skipped");
         }
-        break;
-      case K::Console: {
-        bool known = false;
-        try {
-          known = devCommands_->Run(a.name);
-        } catch (const game::ExportError& e) {
-          ScriptFail(a, e.what());
-        }
-        if (!known) ScriptFail(a, "unknown console command \"" + a.name + "\"");
-        break;
       }
-      case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
-      case K::Quit: quit_ = true; break;
-      case K::Screen: SetScreenSize(a.screen); break;
-      case K::Stick: deviceStick_ = a.joystick; break;
-      case K::Session: break;  // checked and applied at boot
+      if (pts.empty()) break;
+      // K samples along the path, evenly spaced by length, then a release on the frame after.
+      std::vector<float> along{0};
+      for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + (pts[i] - pts[i - 1]).Length());
+      drag_.clear();
+      // The samples move forward along the path, so the segment search carries on from the last one: a long
+      // path drawn over many frames stays linear (restarting it made a million-frame drag take seconds).
+      size_t s = 1;
+      for (int i = 0; i < a.frames; ++i) {
+        float d = a.frames == 1 ? 0 : along.back() * float(i) / float(a.frames - 1);
+        while (s < pts.size() && along[s] < d) ++s;
+        if (s >= pts.size()) {
+          drag_.push_back(pts.back());
+          continue;
+        }
+        float seg = along[s] - along[s - 1];
+        float t = seg > 0 ? (d - along[s - 1]) / seg : 0;
+        drag_.push_back(pts[s - 1] + (pts[s] - pts[s - 1]) * t);
+      }
+      dragStep_ = 0;
+      pointer_ = drag_[dragStep_++];
+      pointerHeld_ = true;
+      break;
     }
+    case K::Joystick:
+      joystick_ = a.joystick;
+      chaseThrottle_.reset();
+      break;
+    case K::Chase: chaseThrottle_ = a.joystick.y; break;
+    case K::Key:
+      if (a.keyTap) {
+        input.SetKey(a.name, true);
+        keysToRelease_.push_back(a.name);
+      } else {
+        input.SetKey(a.name, a.down);
+      }
+      break;
+    case K::Console: {
+      bool known = false;
+      try {
+        known = devCommands_->Run(a.name);
+      } catch (const game::ExportError& e) {
+        ScriptFail(a, e.what());
+      }
+      if (!known) ScriptFail(a, "unknown console command \"" + a.name + "\"");
+      break;
+    }
+    case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
+    case K::Quit: quit_ = true; break;
+    case K::Screen: SetScreenSize(a.screen); break;
+    case K::Stick: deviceStick_ = a.joystick; break;
+    case K::Session: break;  // checked and applied at boot
   }
 }
 

@@ -57,6 +57,11 @@ class GameHost {
   /// gone, if the dump could not be written.
   void Shutdown();
   std::vector<std::string>& warnings() { return warnings_; }
+  /// Applies `action` in the next Frame, after that frame's script lines, exactly as a script line on that frame
+  /// would be: a run played this way and recorded as a script replays the same (the soak plays so).
+  void Perform(ScriptAction action) { performed_.push_back(std::move(action)); }
+  /// Why the boot check would refuse `action` (a button or console command this game does not have), or "".
+  std::string Refusal(const ScriptAction& action) const;
 
   /// Device input for windowed runs: pointer in pixels with the origin at the bottom left.
   void SetDevicePointer(engine::Vec2 position, bool held);
@@ -85,6 +90,7 @@ class GameHost {
 
  private:
   void ApplyScript();
+  void Apply(const ScriptAction& a);
   void CheckScript() const;
   void CheckSession() const;
   [[noreturn]] void ScriptFail(const ScriptAction& a, const std::string& what) const;
@@ -111,6 +117,7 @@ class GameHost {
   std::optional<Script> script_;
   std::unique_ptr<InputRecorder> recorder_;
   size_t nextAction_ = 0;
+  std::vector<ScriptAction> performed_;
   std::ofstream eventsFile_;
   std::ofstream dumpFile_;  // opened at boot, so a place that cannot be written fails before the run
   bool quit_ = false;

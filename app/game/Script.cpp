@@ -305,4 +305,55 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
   return s;
 }
 
+std::string ToScriptLine(const ScriptAction& a) {
+  nlohmann::ordered_json j;
+  j["frame"] = a.frame;
+  auto points = [&](bool world) {
+    json list = json::array();
+    for (const engine::Vec3& p : a.path) list.push_back(world ? json{p.x, p.y, p.z} : json{p.x, p.y});
+    return list;
+  };
+  using K = ScriptAction::Kind;
+  switch (a.kind) {
+    case K::Click: j["click"] = a.name; break;
+    case K::Pointer:
+      j["pointer"] = {a.point.x, a.point.y};
+      j["down"] = a.down;
+      break;
+    case K::Drag:
+    case K::DragWorld:
+      j[a.kind == K::Drag ? "drag" : "dragWorld"] = points(a.kind == K::DragWorld);
+      j["frames"] = a.frames;
+      break;
+    case K::Joystick: j["joystick"] = {a.joystick.x, a.joystick.y}; break;
+    case K::Chase:
+      j["chase"] = "enemy";
+      j["throttle"] = a.joystick.y;
+      break;
+    case K::Key:
+      j["key"] = a.name;
+      if (!a.keyTap) j["down"] = a.down;
+      break;
+    case K::Console: j["console"] = a.name; break;
+    case K::TimeScale: j["timeScale"] = a.timeScale; break;
+    case K::Quit: j["quit"] = true; break;
+    case K::Screen: j["screen"] = {a.screen.x, a.screen.y}; break;
+    case K::Stick: j["stick"] = {a.joystick.x, a.joystick.y}; break;
+    case K::Session: {
+      const ScriptSession& s = a.session;
+      nlohmann::ordered_json o = nlohmann::ordered_json::object();
+      if (s.fps) o["fps"] = *s.fps;
+      if (s.seed) o["seed"] = *s.seed;
+      if (s.dev) o["dev"] = *s.dev;
+      if (s.tutorial) o["tutorial"] = *s.tutorial;
+      if (s.level) o["level"] = *s.level;
+      if (s.createEnemy) o["createEnemy"] = *s.createEnemy;
+      if (s.saved) o["saved"] = *s.saved ? nlohmann::ordered_json(**s.saved) : nlohmann::ordered_json(nullptr);
+      j["session"] = o;
+      break;
+    }
+  }
+  return j.dump();
+}
+
 }  // namespace app

@@ -67,6 +67,9 @@ class Script {
   std::vector<ScriptAction> actions_;
 };
 
+/// The script line (no newline) that reads back as `a`, frame included: how a played run is recorded.
+std::string ToScriptLine(const ScriptAction& a);
+
 class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -19,15 +19,6 @@ namespace {
 
 std::string Escape(std::string_view name) { return JsonPointerToken(name); }
 
-// A number that a float field can hold: JSON allows 1e300, a float does not.
-bool ToFloat(const json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-  out = float(d);
-  return true;
-}
-
 bool ReadFloats(const json& v, float* out, size_t n, size_t minN) {
   if (!v.is_array() || v.size() < minN || v.size() > n) return false;
   for (size_t i = 0; i < v.size(); ++i)
@@ -97,6 +88,14 @@ std::string JsonPointerToken(std::string_view name) {
     else out += c;
   }
   return out;
+}
+
+bool ToFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
 }
 
 json ReadJsonFile(const std::string& path, const std::string& displayName) {

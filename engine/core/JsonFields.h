@@ -115,6 +115,9 @@ void ReadRecord(const nlohmann::json& object, const std::string& displayName,
 /// A member name as a JSON pointer token ("a/b" becomes "a~1b").
 std::string JsonPointerToken(std::string_view name);
 
+/// A JSON number that a float can hold: JSON allows 1e300, a float does not. False for anything else.
+bool ToFloat(const nlohmann::json& v, float& out);
+
 /// Parses a JSON file; AssetError naming the file (and line for syntax errors).
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
 

@@ -25,7 +25,12 @@ Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback, const std::strin
   if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
       !(*it)[2].is_number())
     throw AssetError(file, path + "/" + key, "expected [x, y, z]");
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  // As for fields: a number past the float range would become infinite and reach the physics as such.
+  float v[3];
+  for (size_t i = 0; i < 3; ++i)
+    if (!ToFloat((*it)[i], v[i]))
+      throw AssetError(file, path + "/" + key + "/" + std::to_string(i), "number out of range");
+  return {v[0], v[1], v[2]};
 }
 
 void ApplyObjectFields(GameObject& obj, const json& node, const std::string& file, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "game/vehicle/WheelMirrorInitializer.h"
 
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "game/core/Config.h"
@@ -12,7 +13,9 @@
 namespace game {
 
 void WheelMirrorInitializer::Describe(engine::FieldVisitor& v) {
-  v.Field("_partPrefab", _partPrefab);
+  // Wheels are placed only at the launch: a spawner with no template to place loaded and then stopped the game.
+  engine::RuledField(v, "_partPrefab", _partPrefab, [](const engine::TemplateRef& r) { return !r.path.empty(); },
+                     "is required: the wheel template to place");
   v.Field("_isFrontWheel", _isFrontWheel);
 }
 
@@ -35,13 +38,13 @@ void WheelMirrorInitializer::CreateWheels() {
                                                              engine::Quat::Identity(), level);
     return w.GetComponent<WheelConnectedPart>();
   };
-  WheelConnectedPart* first = make(offsets.front());
-  WheelConnectedPart* second = make(offsets.back());
-  first->IsFrontWheel = _isFrontWheel;
-  second->IsFrontWheel = _isFrontWheel;
   auto& wheels = ServiceLocator::InputController()->Wheels;
-  wheels.emplace_back(first);
-  wheels.emplace_back(second);
+  // A template without a wheel part places no wheel; its object stays as scenery.
+  for (WheelConnectedPart* wheel : {make(offsets.front()), make(offsets.back())}) {
+    if (!wheel) continue;
+    wheel->IsFrontWheel = _isFrontWheel;
+    wheels.emplace_back(wheel);
+  }
   scene().Destroy(&gameObject());
 }
 

@@ -158,6 +158,11 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
       {R"({"components":[{"type":"Holder","speed":1e999}]})", "bad.json: /components/0/speed: number out of range"},
       {R"({"children":[{},{"position":[0,-1e999,0]}]})", "bad.json: /children/1/position/1: number out of range"},
       {R"({"components":[{"type":"Holder","speed":1e39}]})", "bad.json: /components/0/speed: number out of range"},
+      // An object's own pose is held to the float range as fields are: 1e308 became an infinite position that
+      // passed the boot check and stopped the game in the physics.
+      {R"({"children":[{"name":"RearWheels","position":[0,0.45,1e308]}]})",
+       "bad.json: /children/0/position/2: number out of range"},
+      {R"({"scale":[1,-1e39,1]})", "bad.json: /scale/1: number out of range"},
       {std::string(R"({"name":"X"})") + '\0' + "{", "bad.json: /: not valid JSON (line 1): a NUL byte"},
   };
   for (const Case& c : cases) {

@@ -170,7 +170,7 @@ TEST_F(PhysicsSceneTest, KinematicToDynamicAndTriggerToSolidAtRunTime) {
   EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.02f);
 }
 
-TEST(PhysicsTemplates, BodyValuesTheWorldRefusesAreLoadErrorsNamingFileAndField) {
+TEST(PhysicsTemplates, BodyAndJointValuesTheWorldRefusesAreLoadErrorsNamingFileAndField) {
   RegisterPhysicsComponents();
   struct Case {
     const char* component;
@@ -184,6 +184,11 @@ TEST(PhysicsTemplates, BodyValuesTheWorldRefusesAreLoadErrorsNamingFileAndField)
       {R"({"type":"RigidBody","mass":-2})", "/components/0/mass: mass must be a positive number"},
       {R"({"type":"RigidBody","angularDrag":-1})", "/components/0/angularDrag: angularDrag must not be negative"},
       {R"({"type":"BoxCollider","friction":-0.5})", "/components/0/friction: friction must not be negative"},
+      // A hinge with its limits the wrong way round loaded, then stopped the game when its joint was built.
+      {R"({"type":"HingeJoint","useLimits":true,"limitMin":30,"limitMax":-30})",
+       "/components/0/limitMin: limitMin must not be above limitMax"},
+      {R"({"type":"HingeJoint","axis":[0,0,0]})", "/components/0/axis: axis must not be zero"},
+      {R"({"type":"HingeJoint","springDamper":-1})", "/components/0/springDamper: springDamper must not be negative"},
   };
   auto dir = std::filesystem::path(::testing::TempDir()) / "physics_templates";
   std::filesystem::create_directories(dir);

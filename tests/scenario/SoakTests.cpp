@@ -1,0 +1,57 @@
+// The soak's promises: what it played, written as a script, plays the same game again; and its watch names a
+// game stopped for good.
+#include "app/soak/SoakPlayer.h"
+#include "tests/support/ScenarioFixture.h"
+
+using namespace scenario;
+
+TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
+  app::soak::Player player(5);
+  app::soak::Watch watch(60 * 120);
+  std::string recorded;
+  const long frames = 4000;
+  Events played = Run("", frames, true, [&](app::GameHost& host) {
+    for (app::ScriptAction& a : player.Decide(host)) {
+      recorded += app::ToScriptLine(a) + "\n";
+      host.Perform(std::move(a));
+    }
+  }, 5);
+  for (const auto& e : played) watch.Saw(engine::EventLog::Line(e));
+  // The generated play reached the fight and moved on through levels, or the replay would prove little.
+  EXPECT_GE(watch.levels, 3);
+  EXPECT_FALSE(Of(played, "vehicle").empty());
+  Events replayed = Run(recorded, frames, true, {}, 5);
+  ASSERT_EQ(replayed.size(), played.size());
+  for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "line " << i;
+}
+
+TEST_F(ScenarioTest, TheSoakWatchNamesATimeStoppedForGoodButNotAPause) {
+  struct Case {
+    const char* script;
+    bool locked;
+  };
+  const Case cases[] = {
+      // The pause panel shows Resume and Restart: standing still, not stuck.
+      {R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"click":"startGameButton"}
+{"frame":300,"click":"pauseButton"})", false},
+      // Time stopped from outside while driving: nothing on the screen can start it again.
+      {R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"click":"startGameButton"}
+{"frame":300,"timeScale":0})", true},
+  };
+  for (const Case& c : cases) {
+    app::soak::Watch watch(60 * 120);
+    std::string finding;
+    long at = -1;
+    Run(c.script, 420, true, [&](app::GameHost& host) {
+      if (finding.empty() && !(finding = watch.Check(host)).empty()) at = host.FrameIndex();
+    });
+    EXPECT_EQ(!finding.empty(), c.locked) << c.script << "\n" << finding;
+    if (c.locked) {
+      EXPECT_NE(finding.find("time scale is 0"), std::string::npos) << finding;
+      EXPECT_GT(at, 300);
+      EXPECT_LT(at, 340);
+    }
+  }
+}
