@@ -9,7 +9,11 @@ for preset in debug asan; do
   echo "== ${preset}"
   cmake --preset "${preset}" >/dev/null
   cmake --build --preset "${preset}" -j "${jobs}"
-  ctest --preset "${preset}" -j "${jobs}"
+  # The level proofs replay whole fights frame for frame; under the sanitizers they take minutes on a small
+  # machine and reach no code the fight tests and the soak below do not, so they run in the debug pass only.
+  exclude=()
+  [[ "${preset}" == asan ]] && exclude=(-E '^Levels/')
+  ctest --preset "${preset}" -j "${jobs}" "${exclude[@]}"
 done
 # Each fuzzer for 20 s on its corpus, one after another, beside a minute of soak on the sanitizer build.
 echo "== fuzz and soak"
