@@ -1,12 +1,11 @@
 #include "app/game/Recorder.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game/Script.h"
+#include "engine/core/JsonFields.h"
 
 namespace app {
 
@@ -14,16 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-// A float as the shortest text that reads back as the same float ("0.3", not "0.30000001192092896").
-double Short(float f) {
-  char text[32];
-  auto end = std::to_chars(text, text + sizeof text - 1, f).ptr;
-  *end = 0;
-  double d = std::strtod(text, nullptr);
-  return float(d) == f ? d : double(f);
-}
-
-json Pair(engine::Vec2 v) { return json::array({Short(v.x), Short(v.y)}); }
+json Pair(engine::Vec2 v) { return json::array({engine::ShortestDecimal(v.x), engine::ShortestDecimal(v.y)}); }
 
 }  // namespace
 

@@ -412,16 +412,12 @@ nlohmann::ordered_json& JsonFieldWriter::Target() {
   return g;
 }
 
-namespace {
-// The shortest decimal that reads back as the same float: 0.1f is written as 0.1, not 0.10000000149011612,
-// so written files stay readable and still load to the very same values.
-double Tidy(float f) {
+double ShortestDecimal(float f) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
   if (ec != std::errc()) return double(f);
   return std::strtod(std::string(buf, end).c_str(), nullptr);
 }
-}  // namespace
 
 void JsonFieldWriter::Value(std::string_view name, FieldPtr field) {
   std::string key(name);
@@ -429,20 +425,20 @@ void JsonFieldWriter::Value(std::string_view name, FieldPtr field) {
   std::visit(
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, Vec2>) out[key] = {Tidy(p->x), Tidy(p->y)};
-        else if constexpr (std::is_same_v<T, Vec3>) out[key] = {Tidy(p->x), Tidy(p->y), Tidy(p->z)};
+        if constexpr (std::is_same_v<T, Vec2>) out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y)};
+        else if constexpr (std::is_same_v<T, Vec3>) out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y), ShortestDecimal(p->z)};
         else if constexpr (std::is_same_v<T, Quat>) {
           Vec3 e = p->EulerAngles();
-          out[key] = {Tidy(e.x), Tidy(e.y), Tidy(e.z)};
-        } else if constexpr (std::is_same_v<T, Color>) out[key] = {Tidy(p->r), Tidy(p->g), Tidy(p->b), Tidy(p->a)};
-        else if constexpr (std::is_same_v<T, float>) out[key] = Tidy(*p);
+          out[key] = {ShortestDecimal(e.x), ShortestDecimal(e.y), ShortestDecimal(e.z)};
+        } else if constexpr (std::is_same_v<T, Color>) out[key] = {ShortestDecimal(p->r), ShortestDecimal(p->g), ShortestDecimal(p->b), ShortestDecimal(p->a)};
+        else if constexpr (std::is_same_v<T, float>) out[key] = ShortestDecimal(*p);
         else if constexpr (std::is_same_v<T, std::vector<float>>) {
           auto arr = nlohmann::ordered_json::array();
-          for (float v : *p) arr.push_back(Tidy(v));
+          for (float v : *p) arr.push_back(ShortestDecimal(v));
           out[key] = arr;
         } else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
           auto arr = nlohmann::ordered_json::array();
-          for (auto& v : *p) arr.push_back({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
+          for (auto& v : *p) arr.push_back({ShortestDecimal(v.x), ShortestDecimal(v.y), ShortestDecimal(v.z)});
           out[key] = arr;
         } else if constexpr (std::is_same_v<T, TemplateRef> || std::is_same_v<T, AssetPath>) {
           out[key] = p->path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(p->path);

@@ -118,6 +118,10 @@ std::string JsonPointerToken(std::string_view name);
 /// A JSON number that a float can hold: JSON allows 1e300, a float does not. False for anything else.
 bool ToFloat(const nlohmann::json& v, float& out);
 
+/// The shortest decimal that reads back as the same float: 0.1f is written as 0.1, not 0.10000000149011612, so
+/// written files stay readable and still load to the very same values.
+double ShortestDecimal(float f);
+
 /// Parses a JSON file; AssetError naming the file (and line for syntax errors).
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
 

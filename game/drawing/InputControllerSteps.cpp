@@ -79,21 +79,11 @@ void InputController::UndoLastStroke() {
 
 void InputController::DrivingStep() {
   engine::Vec2 stick = _joystick ? _joystick->Direction() : engine::Vec2{};
-  engine::Vec3 sum{};
-  size_t count = 0;
-  for (auto& ref : Wheels) {
-    WheelConnectedPart* wheel = ref.Get();
-    if (!wheel) continue;
-    ++count;
-    sum += wheel->transform().position();
-    if (wheel->IsGrounded() && wheel->IsFrontWheel)
-      wheel->Drive(stick.x * _config->RotateSpeed, _config->MoveSpeed * stick.y);
-  }
-  if (count > 0)
+  auto mean = WheelConnectedPart::DriveFrontWheels(Wheels, stick.x * _config->RotateSpeed, _config->MoveSpeed * stick.y);
+  if (mean)
     if (engine::GameObject* center = PlayerCenter.Get()) {
       engine::Vec3 c = center->transform().position();
-      engine::Vec3 m = sum / float(count);
-      center->transform().SetPosition(c + (m - c) * 0.1f);
+      center->transform().SetPosition(c + (*mean - c) * 0.1f);
     }
 }
 

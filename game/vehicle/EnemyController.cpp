@@ -75,19 +75,10 @@ engine::Task EnemyController::CChangeSpeed() {
 }
 
 void EnemyController::OnStep() {
-  engine::Vec3 sum{};
-  size_t n = 0;
-  for (auto& ref : Wheels) {
-    WheelConnectedPart* wheel = ref.Get();
-    if (!wheel) continue;
-    sum += wheel->transform().position();
-    ++n;
-    if (wheel->IsGrounded() && wheel->IsFrontWheel)
-      wheel->Drive(_direction.x * _config->RotateSpeed, _direction.y * _config->MoveSpeed);
-  }
-  if (n >= 1) {
-    if (engine::GameObject* center = _gameObjectCenter.Get()) center->transform().SetPosition(sum / float(n));
-  }
+  auto mean = WheelConnectedPart::DriveFrontWheels(Wheels, _direction.x * _config->RotateSpeed,
+                                                   _direction.y * _config->MoveSpeed);
+  if (mean)
+    if (engine::GameObject* center = _gameObjectCenter.Get()) center->transform().SetPosition(*mean);
   if (Wheels.empty()) EndSelf("wheels");
 }
 

@@ -54,6 +54,21 @@ void WheelConnectedPart::Drive(float turnDegrees, float speed) {
   if (engine::RigidBody* rb = Rb.Get()) rb->SetVelocity(t.forward() * speed);
 }
 
+std::optional<engine::Vec3> WheelConnectedPart::DriveFrontWheels(
+    const std::vector<engine::Ref<WheelConnectedPart>>& wheels, float turnDegrees, float speed) {
+  engine::Vec3 sum{};
+  size_t count = 0;
+  for (const auto& ref : wheels) {
+    WheelConnectedPart* wheel = ref.Get();
+    if (!wheel) continue;
+    ++count;
+    sum += wheel->transform().position();
+    if (wheel->IsGrounded() && wheel->IsFrontWheel) wheel->Drive(turnDegrees, speed);
+  }
+  if (count == 0) return std::nullopt;
+  return sum / float(count);
+}
+
 // Ground contacts are counted: a wheel rolling from the flat onto a ramp touches both for a while, and the end of
 // the flat's contact must not leave it ungrounded (and undriven) on the ramp.
 void WheelConnectedPart::OnCollisionBegin(const engine::Collision& c) {
