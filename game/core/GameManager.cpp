@@ -48,6 +48,18 @@ void GameManager::SetResultCause(std::string_view cause, std::string_view by) {
   _resultBy = by;
 }
 
+void GameManager::RaiseFailed(std::string_view cause, std::string_view by) {
+  if (!OnFailed.HasHandlers()) return;
+  SetResultCause(cause, by);
+  OnFailed.Raise();
+}
+
+void GameManager::RaiseComplete(std::string_view cause) {
+  if (!OnComplete.HasHandlers()) return;
+  SetResultCause(cause);
+  OnComplete.Raise();
+}
+
 void GameManager::LogResult(std::string_view result) {
   engine::EventLog::Line line{{"result", result}, {"cause", _resultCause.empty() ? "unknown" : _resultCause}};
   if (!_resultBy.empty()) line["by"] = _resultBy;
@@ -78,14 +90,8 @@ engine::Task GameManager::FailedRoutine() {
 
 void GameManager::Tick() {
   auto& input = scene().input();
-  if (input.KeyWentDown("W")) {
-    SetResultCause("developer");
-    OnComplete.Raise();
-  }
-  if (input.KeyHeld("L")) {
-    SetResultCause("developer");
-    OnFailed.Raise();
-  }
+  if (input.KeyWentDown("W")) RaiseComplete("developer");
+  if (input.KeyHeld("L")) RaiseFailed("developer");
 }
 
 void GameManager::Play() { OnPlaying.Raise(); }

@@ -40,6 +40,9 @@ class GameManager : public engine::Component, public IInjectable {
   /// Why the level is about to end ("enemies", "core", "wheels", "body", "developer"), said by whoever raises
   /// OnComplete or OnFailed just before raising it; `by` says what killed a core. Logged with the result.
   void SetResultCause(std::string_view cause, std::string_view by = {});
+  /// Says why, then raises OnFailed / OnComplete (if they have subscribers): how every end of a level is raised.
+  void RaiseFailed(std::string_view cause, std::string_view by = {});
+  void RaiseComplete(std::string_view cause);
   const std::string& ResultCause() const { return _resultCause; }
   /// What last broke a sphere of the player's vehicle in this level ("weapon", "lava", "destroyer"), so a
   /// vehicle that falls apart can say what took it apart.

@@ -111,10 +111,7 @@ engine::Task InputController::Launch() {
 
   game::PlayerConnectedPart* body = PlayerConnectedPart.Get();
   if (!body) {
-    if (_gameManager->OnFailed.HasHandlers()) {
-      _gameManager->SetResultCause("body");
-      _gameManager->OnFailed.Raise();
-    }
+    _gameManager->RaiseFailed("body");
     co_return;
   }
   if (engine::Joystick* j = _joystick.Get()) j->gameObject().SetActive(true);

@@ -130,10 +130,7 @@ void EnemyController::OnDestroy() {
   // the run) must never count as a win.
   if (_endedBy && list.empty() && InPlay()) {
     GameManager* gm = ServiceLocator::GameManager();
-    if (gm && gm->OnComplete.HasHandlers()) {
-      gm->SetResultCause("enemies");
-      gm->OnComplete.Raise();
-    }
+    if (gm) gm->RaiseComplete("enemies");
   }
 }
 

@@ -39,11 +39,8 @@ void PlayerConnectedPart::LoseLevel() {
   for (auto& j : JointHolders)
     if (engine::HingeJoint* joint = j.Get()) scene().Destroy(joint);
   GameManager* gm = ServiceLocator::GameManager();
-  if (gm && gm->OnFailed.HasHandlers()) {
-    game::MainPart* core = subscribedCore_.Get();
-    gm->SetResultCause("core", core ? core->DeathCause() : "");
-    gm->OnFailed.Raise();
-  }
+  game::MainPart* core = subscribedCore_.Get();
+  if (gm) gm->RaiseFailed("core", core ? core->DeathCause() : "");
 }
 
 }  // namespace game

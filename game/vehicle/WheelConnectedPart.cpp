@@ -41,10 +41,7 @@ void WheelConnectedPart::RemoveWheel() {
       if (w) w->IsFrontWheel = true;
   if (wheels.empty() && input->GamePhase() == GamePhase::Playing) {
     GameManager* gm = ServiceLocator::GameManager();
-    if (gm && gm->OnFailed.HasHandlers()) {
-      gm->SetResultCause("wheels", gm->LastPlayerDamage());
-      gm->OnFailed.Raise();
-    }
+    if (gm) gm->RaiseFailed("wheels", gm->LastPlayerDamage());
   }
 }
 
