@@ -151,7 +151,6 @@ std::string ConfigFieldNote(std::string_view field, const game::Config& config, 
   }
   if (field == "CameraSpeed")
     return "read by nothing: the camera's follow is set on the camera objects of scene.json";
-  if (field == "TutorialType") return "read by nothing: the tutorial picks its own hints";
   return {};
 }
 

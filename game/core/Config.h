@@ -34,8 +34,7 @@ class Config {
  public:
   // Beside each field: who reads it, and what it does.
   std::vector<engine::TemplateRef> LevelPrefabs;  // LevelCreator, LevelLauncher: the levels in play order (boot checks each)
-  // Read by nothing: the tutorial shows its hints by its own choice (TestTutorial); kept so the files load.
-  game::TutorialType TutorialType = game::TutorialType::MoveInfinitive;
+  game::TutorialType TutorialType = game::TutorialType::MoveInfinitive;  // TestTutorial (--tutorial): its motion hint
   float MoveSpeed = 2;       // both drivers (InputController, EnemyController): front wheels' drive at full throttle
   float RotateSpeed = 5;     // both drivers and the proof scripts' chase: front wheels' steer at full lock
   float MaxSliderValue = 3.5f;  // UIMediator: the ink gauge's size, filled at each level start

@@ -55,15 +55,14 @@ TEST(DevConsoleFields, EveryConfigurationHeadingHasAnEnglishLabel) {
   EXPECT_TRUE(EnglishHeading("Something new").empty());
 }
 
-TEST(DevConsoleFields, TheDamperAndTheFieldsNothingReadsSayWhatTheyDo) {
+TEST(DevConsoleFields, TheDamperAndTheFieldNothingReadsSayWhatTheyDo) {
   game::Config config;  // spring 200, damper 5000
   EXPECT_EQ(ConfigFieldNote("DampingForce", config, 0.05f),
             "the joints cap it at SpringForce x 0.05 s = 10: this value acts as 10, more changes nothing");
   config.DampingForce = 4;
   EXPECT_EQ(ConfigFieldNote("DampingForce", config, 0.05f),
             "the joints cap it at SpringForce x 0.05 s = 10: more than that changes nothing");
-  for (const char* inert : {"CameraSpeed", "TutorialType"})
-    EXPECT_EQ(ConfigFieldNote(inert, config, 0.05f).rfind("read by nothing", 0), 0u) << inert;
+  EXPECT_EQ(ConfigFieldNote("CameraSpeed", config, 0.05f).rfind("read by nothing", 0), 0u);
   EXPECT_EQ(ConfigFieldNote("SpringForce", config, 0.05f), "");
 }
 
