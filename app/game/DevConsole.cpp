@@ -46,9 +46,11 @@ void DevConsole::Draw(bool& open) {
 void DevConsole::DrawConfiguration() {
   // The damper cap the world really uses (the settings' default without a scene).
   const engine::PhysicsSystem* physics = scene_ ? scene_->GetService<engine::PhysicsSystem>() : nullptr;
-  const float maxDampingTime = (physics ? physics->world().Settings() : engine::PhysicsSettings{}).hingeMaxDampingTime;
+  const float maxDampingTime =
+      (physics ? physics->world().Settings() : engine::PhysicsSettings{}).hingeMaxDampingTime;
   if (!tuning_) {
-    DevConsoleFields fields({}, [&](std::string_view name) { return ConfigFieldNote(name, *config_, maxDampingTime); });
+    DevConsoleFields fields({},
+                            [&](std::string_view name) { return ConfigFieldNote(name, *config_, maxDampingTime); });
     config_->Describe(fields);
     fields.Finish();
     return;

@@ -158,8 +158,11 @@ void DevConsoleFields::NoteUnder(std::string_view name) const {
   if (!note_) return;
   const std::string note = note_(name);
   if (note.empty()) return;
+  // Wrapped at the panel's edge: the note is read whole, however narrow the panel.
   ImGui::Indent();
+  ImGui::PushTextWrapPos(0.0f);
   ImGui::TextDisabled("%s", note.c_str());
+  ImGui::PopTextWrapPos();
   ImGui::Unindent();
 }
 

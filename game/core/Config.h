@@ -33,7 +33,7 @@ struct AudioAssets {
 class Config {
  public:
   // Beside each field: who reads it, and what it does.
-  std::vector<engine::TemplateRef> LevelPrefabs;  // LevelCreator, LevelLauncher: the levels in play order (boot checks each)
+  std::vector<engine::TemplateRef> LevelPrefabs;  // LevelCreator, LevelLauncher: the levels in play order
   game::TutorialType TutorialType = game::TutorialType::MoveInfinitive;  // TestTutorial (--tutorial): its motion hint
   float MoveSpeed = 2;       // both drivers (InputController, EnemyController): front wheels' drive at full throttle
   float RotateSpeed = 5;     // both drivers and the proof scripts' chase: front wheels' steer at full lock
@@ -41,13 +41,13 @@ class Config {
   std::vector<float> OffsetPositions;  // wheel spawners and the guides (first, last), the body (index 1): x offsets
   float SpringForce = 200;   // SphereInitializer, Enemy: every sphere joint's spring strength
   // SphereInitializer, Enemy: the joints' damper. The physics caps it at SpringForce x hingeMaxDampingTime (0.05 s,
-  // so 10 at the shipped 200): any value above that cap changes nothing (the console says so beside it).
+  // so 10 at the shipped 200): any value above that cap changes nothing (the console says so under it).
   float DampingForce = 5000;
   float MinLimit = -20;      // SphereInitializer, Enemy: the joints' lower bend limit, degrees
   float MaxLimit = 500;      // the same, upper; a range of 360 or more leaves the hinge free
   float DistanceBetweenSpawn = 0.5f;  // Line: a stroke spawns a sphere once it is this far from the last one
   float LineResolution = 0.1f;  // Line: stroke points closer than this are dropped; ink a sphere costs
-  int DelayBetweenPlay = 3000;  // InputController, WheelConnectedPart: ms from Go! until the vehicle drives
+  int DelayBetweenPlay = 3000;  // InputController, WheelConnectedPart: ms from the launch to the vehicle let loose
   int TimeToShowFinishUI = 2000;  // GameManager: ms from a level's end to its complete or failed popup
   // Read by nothing: the camera's follow is authored on the camera objects of scene.json (the virtual
   // camera's PositionDamping, DrivingViewAim's turnRate), where live reload edits it; kept so the files load.

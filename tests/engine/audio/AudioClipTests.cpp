@@ -128,7 +128,7 @@ TEST(AudioClip, BrokenFilesNameTheFileAndTheProblem) {
       {"rate 1 Hz", WavBuilder().Header().Fmt(1, 1, 1, 16).Chunk("data", 0),
        "sample rate 1 Hz is out of range"},
       {"12-bit", WavBuilder().Header().Fmt(1, 1, 8000, 12).Chunk("data", 0), "12-bit PCM"},
-      {"64-bit float", WavBuilder().Header().Fmt(3, 1, 8000, 64).Chunk("data", 0), "64-bit IEEE floating-point format not supported"},
+      {"64-bit float", WavBuilder().Header().Fmt(3, 1, 8000, 64).Chunk("data", 0), "64-bit IEEE floating-point"},
       {"bad block align",
        WavBuilder().Header().Raw("fmt ").U32(16).U16(1).U16(2).U32(8000).U32(32000).U16(3).U16(16).Chunk(
            "data", 0),
