@@ -59,7 +59,6 @@ std::optional<std::string> ConfigEditor::Edit(std::string_view pointer, const js
   game::Config trial = pending_;
   try {
     engine::ReadRecord(object, displayName_, [&](engine::FieldVisitor& v) { trial.Describe(v); }, library_);
-    trial.CheckLists(displayName_);
   } catch (const engine::AssetError& e) {
     return std::string(e.what());
   }

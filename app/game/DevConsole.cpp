@@ -9,6 +9,9 @@
 #include "app/game/DevConsoleFields.h"
 #include "app/game/LiveTuning.h"
 #include "app/game/PhysicsFigures.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/components/PhysicsSystem.h"
 #include "engine/services/DevCommands.h"
 #include "game/core/Config.h"
 
@@ -41,8 +44,13 @@ void DevConsole::Draw(bool& open) {
 }
 
 void DevConsole::DrawConfiguration() {
+  // The damper cap the world really uses (the settings' default without a scene).
+  const engine::PhysicsSystem* physics = scene_ ? scene_->GetService<engine::PhysicsSystem>() : nullptr;
+  const float maxDampingTime =
+      (physics ? physics->world().Settings() : engine::PhysicsSettings{}).hingeMaxDampingTime;
   if (!tuning_) {
-    DevConsoleFields fields;
+    DevConsoleFields fields({},
+                            [&](std::string_view name) { return ConfigFieldNote(name, *config_, maxDampingTime); });
     config_->Describe(fields);
     fields.Finish();
     return;
@@ -76,7 +84,7 @@ void DevConsole::DrawConfiguration() {
     editFailed_ = error.has_value();
     editMessage_ = error ? *error : std::string();
     if (error) std::cerr << "inkderby: " << *error << '\n';
-  });
+  }, [&](std::string_view name) { return ConfigFieldNote(name, shown, maxDampingTime); });
   shown.Describe(fields);
   fields.Finish();
 }

@@ -6,6 +6,7 @@
 
 #include "app/game/ConfigEditor.h"
 #include "engine/core/JsonFields.h"
+#include "game/core/Config.h"
 
 #include <cstdio>
 #include <utility>
@@ -141,6 +142,30 @@ std::string_view EnglishHeading(std::string_view authored) {
   return {};
 }
 
+std::string ConfigFieldNote(std::string_view field, const game::Config& config, float maxDampingTime) {
+  if (field == "DampingForce") {
+    const float cap = config.SpringForce * maxDampingTime;
+    return "the joints cap it at SpringForce x " + Number(maxDampingTime) + " s = " + Number(cap) +
+           (config.DampingForce > cap ? ": this value acts as " + Number(cap) + ", more changes nothing"
+                                      : ": more than that changes nothing");
+  }
+  if (field == "CameraSpeed")
+    return "read by nothing: the camera's follow is set on the camera objects of scene.json";
+  return {};
+}
+
+void DevConsoleFields::NoteUnder(std::string_view name) const {
+  if (!note_) return;
+  const std::string note = note_(name);
+  if (note.empty()) return;
+  // Wrapped at the panel's edge: the note is read whole, however narrow the panel.
+  ImGui::Indent();
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextDisabled("%s", note.c_str());
+  ImGui::PopTextWrapPos();
+  ImGui::Unindent();
+}
+
 void DevConsoleFields::Heading(std::string_view title) {
   CloseHeading();
   levels_.back().heading = levels_.back().record + "/" + engine::JsonPointerToken(title);
@@ -156,7 +181,9 @@ void DevConsoleFields::Heading(std::string_view title) {
 }
 
 void DevConsoleFields::Value(std::string_view name, engine::FieldPtr field) {
-  if (!Hidden() && !Editor(name, field)) Row(name, FormatField(field));
+  if (Hidden()) return;
+  if (!Editor(name, field)) Row(name, FormatField(field));
+  NoteUnder(name);
 }
 
 void DevConsoleFields::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
@@ -177,9 +204,10 @@ void DevConsoleFields::Enum(std::string_view name, int& value, std::span<const s
       ImGui::EndCombo();
     }
     ImGui::PopID();
-    return;
+  } else {
+    Row(name, known ? std::string(names[static_cast<std::size_t>(value)]) : std::to_string(value));
   }
-  Row(name, known ? std::string(names[static_cast<std::size_t>(value)]) : std::to_string(value));
+  NoteUnder(name);
 }
 
 void DevConsoleFields::Reference(std::string_view name, engine::RefSlot slot) {

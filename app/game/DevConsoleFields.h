@@ -10,6 +10,10 @@
 
 #include "engine/core/Fields.h"
 
+namespace game {
+class Config;
+}
+
 namespace app {
 
 /// The value as the console shows it: numbers in short form, lists in brackets, paths as written.
@@ -19,6 +23,11 @@ std::string FormatField(const engine::FieldPtr& field);
 /// config.json); empty for a heading the console does not know.
 std::string_view EnglishHeading(std::string_view authored);
 
+/// The line the console shows under a configuration field that does not do what its name promises: the damper
+/// past the joints' cap (`maxDampingTime`, seconds of the spring), the fields that nothing reads; empty for
+/// the rest.
+std::string ConfigFieldNote(std::string_view field, const game::Config& config, float maxDampingTime);
+
 /// A FieldVisitor that writes ImGui rows; make one per panel frame, between ImGui::Begin and End, and pass
 /// it to a Describe. A heading opens a tree node that holds the fields after it, up to the next heading or
 /// the end of the record it is in, labelled as authored with the English label beside it; nested records are tree nodes of their own. Finish closes what is open.
@@ -27,10 +36,12 @@ class DevConsoleFields final : public engine::FieldVisitor {
   /// Receives an edited value with the JSON pointer of its field in the file's layout (headings as member
   /// objects); the caller applies it, the drawn value is never written.
   using Edit = std::function<void(const std::string& pointer, nlohmann::json value)>;
+  /// The line shown under a field, by its name (empty: none).
+  using Note = std::function<std::string(std::string_view name)>;
 
   /// Without `edit` the rows are read only; with it numbers, switches, enumerations and lists of numbers get
   /// editors.
-  explicit DevConsoleFields(Edit edit = {}) : edit_(std::move(edit)) {}
+  explicit DevConsoleFields(Edit edit = {}, Note note = {}) : edit_(std::move(edit)), note_(std::move(note)) {}
   ~DevConsoleFields() override { Finish(); }
 
   void Heading(std::string_view title) override;
@@ -58,7 +69,10 @@ class DevConsoleFields final : public engine::FieldVisitor {
   std::string PointerOf(std::string_view name) const;
   void CloseHeading();
 
+  void NoteUnder(std::string_view name) const;
+
   Edit edit_;
+  Note note_;
   std::vector<Level> levels_{Level{}};
 };
 

@@ -1,15 +1,15 @@
-// WAV decoding and resampling for AudioClip.
-//
-// The WAV reader is written by hand rather than taken from SDL_LoadWAV: clips are loaded by headless runs and
-// tests that never start SDL, and SDL's loader would drag SDL (and its audio subsystem) into every user of
-// this layer. The format is small: a RIFF list of chunks, one "fmt " and one "data" that we need, the rest
-// skipped.
+// WAV decoding and resampling for AudioClip, both by SDL: SDL_LoadWAV_RW reads the file (every PCM width, float,
+// the extensible header, and the compressed kinds SDL knows), SDL's converter turns samples into floats and
+// changes their rate. Neither needs SDL_Init, so headless runs and tests load clips without an audio device.
 #include "engine/audio/AudioClip.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <optional>
+#include <memory>
 
 #include "engine/audio/AudioError.h"
 
@@ -20,101 +20,35 @@ namespace {
 // clip.
 constexpr int MinSampleRate = 1000;
 constexpr int MaxSampleRate = 384000;
-constexpr std::uint16_t FormatPcm = 1;
-constexpr std::uint16_t FormatFloat = 3;
-constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
-std::uint16_t ReadU16(const std::byte* p) {
-  return static_cast<std::uint16_t>(std::to_integer<unsigned>(p[0]) | std::to_integer<unsigned>(p[1]) << 8);
+std::string SdlError() {
+  const char* e = SDL_GetError();
+  return e && *e ? std::string(e) : std::string("not a WAV file SDL can read");
 }
 
-std::uint32_t ReadU32(const std::byte* p) {
-  return std::to_integer<std::uint32_t>(p[0]) | std::to_integer<std::uint32_t>(p[1]) << 8 |
-         std::to_integer<std::uint32_t>(p[2]) << 16 | std::to_integer<std::uint32_t>(p[3]) << 24;
-}
-
-std::string ChunkId(const std::byte* p) {
-  std::string id(4, ' ');
-  for (int i = 0; i < 4; ++i) {
-    unsigned char c = std::to_integer<unsigned char>(p[i]);
-    id[static_cast<std::size_t>(i)] = (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+// Every frame of `bytes` (interleaved, in `format`) converted to floats at `toRate`, in one pass of SDL's converter.
+// Not SDL_AudioStream: SDL 2.26's stream drops some 550 frames of any clip longer than a few thousand (48 kHz to
+// 44.1 kHz: 576000 frames came out as 528687 of 529200), which would shorten every loop; the one-pass converter
+// keeps the length (rounded down), and takes 9 ms for those 12 s of sound, once, when the clip is set.
+std::vector<float> Convert(const void* bytes, std::size_t size, SDL_AudioFormat format, int channels, int fromRate,
+                           int toRate, const std::string& name) {
+  if (size == 0) return {};
+  SDL_AudioCVT cvt;
+  const auto ch = static_cast<Uint8>(channels);
+  if (SDL_BuildAudioCVT(&cvt, format, ch, fromRate, AUDIO_F32SYS, ch, toRate) < 0) {
+    throw AudioError(name, "cannot convert the samples: " + SdlError());
   }
-  return id;
-}
-
-struct WavFormat {
-  std::uint16_t tag = 0;
-  int channels = 0;
-  int sampleRate = 0;
-  int blockAlign = 0;
-  int bits = 0;
-};
-
-WavFormat ParseFormat(std::span<const std::byte> chunk, const std::string& name) {
-  if (chunk.size() < 16) {
-    throw AudioError(name, "\"fmt \" chunk is " + std::to_string(chunk.size()) + " bytes, needs at least 16");
+  if (size > static_cast<std::size_t>(SDL_MAX_SINT32) / static_cast<std::size_t>(std::max(cvt.len_mult, 1))) {
+    throw AudioError(name, "too long to convert (" + std::to_string(size) + " bytes)");
   }
-  WavFormat f;
-  f.tag = ReadU16(&chunk[0]);
-  f.channels = ReadU16(&chunk[2]);
-  std::uint32_t rate = ReadU32(&chunk[4]);
-  f.blockAlign = ReadU16(&chunk[12]);
-  f.bits = ReadU16(&chunk[14]);
-  if (f.tag == FormatExtensible) {
-    // The real format is the first two bytes of the sub-format GUID at offset 24.
-    if (chunk.size() < 40) {
-      throw AudioError(
-          name, "extensible \"fmt \" chunk is " + std::to_string(chunk.size()) + " bytes, needs at least 40");
-    }
-    f.tag = ReadU16(&chunk[24]);
-  }
-  if (f.tag != FormatPcm && f.tag != FormatFloat) {
-    throw AudioError(name, "format code " + std::to_string(f.tag) + " is not supported (only PCM and float)");
-  }
-  if (f.channels != 1 && f.channels != 2) {
-    throw AudioError(name, std::to_string(f.channels) + " channels; only mono and stereo are supported");
-  }
-  if (rate < MinSampleRate || rate > MaxSampleRate) {
-    throw AudioError(name, "sample rate " + std::to_string(rate) + " Hz is out of range " +
-                               std::to_string(MinSampleRate) + ".." + std::to_string(MaxSampleRate));
-  }
-  f.sampleRate = static_cast<int>(rate);
-  bool bitsOk =
-      f.tag == FormatFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
-  if (!bitsOk) {
-    throw AudioError(name, std::to_string(f.bits) + "-bit " + (f.tag == FormatFloat ? "float" : "PCM") +
-                               " samples are not supported");
-  }
-  if (f.blockAlign != f.channels * f.bits / 8) {
-    throw AudioError(name, "block align " + std::to_string(f.blockAlign) + " does not match " +
-                               std::to_string(f.channels) + " channels of " + std::to_string(f.bits) +
-                               " bits");
-  }
-  return f;
-}
-
-float DecodeSample(const std::byte* p, const WavFormat& f) {
-  switch (f.bits) {
-    case 8:  // 8-bit WAV is unsigned with 128 as silence.
-      return (static_cast<float>(std::to_integer<int>(p[0])) - 128.0f) / 128.0f;
-    case 16:
-      return static_cast<float>(static_cast<std::int16_t>(ReadU16(p))) * AudioClip::Pcm16Scale;
-    case 24: {
-      std::uint32_t u = std::to_integer<std::uint32_t>(p[0]) | std::to_integer<std::uint32_t>(p[1]) << 8 |
-                        std::to_integer<std::uint32_t>(p[2]) << 16;
-      std::int32_t s = static_cast<std::int32_t>(u << 8) >> 8;  // sign-extend from bit 23
-      return static_cast<float>(s) / 8388608.0f;
-    }
-    default: {
-      std::uint32_t u = ReadU32(p);
-      if (f.tag == FormatFloat) {
-        float v;
-        std::memcpy(&v, &u, sizeof v);
-        return v;
-      }
-      return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(u)) / 2147483648.0);
-    }
-  }
+  // The converter works in place, in a buffer len_mult times the input.
+  std::vector<float> buffer((size * static_cast<std::size_t>(cvt.len_mult) + sizeof(float) - 1) / sizeof(float));
+  std::memcpy(buffer.data(), bytes, size);
+  cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
+  cvt.len = static_cast<int>(size);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) throw AudioError(name, "cannot convert the samples: " + SdlError());
+  buffer.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float));
+  return buffer;
 }
 
 }  // namespace
@@ -166,60 +100,41 @@ AudioClip AudioClip::LoadWav(const std::filesystem::path& path) {
 }
 
 AudioClip AudioClip::ParseWav(std::span<const std::byte> bytes, const std::string& name) {
-  if (bytes.size() < 12) {
-    throw AudioError(name, "file is " + std::to_string(bytes.size()) + " bytes, too short for a WAV header");
+  // A file that is cut short (a chunk claiming more bytes than there are, a data chunk that is not a whole
+  // number of frames) is an error rather than decoded up to the cut; a wrong RIFF size (streams never
+  // finalised) is still read.
+  if (bytes.empty()) throw AudioError(name, "the file is empty");
+  if (bytes.size() > static_cast<std::size_t>(SDL_MAX_SINT32)) throw AudioError(name, "the file is too large");
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  SDL_ClearError();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) throw AudioError(name, SdlError());
+  SDL_AudioSpec spec{};
+  Uint8* raw = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &length)) throw AudioError(name, SdlError());
+  std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> data(raw, &SDL_FreeWAV);
+  if (spec.channels != 1 && spec.channels != 2) {
+    throw AudioError(name, std::to_string(spec.channels) + " channels; only mono and stereo are supported");
   }
-  if (ChunkId(&bytes[0]) != "RIFF")
-    throw AudioError(name, "not a RIFF file (starts with \"" + ChunkId(&bytes[0]) + "\")");
-  if (ChunkId(&bytes[8]) != "WAVE")
-    throw AudioError(name, "RIFF form is \"" + ChunkId(&bytes[8]) + "\", not \"WAVE\"");
-
-  // Some writers leave a wrong RIFF size (streams that were never finalised); the chunk sizes are what we
-  // trust, each checked against the bytes that are really there.
-  std::optional<WavFormat> format;
-  std::optional<std::span<const std::byte>> data;
-  std::size_t pos = 12;
-  while (pos + 8 <= bytes.size()) {
-    std::string id = ChunkId(&bytes[pos]);
-    std::uint32_t size = ReadU32(&bytes[pos + 4]);
-    std::size_t start = pos + 8;
-    if (size > bytes.size() - start) {
-      throw AudioError(name, "\"" + id + "\" chunk at byte " + std::to_string(pos) + " claims " +
-                                 std::to_string(size) + " bytes but only " +
-                                 std::to_string(bytes.size() - start) + " remain (truncated file?)");
-    }
-    auto body = bytes.subspan(start, size);
-    if (id == "fmt ") {
-      if (format) throw AudioError(name, "more than one \"fmt \" chunk");
-      format = ParseFormat(body, name);
-    } else if (id == "data") {
-      if (data) throw AudioError(name, "more than one \"data\" chunk");
-      data = body;
-    }
-    pos = start + size + (size & 1u);  // chunks are padded to an even length
+  if (spec.freq < MinSampleRate || spec.freq > MaxSampleRate) {
+    throw AudioError(name, "sample rate " + std::to_string(spec.freq) + " Hz is out of range " +
+                               std::to_string(MinSampleRate) + ".." + std::to_string(MaxSampleRate));
   }
-  if (!format) throw AudioError(name, "no \"fmt \" chunk");
-  if (!data) throw AudioError(name, "no \"data\" chunk");
-  if (data->size() % static_cast<std::size_t>(format->blockAlign) != 0) {
-    throw AudioError(name, "\"data\" chunk of " + std::to_string(data->size()) +
-                               " bytes is not a whole number of " + std::to_string(format->blockAlign) +
-                               "-byte frames");
+  // 16-bit stays 16-bit, as the mixer keeps it; everything else (8, 24 and 32 bits, floats, compressed) becomes
+  // floats.
+  if (spec.format == AUDIO_S16SYS) {
+    std::vector<std::int16_t> pcm(length / sizeof(std::int16_t));
+    std::memcpy(pcm.data(), data.get(), pcm.size() * sizeof(std::int16_t));
+    return FromPcm16(std::move(pcm), spec.channels, spec.freq, name);
   }
-
-  std::size_t bytesPerSample = static_cast<std::size_t>(format->bits / 8);
-  if (format->bits == 16) {
-    std::vector<std::int16_t> pcm(data->size() / 2);
-    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(ReadU16(&(*data)[i * 2]));
-    return FromPcm16(std::move(pcm), format->channels, format->sampleRate, name);
-  }
-  std::vector<float> samples(data->size() / bytesPerSample);
+  std::vector<float> samples = Convert(data.get(), length, spec.format, spec.channels, spec.freq, spec.freq, name);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = DecodeSample(&(*data)[i * bytesPerSample], *format);
     if (!std::isfinite(samples[i])) {
       throw AudioError(name, "\"data\" sample " + std::to_string(i) + " is not a finite number");
     }
   }
-  return AudioClip(std::move(samples), format->channels, format->sampleRate, name);
+  return AudioClip(std::move(samples), spec.channels, spec.freq, name);
 }
 
 AudioClip AudioClip::Resampled(int sampleRate) const {
@@ -227,21 +142,12 @@ AudioClip AudioClip::Resampled(int sampleRate) const {
   if (sampleRate < MinSampleRate || sampleRate > MaxSampleRate) {
     throw AudioError(name_, "cannot resample to " + std::to_string(sampleRate) + " Hz");
   }
-  std::int64_t inFrames = FrameCount();
-  std::int64_t outFrames = (inFrames * sampleRate + sampleRate_ / 2) / sampleRate_;
-  std::vector<float> out(static_cast<std::size_t>(outFrames * channels_));
-  double step = static_cast<double>(sampleRate_) / sampleRate;
-  for (std::int64_t i = 0; i < outFrames; ++i) {
-    double src = static_cast<double>(i) * step;
-    std::int64_t a = static_cast<std::int64_t>(src);
-    if (a >= inFrames) a = inFrames - 1;
-    std::int64_t b = a + 1 < inFrames ? a + 1 : a;  // hold the last frame instead of reading past the end
-    float t = static_cast<float>(src - static_cast<double>(a));
-    for (int c = 0; c < channels_; ++c) {
-      float sa = Sample(a, c), sb = Sample(b, c);
-      out[static_cast<std::size_t>(i * channels_ + c)] = sa + (sb - sa) * t;
-    }
-  }
+  std::vector<float> out =
+      pcm16_.empty()
+          ? Convert(floats_.data(), floats_.size() * sizeof(float), AUDIO_F32SYS, channels_, sampleRate_, sampleRate,
+                    name_)
+          : Convert(pcm16_.data(), pcm16_.size() * sizeof(std::int16_t), AUDIO_S16SYS, channels_, sampleRate_,
+                    sampleRate, name_);
   return AudioClip(std::move(out), channels_, sampleRate, name_);
 }
 

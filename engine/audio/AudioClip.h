@@ -24,15 +24,15 @@ class AudioClip {
   static AudioClip FromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate,
                              std::string name = "clip");
 
-  /// Reads a RIFF/WAVE file: integer PCM of 8, 16, 24 or 32 bits, or 32-bit float, mono or stereo (plain or
-  /// extensible format header). Throws `AudioError` naming the file and what is wrong with it.
+  /// Reads a WAV file with SDL_LoadWAV_RW (no SDL_Init needed): integer PCM of 8, 16, 24 or 32 bits, 32-bit
+  /// float, and the compressed kinds SDL decodes, mono or stereo. Throws `AudioError` naming the file and what is
+  /// wrong with it (SDL's words, or the channel count or rate this layer refuses).
   static AudioClip LoadWav(const std::filesystem::path& path);
   /// The same as `LoadWav` for a file already in memory; `sourceName` is what the errors call it.
   static AudioClip ParseWav(std::span<const std::byte> bytes, const std::string& sourceName);
 
-  /// A copy at another sample rate, by linear interpolation (the clip's own copy if the rate already
-  /// matches). Good enough for game effects at 44.1 -> 48 kHz; the shipped sounds are made at the mixer's
-  /// rate anyway.
+  /// A copy at another sample rate, by SDL's converter (the clip's own copy if the rate already matches). The
+  /// length in frames is the exact ratio rounded down; the result is kept as floats.
   AudioClip Resampled(int sampleRate) const;
 
   const std::string& Name() const { return name_; }

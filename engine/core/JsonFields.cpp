@@ -133,13 +133,18 @@ JsonFieldReader::JsonFieldReader(const json& object, std::string file, std::stri
   if (!object_.is_object()) throw AssetError(file_, path_, "expected an object");
 }
 
-void JsonFieldReader::Fail(std::string_view name, const std::string& message, const std::string& suffix) const {
+AssetError JsonFieldReader::At(std::string_view name, const std::string& message, const std::string& suffix) const {
   // A member read from under its heading's group is named with the group in its path.
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
-  throw AssetError(file_, path_ + group + "/" + Escape(name) + suffix, message);
+  return AssetError(file_, path_ + group + "/" + Escape(name) + suffix, message);
+}
+
+void JsonFieldReader::Fail(std::string_view name, const std::string& message, const std::string& suffix) const {
+  throw At(name, message, suffix);
 }
 
 void JsonFieldReader::Heading(std::string_view text) {
+  heading_ = std::string(text);
   auto it = object_.find(text);
   if (it != object_.end() && it->is_object()) {
     claimed_.insert(std::string(text));
@@ -179,6 +184,7 @@ void JsonFieldReader::Finish(std::string_view recordName) const {
         throw AssetError(file_, path_ + "/" + Escape(it.key()) + "/" + Escape(f.key()),
                          "unknown field \"" + f.key() + "\" under \"" + it.key() + "\"");
   }
+  if (afterRecord_) throw *afterRecord_;
 }
 
 FieldStep* JsonFieldReader::Note(FieldStep::Kind kind, std::string_view name, bool present) {
@@ -298,11 +304,21 @@ bool JsonFieldReader::ReadValue(std::string_view name, FieldPtr field) {
   return true;
 }
 
-bool JsonFieldReader::Reject(std::initializer_list<std::string_view> fields, const std::string& message) {
+AssetError JsonFieldReader::Rejection(std::initializer_list<std::string_view> fields, const std::string& message) {
   for (std::string_view name : fields)
-    if (Member(name)) Fail(name, message);
-  memberGroup_.clear();
-  Fail(fields.size() ? *fields.begin() : std::string_view("value"), message);
+    if (Member(name)) return At(name, message);
+  // None is in the file: the first is named where it belongs, under its heading, as the file would hold it.
+  memberGroup_ = heading_;
+  return At(fields.size() ? *fields.begin() : std::string_view("value"), message);
+}
+
+bool JsonFieldReader::Reject(std::initializer_list<std::string_view> fields, const std::string& message) {
+  throw Rejection(fields, message);
+}
+
+bool JsonFieldReader::RejectAfterRecord(std::initializer_list<std::string_view> fields, const std::string& message) {
+  if (!afterRecord_) afterRecord_ = Rejection(fields, message);
+  return false;
 }
 
 void JsonFieldReader::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetError.h"
 #include "engine/core/CompiledTemplate.h"
 #include "engine/core/Fields.h"
 
@@ -36,7 +37,7 @@ class JsonFieldReader final : public FieldReader {
                   GameObject* scopeRoot = nullptr);
   /// Names that belong to the surrounding format, not to the record ("type", "enabled").
   void Allow(std::string name) { claimed_.insert(std::move(name)); }
-  /// Throws for members that no field claimed.
+  /// Throws for members that no field claimed, then for the first rule on the whole record that failed.
   void Finish(std::string_view recordName) const;
   /// Also writes down every field visit and the value read, for a template's checked form (CompiledTemplate).
   void RecordInto(std::vector<FieldStep>* steps) { plan_ = steps; }
@@ -49,6 +50,8 @@ class JsonFieldReader final : public FieldReader {
   void ReferenceList(std::string_view name, RefListSlot slot) override;
   void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) override;
   [[noreturn]] bool Reject(std::initializer_list<std::string_view> fields, const std::string& message) override;
+  /// Keeps the first such rejection; Finish throws it after the unknown members.
+  bool RejectAfterRecord(std::initializer_list<std::string_view> fields, const std::string& message) override;
 
  private:
   const nlohmann::json* Member(std::string_view name);
@@ -56,6 +59,9 @@ class JsonFieldReader final : public FieldReader {
   bool ReadEnum(std::string_view name, int& value, std::span<const std::string_view> names);
   FieldStep* Note(FieldStep::Kind kind, std::string_view name, bool present);
   [[noreturn]] void Fail(std::string_view name, const std::string& message, const std::string& suffix = "") const;
+  // The error at a field: under the group it was found in, or where it belongs when the file does not hold it.
+  AssetError At(std::string_view name, const std::string& message, const std::string& suffix = "") const;
+  AssetError Rejection(std::initializer_list<std::string_view> fields, const std::string& message);
   // The reference's index in the pending list, or -1 for null.
   int32_t AddReference(const nlohmann::json& value, std::function<bool(GameObject*)> set,
                        std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
@@ -69,6 +75,8 @@ class JsonFieldReader final : public FieldReader {
   const nlohmann::json* group_ = nullptr;
   std::string groupName_;
   std::string memberGroup_;  // the group the last member was found in, for error paths
+  std::string heading_;      // the heading the fields now visited stand under, held in the file or not
+  std::optional<AssetError> afterRecord_;
   std::set<std::string, std::less<>> claimed_;
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> claimedInGroup_;
   std::vector<FieldStep>* plan_ = nullptr;

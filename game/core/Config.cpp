@@ -1,6 +1,5 @@
 #include "game/core/Config.h"
 
-#include "engine/core/AssetError.h"
 #include "engine/core/AuthoredCheck.h"
 #include "engine/core/JsonFields.h"
 #include "game/core/GameManager.h"
@@ -22,7 +21,11 @@ void AudioAssets::Describe(engine::FieldVisitor& v) {
 }
 
 void Config::Describe(engine::FieldVisitor& v) {
+  // The readers index the two lists without checks. Both rules wait for the whole record: a misspelled member
+  // leaves a list empty, and the unknown member is the error to report then.
   v.Field("LevelPrefabs", LevelPrefabs);
+  engine::CheckAuthored(v, !LevelPrefabs.empty(), {"LevelPrefabs"}, "needs at least one level template",
+                        engine::CheckTime::AfterRecord);
   v.Field("TutorialType", TutorialType, TutorialTypeNames);
   v.Heading("Настройки передвижения");
   v.Field("MoveSpeed", MoveSpeed);
@@ -31,6 +34,8 @@ void Config::Describe(engine::FieldVisitor& v) {
   v.Field("MaxSliderValue", MaxSliderValue);
   v.Heading("0-левое колесо, 1-игрок, 2-правое колесо");
   v.Field("OffsetPositions", OffsetPositions);
+  engine::CheckAuthored(v, OffsetPositions.size() >= 2, {"OffsetPositions"}, "needs at least two entries",
+                        engine::CheckTime::AfterRecord);
   v.Heading("Настройки джоинтов");
   // Negative, the joint would push a frame apart rather than hold it.
   engine::RuledField(v, "SpringForce", SpringForce, [](float f) { return f >= 0; }, "must not be negative");
@@ -63,17 +68,7 @@ Config Config::Load(const std::string& fullPath, const std::string& displayName,
                     const engine::TemplateLibrary* library) {
   Config c;
   engine::LoadRecordFile(fullPath, displayName, [&](engine::FieldVisitor& v) { c.Describe(v); }, library);
-  c.CheckLists(displayName);
   return c;
-}
-
-void Config::CheckLists(const std::string& displayName) const {
-  // The readers index these without checks. After the whole record, not in Describe: a misspelled member leaves a
-  // list empty, and the unknown member is the error to report then.
-  if (LevelPrefabs.empty()) throw engine::AssetError(displayName, "/LevelPrefabs", "needs at least one level template");
-  if (OffsetPositions.size() < 2)
-    throw engine::AssetError(displayName, "/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositions",
-                             "needs at least two entries");
 }
 
 }  // namespace game

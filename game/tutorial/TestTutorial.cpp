@@ -1,5 +1,8 @@
 #include "game/tutorial/TestTutorial.h"
 
+#include "game/core/Config.h"
+#include "game/core/ServiceLocator.h"
+
 namespace game {
 
 void TestTutorial::Describe(engine::FieldVisitor& v) {
@@ -16,7 +19,10 @@ engine::Task TestTutorial::ShowHints() {
     if (engine::RectTransform* target = _handUiTarget.Get())
       tutorial->ShowUiHandTutorial(*target, 60, 0.5f, 0.5f);
   co_await engine::WaitSeconds(3);
-  if (Tutorial* tutorial = _tutorial.Get()) tutorial->ShowBaseTutorial(TutorialType::MoveInfinitive);
+  // The motion hint the configuration names.
+  const Config* config = ServiceLocator::Config();
+  if (Tutorial* tutorial = _tutorial.Get())
+    tutorial->ShowBaseTutorial(config ? config->TutorialType : TutorialType::MoveInfinitive);
   co_await engine::WaitSeconds(3);
   if (Tutorial* tutorial = _tutorial.Get())
     if (engine::GameObject* target = _hand3dTarget.Get()) tutorial->Show3dHandTutorial(*target);

@@ -4,36 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "../GeneratorCommandLine.h"
 #include "Sprites.h"
-
-namespace {
-
-int Usage(std::FILE* to, int code) {
-  std::fprintf(to,
-               "usage: inkderby-spritegen [--out DIR]\n"
-               "Draws enemy1.png .. enemy3.png, star.png and button.png into DIR (default: .).\n"
-               "The output is the same, byte for byte, on every run.\n");
-  return code;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path out = ".";
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") return Usage(stdout, 0);
-    if (arg == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else {
-      std::fprintf(stderr, "inkderby-spritegen: unknown or incomplete option \"%s\"\n", arg.c_str());
-      return Usage(stderr, 2);
-    }
-  }
-  if (!std::filesystem::is_directory(out)) {
-    std::fprintf(stderr, "inkderby-spritegen: --out %s: not a directory\n", out.string().c_str());
-    return 2;
-  }
+  constexpr const char* About = "Draws enemy1.png .. enemy3.png, star.png and button.png into a folder.";
+  if (auto exit = tools::ParseGeneratorCommandLine("inkderby-spritegen", About, argc, argv, out)) return *exit;
   try {
     auto write = [&](const std::string& name, const spritegen::Canvas& canvas) {
       std::filesystem::path path = out / name;

@@ -1,4 +1,5 @@
-// WAV decoding: every supported sample format, broken files, and resampling.
+// WAV decoding (by SDL): every supported sample format, broken files, and resampling.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -109,32 +110,31 @@ TEST(AudioClip, BrokenFilesNameTheFileAndTheProblem) {
   struct Case {
     const char* label;
     WavBuilder wav;
-    const char* expected;  // a piece of the message
+    const char* expected;  // a piece of the message: SDL's words, or this layer's where it refuses more
   };
   auto fmt16 = [] { return WavBuilder().Header().Fmt(1, 1, 8000, 16); };
   Case cases[] = {
-      {"empty", WavBuilder(), "too short"},
-      {"not riff", WavBuilder().Raw("RIFX").U32(4).Raw("WAVE"), "not a RIFF file"},
-      {"avi", WavBuilder().Raw("RIFF").U32(4).Raw("AVI "), "not \"WAVE\""},
-      {"no fmt", WavBuilder().Header().Chunk("data", 2).U16(0), "no \"fmt \" chunk"},
-      {"no data", fmt16(), "no \"data\" chunk"},
-      {"truncated data", fmt16().Chunk("data", 100).U16(0), "claims 100 bytes but only 2 remain"},
-      {"short fmt", WavBuilder().Header().Chunk("fmt ", 8).U32(0).U32(0), "needs at least 16"},
-      {"adpcm", WavBuilder().Header().Fmt(2, 1, 8000, 4).Chunk("data", 0), "format code 2 is not supported"},
+      {"empty", WavBuilder(), "the file is empty"},
+      {"not riff", WavBuilder().Raw("RIFX").U32(4).Raw("WAVE"), "not a Waveform file"},
+      {"avi", WavBuilder().Raw("RIFF").U32(4).Raw("AVI "), "not WAVE"},
+      {"no fmt", WavBuilder().Header().Chunk("data", 2).U16(0), "Missing fmt chunk"},
+      {"no data", fmt16(), "Missing data chunk"},
+      {"truncated data", fmt16().Chunk("data", 100).U16(0), "Could not read data of WAVE data chunk"},
+      {"short fmt", WavBuilder().Header().Chunk("fmt ", 8).U32(0).U32(0), "Missing data chunk"},
+      {"adpcm", WavBuilder().Header().Fmt(2, 1, 8000, 4).Chunk("data", 0), "Invalid block alignment"},
       {"six channels", WavBuilder().Header().Fmt(1, 6, 8000, 16).Chunk("data", 0), "6 channels"},
-      {"no channels", WavBuilder().Header().Fmt(1, 0, 8000, 16).Chunk("data", 0), "0 channels"},
-      {"rate zero", WavBuilder().Header().Fmt(1, 1, 0, 16).Chunk("data", 0), "sample rate 0 Hz"},
+      {"no channels", WavBuilder().Header().Fmt(1, 0, 8000, 16).Chunk("data", 0), "Invalid number of channels"},
+      {"rate zero", WavBuilder().Header().Fmt(1, 1, 0, 16).Chunk("data", 0), "Invalid sample rate"},
       {"rate 1 Hz", WavBuilder().Header().Fmt(1, 1, 1, 16).Chunk("data", 0),
        "sample rate 1 Hz is out of range"},
       {"12-bit", WavBuilder().Header().Fmt(1, 1, 8000, 12).Chunk("data", 0), "12-bit PCM"},
-      {"64-bit float", WavBuilder().Header().Fmt(3, 1, 8000, 64).Chunk("data", 0), "64-bit float"},
+      {"64-bit float", WavBuilder().Header().Fmt(3, 1, 8000, 64).Chunk("data", 0), "64-bit IEEE floating-point"},
       {"bad block align",
        WavBuilder().Header().Raw("fmt ").U32(16).U16(1).U16(2).U32(8000).U32(32000).U16(3).U16(16).Chunk(
            "data", 0),
-       "block align 3"},
+       "Unsupported block alignment"},
       {"partial frame", WavBuilder().Header().Fmt(1, 2, 8000, 16).Chunk("data", 6).U32(0).U16(0),
-       "not a whole number of 4-byte frames"},
-      {"two fmt", fmt16().Fmt(1, 1, 8000, 16).Chunk("data", 0), "more than one \"fmt \""},
+       "Truncated data chunk"},
       {"nan sample", WavBuilder().Header().Fmt(3, 1, 8000, 32).Chunk("data", 4).F32(NAN),
        "sample 0 is not a finite"},
   };
@@ -156,6 +156,7 @@ TEST(AudioClip, LoadsFromDiskAndNamesMissingFiles) {
   auto path = dir / "tone.wav";
   WavBuilder().Header().Fmt(1, 1, 44100, 16).Chunk("data", 4).U16(0x7FFF).U16(0x8000).Save(path);
   AudioClip clip = AudioClip::LoadWav(path);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "a clip loads without starting SDL (headless runs, no device)";
   EXPECT_EQ(clip.Name(), path.string());
   EXPECT_EQ(clip.FrameCount(), 2);
 
@@ -184,25 +185,34 @@ TEST(AudioClip, RejectsInvalidSampleData) {
   EXPECT_NO_THROW(AudioClip({}, 1, 48000));  // an empty clip is valid and plays as nothing
 }
 
-TEST(AudioClip, ResamplesLinearlyAndKeepsTheLength) {
-  // A ramp resampled keeps being a ramp; the length in seconds is kept to within a frame.
-  std::vector<float> ramp(441);
-  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 441.0f;
-  AudioClip clip(ramp, 1, 44100, "ramp");
-  AudioClip up = clip.Resampled(48000);
-  EXPECT_EQ(up.SampleRate(), 48000);
-  EXPECT_EQ(up.FrameCount(), 480);
-  for (std::int64_t i = 0; i < up.FrameCount() - 1; ++i) {
-    double expected = static_cast<double>(i) * 44100.0 / 48000.0 / 441.0;
-    EXPECT_NEAR(up.Sample(i, 0), expected, 1e-5) << i;
+TEST(AudioClip, ResamplesToTheSameToneAndKeepsTheLength) {
+  // A 1 kHz tone at 44.1 kHz is the same tone at 48 kHz, sample for sample away from the two ends, and as many
+  // seconds long (the frame count rounded down): a loop keeps its length.
+  constexpr double Pi = 3.14159265358979323846;
+  auto tone = [&](int rate, std::int64_t frame) { return 0.5 * std::sin(2 * Pi * 1000 * double(frame) / rate); };
+  for (int frames : {441, 44100, 576000}) {
+    SCOPED_TRACE(frames);
+    std::vector<float> samples(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(tone(44100, i));
+    AudioClip up = AudioClip(samples, 1, 44100, "tone").Resampled(48000);
+    EXPECT_EQ(up.SampleRate(), 48000);
+    EXPECT_EQ(up.FrameCount(), std::int64_t(frames) * 48000 / 44100);
+    double worst = 0;
+    for (std::int64_t i = 64; i < up.FrameCount() - 64; ++i)
+      worst = std::max(worst, std::fabs(up.Sample(i, 0) - tone(48000, i)));
+    EXPECT_LT(worst, 0.01);
   }
-  // Stereo channels stay apart.
-  AudioClip stereo({1.0f, -1.0f, 1.0f, -1.0f}, 2, 24000);
-  AudioClip twice = stereo.Resampled(48000);
-  ASSERT_EQ(twice.FrameCount(), 4);
-  for (std::int64_t i = 0; i < 4; ++i) {
-    EXPECT_FLOAT_EQ(twice.Sample(i, 0), 1.0f);
-    EXPECT_FLOAT_EQ(twice.Sample(i, 1), -1.0f);
+  // Stereo channels stay apart, 16-bit clips resample too, and an empty clip stays empty.
+  AudioClip stereo = AudioClip::FromPcm16(std::vector<std::int16_t>(200, 0), 2, 24000);
+  std::vector<float> apart;
+  for (int i = 0; i < 100; ++i) apart.insert(apart.end(), {0.5f, -0.5f});
+  AudioClip twice = AudioClip(apart, 2, 24000).Resampled(48000);
+  ASSERT_EQ(twice.FrameCount(), 200);
+  for (std::int64_t i = 32; i < 168; ++i) {
+    EXPECT_NEAR(twice.Sample(i, 0), 0.5f, 0.01f) << i;
+    EXPECT_NEAR(twice.Sample(i, 1), -0.5f, 0.01f) << i;
   }
-  EXPECT_THROW(clip.Resampled(0), AudioError);
+  EXPECT_EQ(stereo.Resampled(48000).FrameCount(), 200);
+  EXPECT_EQ(AudioClip({}, 1, 44100).Resampled(48000).FrameCount(), 0);
+  EXPECT_THROW(AudioClip({0.0f}, 1, 44100).Resampled(0), AudioError);
 }

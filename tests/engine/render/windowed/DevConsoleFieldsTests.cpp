@@ -55,6 +55,17 @@ TEST(DevConsoleFields, EveryConfigurationHeadingHasAnEnglishLabel) {
   EXPECT_TRUE(EnglishHeading("Something new").empty());
 }
 
+TEST(DevConsoleFields, TheDamperAndTheFieldNothingReadsSayWhatTheyDo) {
+  game::Config config;  // spring 200, damper 5000
+  EXPECT_EQ(ConfigFieldNote("DampingForce", config, 0.05f),
+            "the joints cap it at SpringForce x 0.05 s = 10: this value acts as 10, more changes nothing");
+  config.DampingForce = 4;
+  EXPECT_EQ(ConfigFieldNote("DampingForce", config, 0.05f),
+            "the joints cap it at SpringForce x 0.05 s = 10: more than that changes nothing");
+  EXPECT_EQ(ConfigFieldNote("CameraSpeed", config, 0.05f).rfind("read by nothing", 0), 0u);
+  EXPECT_EQ(ConfigFieldNote("SpringForce", config, 0.05f), "");
+}
+
 // An ImGui frame with no renderer behind it: enough to lay out widgets and watch the id stack.
 class DevConsoleFieldsFrame : public ::testing::Test {
  protected:

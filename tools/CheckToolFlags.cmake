@@ -1,0 +1,20 @@
+# The generators' command line: --help answers with the usage and 0; a bad flag, a flag without its value, an
+# extra word and an --out that is not a folder each end with 2 before anything is written.
+# cmake -DGENERATOR=... -DSCRATCH=... -P CheckToolFlags.cmake
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+file(WRITE ${SCRATCH}/not-a-folder "")
+execute_process(COMMAND ${GENERATOR} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "--out")
+  message(FATAL_ERROR "--help: exit ${rc}, printed:\n${out}")
+endif()
+foreach(args "--bogus" "--out" "extra" "--out;${SCRATCH}/not-a-folder")
+  execute_process(COMMAND ${GENERATOR} ${args} WORKING_DIRECTORY ${SCRATCH} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR err STREQUAL "")
+    message(FATAL_ERROR "${args}: exit ${rc} (expected 2 with a message), stderr:\n${err}")
+  endif()
+endforeach()
+file(GLOB written ${SCRATCH}/*.wav ${SCRATCH}/*.png)
+if(written)
+  message(FATAL_ERROR "a refused command line wrote ${written}")
+endif()
