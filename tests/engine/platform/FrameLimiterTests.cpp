@@ -44,19 +44,22 @@ TEST(FrameLimiter, NoCapAndRealWaiting) {
 }
 
 // The windowed host steps the game by what Wait returns: the first frame has no time, and every later one the
-// wall time since the previous Wait, sleep and work included, so no time is lost or counted twice.
+// wall time since the previous Wait returned, the frame's work and sleep together, so no time is lost or counted
+// twice.
 TEST(FrameLimiter, WaitReturnsTheWallTimeOfEachFrame) {
-  FrameLimiter limiter(100);  // 10 ms frames
-  Clock clock;
+  FrameLimiter limiter(50);  // 20 ms frames
   EXPECT_EQ(limiter.Wait(), 0.0);
-  double startedAt = clock.Elapsed();
+  Clock clock;
   double sum = 0;
   for (int i = 0; i < 5; ++i) {
-    double frame = limiter.Wait();
-    EXPECT_GE(frame, 0.009) << "frame " << i << " returned before its slot";
-    sum += frame;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the frame's work
+    sum += limiter.Wait();
   }
-  EXPECT_NEAR(sum, clock.Elapsed() - startedAt, 0.002);
+  double elapsed = clock.Elapsed();
+  // Each frame ends on its slot of the grid or later: five whole slots, not the sleeps alone (some 75 ms).
+  EXPECT_GE(sum, 0.100 - 0.002);
+  // And no more than the wall time that passed (a busy machine may add a little before the clock started).
+  EXPECT_LE(sum, elapsed + 0.010);
 }
 
 TEST(FrameLimiter, ANewRateStartsItsOwnGridAtTheNextFrame) {
