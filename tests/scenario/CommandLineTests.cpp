@@ -84,7 +84,7 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
       {base + "--record " + (dir_ / "r.jsonl").string(), 2, "--record"},
   };
   for (const Case& c : cases) {
-    Outcome o = Exec(c.args, dir_);
+    Outcome o = Exec(c.args, dir_.Path());
     EXPECT_EQ(o.code, c.code) << c.args << "\n" << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << "\n" << o.err;
   }
@@ -134,11 +134,9 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
    ])", "", "templates/lava.json: /components/3/_destinationPoint: _destinationPoint is required"},
   };
   for (const Case& c : cases) {
-    fs::path assets = dir_ / "assets";
-    fs::remove_all(assets);
-    fs::copy(INKDERBY_ASSETS, assets, fs::copy_options::recursive);
+    fs::path assets = CopyAssets();
     Edit(assets / c.file, c.from, c.to);
-    Outcome o = Exec("--headless --frames 3 --assets " + assets.string() + " --data-dir " + DataDir(), dir_);
+    Outcome o = Exec("--headless --frames 3 --assets " + assets.string() + " --data-dir " + DataDir(), dir_.Path());
     EXPECT_EQ(o.code, 2) << c.file << ": " << c.to << "\n" << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << ": " << c.to << "\n" << o.err;
   }

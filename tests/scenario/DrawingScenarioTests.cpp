@@ -5,7 +5,6 @@
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 #include "game/drawing/Line.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/PlayerConnectedPart.h"
@@ -102,16 +101,20 @@ TEST_F(DrawingTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
   std::vector<std::string> names;
   float inkAtLaunch = -1;
   long launchFrame = -1;
-  Events run = Run(R"({"frame":5,"click":"startPlayButton"}
+  Events run = RunUntil(R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[)" + path + R"(],"frames":400})",
-                   420, false, [&](app::GameHost& h) {
-                     auto* input = game::ServiceLocator::InputController();
-                     if (launchFrame < 0 && input->GamePhase() == game::GamePhase::None) {
-                       launchFrame = h.FrameIndex();
-                       inkAtLaunch = game::ServiceLocator::UIMediator()->DrawLineSlider()->value();
-                       for (auto* s : AllOf<game::SphereConnector>(h.scene())) names.push_back(s->gameObject().name());
-                     }
-                   });
+                        420, false, [&](app::GameHost& h, const Events& log) {
+                          // The launch: drawing ends, the vehicle waits to settle.
+                          if (launchFrame < 0 && FrameOf(log, "phase", "phase", "None") >= 0) {
+                            launchFrame = h.FrameIndex();
+                            inkAtLaunch = game::ServiceLocator::UIMediator()->DrawLineSlider()->value();
+                            for (auto* s : AllOf<game::SphereConnector>(h.scene()))
+                              names.push_back(s->gameObject().name());
+                          }
+                          return false;
+                        });
+  ASSERT_GT(launchFrame, 10);
+  EXPECT_LT(launchFrame, 410) << "the gauge ran dry before the stroke ended";
   auto raised = Raised(run);
   ASSERT_NE(std::find(raised.begin(), raised.end(), "OnPlaying"), raised.end());
   EXPECT_LE(inkAtLaunch, 0.1f + 1e-4f);

@@ -68,9 +68,7 @@ class EnemyAuthoring : public ScenarioTest {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    // The export writes into the assets folder: work on a copy.
-    fs::copy(INKDERBY_ASSETS, dir_ / "assets", fs::copy_options::recursive);
-    assets_ = (dir_ / "assets").string();
+    CopyAssets();  // the export writes into the assets folder
   }
 };
 

@@ -53,6 +53,14 @@ class FightTest : public ScenarioTest {
     return {{"template", "enemies/enemy1.json"}, {"name", name}, {"position", {at.x, at.y, at.z}},
             {"rotation", {0, yaw, 0}}};
   }
+  /// A solid slab of the ground layer over the arena, tilted about x: `pitch` > 0 makes it descend along +z.
+  static Json GroundSlab(engine::Vec3 at, engine::Vec3 size, float pitch) {
+    return {{"name", "Overhang"},
+            {"layer", 7},
+            {"position", {at.x, at.y, at.z}},
+            {"rotation", {pitch, 0, 0}},
+            {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
+  }
   static Json Lava(engine::Vec3 at, engine::Vec3 size, engine::Vec3 to) {
     return {{"name", "Lava"},
             {"layer", 12},
@@ -278,4 +286,68 @@ TEST_F(FightTest, AVehicleDrivesUpARamp) {
       highest = std::max(highest, body->transform().position().z);
   });
   EXPECT_GT(highest, 6.0f) << "stalled at the foot of the ramp (z 3)";
+}
+
+
+TEST_F(FightTest, PlayersCoreTouchingTheGroundFailsTheLevel) {
+  // Driving on under an overhang of the ground layer that comes lower and lower: the core, the highest part of
+  // the vehicle, is the first to meet it, while the wheels have touched the ground all along.
+  UseLevel({GroundSlab({0, 1.7f, 10}, {6, 1, 16}, 10), Enemy("Foe", {12, 0, 14}, 180)});
+  std::string reason;
+  float reachedZ = 0;
+  Events run = Run(std::string(DrawAndGo) + R"({"frame":270,"joystick":[0,1]})", 900, false, [&](app::GameHost& h) {
+    if (auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get())
+      if (body->MainPart && body->MainPart->DeathCause().empty()) reachedZ = body->transform().position().z;
+    for (auto* text : AllOf<engine::Text>(h.scene()))
+      if (text->gameObject().name() == "Reason" && text->gameObject().activeInHierarchy()) reason = text->text;
+  });
+  const Json* result = First(run, "result");
+  ASSERT_NE(result, nullptr) << "drove to z " << reachedZ << " without a result";
+  EXPECT_EQ((*result)["result"], "failed");
+  EXPECT_EQ((*result)["cause"], "core");
+  EXPECT_EQ((*result)["by"], "ground");
+  long failed = FrameOf(run, "event", "name", "OnFailed");
+  EXPECT_GT(failed, Playing + 60) << "failed before the drive reached the overhang";
+  EXPECT_EQ(FrameOf(run, "killed", "by", "ground"), failed);
+  EXPECT_EQ(Of(run, "killed").size(), 1u);
+  EXPECT_EQ(Of(run, "killed")[0]["vehicle"], "player");
+  EXPECT_GT(reachedZ, 3.0f) << "the core died before it was under the overhang";
+  const Json* popup = First(run, "popup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->value("reason", ""), "Your core touched the ground: the frame fell apart.");
+  EXPECT_EQ(reason, "Your core touched the ground:\nthe frame fell apart.");
+}
+
+TEST_F(FightTest, TheLaunchArmsTheWeaponsAnEnemyParkedOnTheLanceDiesAtTheLaunchNotBefore) {
+  // An enemy across the player's path with its core on the player's lance the whole time the vehicle is drawn.
+  UseLevel({Enemy("Foe", {-0.19f, 0, 1.9f}, 90)});
+  long armedAt = -1, collidingAt = -1;
+  bool armedWhileDrawing = false;
+  Events run = RunUntil(DrawAndGo, Playing + 30, false, [&](app::GameHost& h, const Events& log) {
+    auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get();
+    game::Weapon* weapon = body ? body->gameObject().GetComponentInChildren<game::Weapon>(true) : nullptr;
+    if (!weapon) return false;
+    auto* collider = weapon->gameObject().GetComponent<engine::Collider>();
+    bool playing = FrameOf(log, "phase", "phase", "Playing") >= 0;
+    if (!playing && (weapon->IsArmed() || collider->enabled())) armedWhileDrawing = true;
+    long played = h.FrameIndex() - 1;  // the frame just played, as the log numbers it
+    if (armedAt < 0 && weapon->IsArmed()) armedAt = played;
+    if (collidingAt < 0 && collider->enabled()) collidingAt = played;
+    return false;
+  });
+  long playing = FrameOf(run, "phase", "phase", "Playing");
+  ASSERT_GT(playing, 80);
+  EXPECT_FALSE(armedWhileDrawing);
+  EXPECT_EQ(armedAt, playing);
+  EXPECT_EQ(collidingAt, playing);
+  // Nothing broke or died through the seconds of drawing and settling with the core on the lance; in the
+  // first steps of play it dies, and with the only driver gone the level is won.
+  const Json* killed = First(run, "killed");
+  ASSERT_NE(killed, nullptr);
+  EXPECT_EQ((*killed)["by"], "weapon");
+  EXPECT_EQ((*killed)["vehicle"], "Foe");
+  EXPECT_GE((*killed)["frame"].get<long>(), playing);
+  EXPECT_LE((*killed)["frame"].get<long>(), playing + 2);
+  for (const auto& e : Of(run, "broken")) EXPECT_GE(e["frame"].get<long>(), playing) << e.dump();
+  EXPECT_EQ(FrameOf(run, "event", "name", "OnComplete"), (*killed)["frame"].get<long>());
 }

@@ -3,11 +3,14 @@
 
 #include "tests/support/ScenarioFixture.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/render/components/LineRenderer.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/vehicle/Enemy.h"
+#include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
 
 using namespace scenario;
@@ -143,4 +146,56 @@ TEST_F(ScenarioTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatt
   EXPECT_TRUE(gridded);
   EXPECT_GT(wheels, 0u);
   EXPECT_EQ(wheelsWithShadow, wheels);
+}
+
+TEST_F(ScenarioTest, TheDrivingViewFollowsTheVehicleAsItDrives) {
+  // The workshop has no enemy: the view frames the player alone, from behind, wherever it drives.
+  level_ = "levels/workshop.json";
+  const char* script = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"click":"startGameButton"}
+{"frame":270,"joystick":[0,1]})";
+  constexpr long FirstSample = 80 + 180 + 90, LastSample = 750;  // after the launch and the blend
+  struct Sample {
+    engine::Vec3 camera, body;
+  };
+  std::vector<Sample> samples;
+  int live = 0, onScreen = 0, behind = 0;
+  Run(script, LastSample + 1, false, [&](app::GameHost& h) {
+    long f = h.FrameIndex();
+    if (f < FirstSample || f > LastSample || (f - FirstSample) % 30) return;
+    engine::Scene& scene = h.scene();
+    auto* camera = scene.GetService<engine::Camera>();
+    auto* brain = scene.FindFirst<engine::CameraBrain>();
+    auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get();
+    if (!camera || !brain || !body) return;
+    samples.push_back({camera->transform().position(), body->transform().position()});
+    engine::VirtualCamera* view = brain->liveCamera();
+    live += view && view->gameObject().name() == "DrivingView" && !brain->isBlending();
+    engine::ScreenPoint sp = camera->WorldToScreenPoint(body->transform().position());
+    engine::Vec2 screen = camera->screenSize();
+    onScreen += sp.inFront && sp.pixels.x > 0.1f * screen.x && sp.pixels.x < 0.9f * screen.x &&
+                sp.pixels.y > 0.1f * screen.y && sp.pixels.y < 0.9f * screen.y;
+    engine::Vec3 look = camera->transform().forward(), heading = body->transform().forward();
+    look.y = heading.y = 0;
+    behind += engine::Dot(look.Normalized(), heading.Normalized()) > 0.7f;
+  });
+  ASSERT_GE(samples.size(), 10u);
+  int n = int(samples.size());
+  EXPECT_EQ(live, n) << "the driving view was not the live one";
+  EXPECT_EQ(onScreen, n) << "the vehicle left the middle of the screen";
+  EXPECT_EQ(behind, n) << "the view did not look along the vehicle's way";
+  engine::Vec3 drove = samples.back().body - samples.front().body;
+  engine::Vec3 followed = samples.back().camera - samples.front().camera;
+  ASSERT_GT(drove.Length(), 6.0f) << "the vehicle hardly moved: nothing to follow";
+  EXPECT_NEAR(followed.Length(), drove.Length(), 0.2f * drove.Length());
+  EXPECT_GT(engine::Dot(followed.Normalized(), drove.Normalized()), 0.9f);
+  // It keeps its distance: neither left behind nor closing in.
+  float nearest = 1e9f, farthest = 0;
+  for (const Sample& s : samples) {
+    float d = (s.camera - s.body).Length();
+    nearest = std::min(nearest, d);
+    farthest = std::max(farthest, d);
+  }
+  EXPECT_LT(farthest, nearest * 1.25f) << "between " << nearest << " and " << farthest;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/GameHost.h"
+#include "tests/support/ScratchDir.h"
 
 namespace scenario {
 
@@ -30,16 +30,17 @@ std::vector<T*> AllOf(engine::Scene& scene) {
 
 class ScenarioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("inkderby_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "data");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
 
   std::string DataDir() const { return (dir_ / "data").string(); }
+  /// Plays on a fresh copy of the shipped assets in the test's folder, for tests that write into them.
+  std::filesystem::path CopyAssets() {
+    std::filesystem::path copy = dir_ / "assets";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(INKDERBY_ASSETS, copy, std::filesystem::copy_options::recursive);
+    assets_ = copy.string();
+    return copy;
+  }
 
   /// Plays `frames` frames of the script (JSON lines). `each` runs after every frame with the live host and may
   /// return true to end the run early.
@@ -101,7 +102,7 @@ public:
   }
 
 protected:
-  std::filesystem::path dir_;
+  ScratchDir dir_;  // the test's own: its data folder, scripts and files
   int runs_ = 0;
   std::string level_;         // --level: the template to play instead of the configured list
   bool createEnemy_ = false;  // --create-enemy

@@ -13,6 +13,8 @@
 #include <string>
 #include <tuple>
 
+#include "tests/support/ScratchDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,17 +23,12 @@ class EnemyIconTool : public ::testing::Test {
  protected:
   // An assets folder of the game's own files plus the fixtures, so templates resolve as they do in the game.
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("inkderby_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(assets() / "fixtures");
     for (const auto& entry : fs::directory_iterator(INKDERBY_ASSETS))
       fs::create_symlink(entry.path(), assets() / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(ENEMYICON_FIXTURES))
       fs::copy_file(entry.path(), assets() / "fixtures" / entry.path().filename());
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path assets() const { return dir_ / "assets"; }
 
   int Run(const std::string& args) {
@@ -47,7 +44,7 @@ class EnemyIconTool : public ::testing::Test {
     return code == 1 && (log_.find("Window:") != std::string::npos || log_.find("OpenGL") != std::string::npos);
   }
 
-  fs::path dir_;
+  ScratchDir dir_;
   std::string log_;
 };
 

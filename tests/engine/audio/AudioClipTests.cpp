@@ -2,14 +2,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioError.h"
 #include "tests/engine/audio/WavBuilder.h"
+#include "tests/support/ScratchDir.h"
 
 using engine::AudioClip;
 using engine::AudioError;
@@ -151,8 +150,7 @@ TEST(AudioClip, BrokenFilesNameTheFileAndTheProblem) {
 }
 
 TEST(AudioClip, LoadsFromDiskAndNamesMissingFiles) {
-  auto dir = std::filesystem::temp_directory_path() / ("inkderby_audio_clip_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  ScratchDir dir;
   auto path = dir / "tone.wav";
   WavBuilder().Header().Fmt(1, 1, 44100, 16).Chunk("data", 4).U16(0x7FFF).U16(0x8000).Save(path);
   AudioClip clip = AudioClip::LoadWav(path);
@@ -169,12 +167,11 @@ TEST(AudioClip, LoadsFromDiskAndNamesMissingFiles) {
     EXPECT_NE(std::string(e.what()).find("cannot open"), std::string::npos);
   }
   try {
-    AudioClip::LoadWav(dir);
+    AudioClip::LoadWav(dir.Path());
     ADD_FAILURE() << "no error";
   } catch (const AudioError& e) {
     EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(AudioClip, RejectsInvalidSampleData) {

@@ -1,16 +1,13 @@
 // Mixer groups, decibel mapping, exposed parameters and the JSON description.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioError.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Decibels.h"
+#include "tests/support/ScratchDir.h"
 
 using engine::AudioError;
 using engine::AudioMixer;
@@ -179,9 +176,8 @@ TEST(AudioMixer, LoadFileNamesTheFileForMissingAndMalformedFiles) {
         }
       },
       AudioError);
-  auto path =
-      std::filesystem::temp_directory_path() / ("inkderby_mixer_" + std::to_string(::getpid()) + ".json");
-  std::ofstream(path) << "{\"groups\": [";
+  ScratchDir dir;
+  auto path = dir.Write("mixer.json", "{\"groups\": [");
   try {
     AudioMixer::LoadFile(path);
     ADD_FAILURE() << "no error";
@@ -189,7 +185,6 @@ TEST(AudioMixer, LoadFileNamesTheFileForMissingAndMalformedFiles) {
     EXPECT_EQ(e.Source(), path.string());
     EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
   }
-  std::filesystem::remove(path);
 }
 
 TEST(AudioMixer, TheShippedMixerExposesTheGamesThreeVolumes) {

@@ -1,48 +1,31 @@
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "CameraFixture.h"
 #include "engine/camera/RegisterCameraComponents.h"
-#include "engine/core/AssetError.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Template.h"
+#include "tests/support/TemplateFolder.h"
 
 using namespace engine;
 using namespace cameratest;
 
 namespace {
 
-/// Templates written to a temporary assets folder; the scene starts without the fixture's camera.
+/// Templates written to a scratch assets folder; the scene starts without the fixture's camera.
 class CameraTemplateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterCameraComponents();
-    dir = std::filesystem::temp_directory_path() / ("camera_tpl_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    library = std::make_unique<TemplateLibrary>(dir.string());
-    scene.SetTemplates(library.get());
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  void SetUp() override { RegisterCameraComponents(); }
+  void Write(const std::string& name, const std::string& text) { templates.Write(name, text); }
   /// Each text in a file of its own: the library caches templates by path.
   std::string ErrorOf(const std::string& text) {
     std::string name = "bad" + std::to_string(++written) + ".json";
     Write(name, text);
-    try {
-      library->Instantiate(scene, {name});
-    } catch (const AssetError& e) {
-      return e.what();
-    }
-    return "";
+    return templates.ErrorOf(name);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<TemplateLibrary> library;
-  int written = 0;
   Scene scene;
+  TemplateFolder templates{scene};
+  int written = 0;
 };
 
 const char* RigTemplate = R"({"name": "Rig", "children": [
@@ -64,7 +47,7 @@ const char* RigTemplate = R"({"name": "Rig", "children": [
 
 TEST_F(CameraTemplateTest, RigLoadsFromATemplateAndFramesItsGroup) {
   Write("rig.json", RigTemplate);
-  GameObject& rig = library->Instantiate(scene, {"rig.json"});
+  GameObject& rig = templates.Instantiate("rig.json");
   auto* camera = rig.FindChild("Main Camera")->GetComponent<Camera>();
   auto* brain = rig.FindChild("Main Camera")->GetComponent<CameraBrain>();
   auto* group = rig.FindChild("Targets")->GetComponent<TargetGroup>();
@@ -96,7 +79,7 @@ TEST_F(CameraTemplateTest, RigLoadsFromATemplateAndFramesItsGroup) {
 
 TEST_F(CameraTemplateTest, WrittenFieldsReadBackTheSame) {
   Write("rig.json", RigTemplate);
-  GameObject& rig = library->Instantiate(scene, {"rig.json"});
+  GameObject& rig = templates.Instantiate("rig.json");
   for (const char* name : {"Main Camera", "Targets", "Driving view"}) {
     SCOPED_TRACE(name);
     for (const auto& c : rig.FindChild(name)->components()) {

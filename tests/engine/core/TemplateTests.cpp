@@ -1,11 +1,8 @@
-#include <filesystem>
-#include <fstream>
-
 #include "CoreFixture.h"
-#include "engine/core/AssetError.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Template.h"
+#include "tests/support/TemplateFolder.h"
 
 using namespace engine;
 using namespace coretest;
@@ -70,23 +67,11 @@ class TemplateTest : public CoreTest {
     ComponentRegistry::Register<Holder>("Holder");
     ComponentRegistry::Register<Needy>("Needy");
     ComponentRegistry::Register<Fickle>("Fickle");
-    dir = std::filesystem::temp_directory_path() / ("tpl_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    library = std::make_unique<TemplateLibrary>(dir.string());
-    scene.SetTemplates(library.get());
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-  std::string ErrorOf(const std::string& name) {
-    try {
-      library->Instantiate(scene, {name});
-    } catch (const AssetError& e) {
-      return e.what();
-    }
-    return "";
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<TemplateLibrary> library;
+  void Write(const std::string& name, const std::string& text) { templates.Write(name, text); }
+  std::string ErrorOf(const std::string& name) { return templates.ErrorOf(name); }
+  TemplateLibrary& library() { return templates.Library(); }
+  TemplateFolder templates{scene};
 };
 
 }  // namespace
@@ -99,7 +84,7 @@ TEST_F(TemplateTest, BuildsTreeResolvesReferencesThenCreates) {
     "children":[{"name":"A","position":[1,0,0],"components":[{"type":"Holder","peer":"@"}],
                  "children":[{"name":"B"}]},
                 {"template":"inner.json","name":"Nested","position":[0,5,0]}]})");
-  GameObject& root = library->Instantiate(scene, {"outer.json"}, Vec3{10, 0, 0}, Quat::Identity());
+  GameObject& root = library().Instantiate(scene, {"outer.json"}, Vec3{10, 0, 0}, Quat::Identity());
   auto* h = root.GetComponent<Holder>();
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->speed, 2.5f);
@@ -123,8 +108,8 @@ TEST_F(TemplateTest, BuildsTreeResolvesReferencesThenCreates) {
 
 TEST_F(TemplateTest, TwoInstancesAreIndependentCopies) {
   Write("t.json", R"({"name":"T","components":[{"type":"Holder","target":"@"}]})");
-  auto& a = library->Instantiate(scene, {"t.json"});
-  auto& b = library->Instantiate(scene, {"t.json"});
+  auto& a = library().Instantiate(scene, {"t.json"});
+  auto& b = library().Instantiate(scene, {"t.json"});
   EXPECT_EQ(a.GetComponent<Holder>()->target.Get(), &a);
   EXPECT_EQ(b.GetComponent<Holder>()->target.Get(), &b);
 }
@@ -167,7 +152,7 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
   };
   for (const Case& c : cases) {
     Write("bad.json", c.text);
-    library = std::make_unique<TemplateLibrary>(dir.string());  // drop the cache
+    templates.DropCache();
     std::string err = ErrorOf("bad.json");
     EXPECT_NE(err.find(c.expected), std::string::npos) << c.text.substr(0, 200) << "\n  gave: " << err.substr(0, 200);
     EXPECT_EQ(ErrorOf("bad.json"), err) << "a second build must fail the same way";
@@ -178,7 +163,7 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
 
 TEST_F(TemplateTest, DumpListsObjectsAndFields) {
   Write("t.json", R"({"name":"T","components":[{"type":"Holder","speed":3,"target":"@"}]})");
-  library->Instantiate(scene, {"t.json"});
+  library().Instantiate(scene, {"t.json"});
   auto dump = DumpScene(scene);
   auto& obj = dump["objects"][0];
   EXPECT_EQ(obj["name"], "T");
@@ -209,13 +194,13 @@ TEST_F(TemplateTest, BuildsFromTheCheckedFormMatchTheFirstBuild) {
     Frames(1);
     return {dump, TakeJournal()};
   };
-  TemplateLibrary fresh(dir.string());
+  TemplateLibrary fresh(templates.Path().string());
   const auto fromFile = build(fresh);
-  library->Validate(scene, {"outer.json"});
-  EXPECT_EQ(build(*library), fromFile);
-  EXPECT_EQ(build(*library), fromFile);
+  library().Validate(scene, {"outer.json"});
+  EXPECT_EQ(build(library()), fromFile);
+  EXPECT_EQ(build(library()), fromFile);
 
-  GameObject& second = library->Instantiate(scene, {"outer.json"});
+  GameObject& second = library().Instantiate(scene, {"outer.json"});
   auto* h = second.GetComponent<Holder>();
   GameObject* childA = second.FindChild("A");
   EXPECT_EQ(h->target.Get(), second.FindPath("A/B"));
@@ -236,7 +221,7 @@ TEST_F(TemplateTest, BuildsFromTheCheckedFormMatchTheFirstBuild) {
 TEST_F(TemplateTest, ADescriptionThatVisitsOtherFieldsIsReadFromTheFileAgain) {
   Write("f.json", R"({"name":"F","components":[{"type":"Fickle","a":1,"b":2}]})");
   for (int i = 0; i < 4; ++i) {
-    auto* f = library->Instantiate(scene, {"f.json"}).GetComponent<Fickle>();
+    auto* f = library().Instantiate(scene, {"f.json"}).GetComponent<Fickle>();
     EXPECT_EQ(f->a, 1.0f) << "build " << i;
     EXPECT_EQ(f->b, 2.0f) << "build " << i;
   }

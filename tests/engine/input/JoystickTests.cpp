@@ -1,13 +1,8 @@
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "UiFixture.h"
-#include "engine/core/Template.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/RegisterInputComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "tests/support/TemplateFolder.h"
 
 using namespace engine;
 using namespace uitest;
@@ -134,17 +129,15 @@ TEST_F(JoystickTest, AuthoredRadiusSetsTheTravel) {
 TEST(Joystick, TemplatesAuthorIt) {
   RegisterUiComponents();
   RegisterInputComponents();
-  auto dir = std::filesystem::temp_directory_path() / ("joy_tpl_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "stick.json") << R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  Scene scene;
+  TemplateFolder templates(scene);
+  templates.Write("stick.json", R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Joystick", "components": [
        {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
        {"type": "Joystick", "handle": "@Joystick/Handle", "radius": 50}],
-     "children": [{"name": "Handle", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
-  TemplateLibrary library(dir.string());
-  Scene scene;
+     "children": [{"name": "Handle", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})");
   UiSystem& ui = UiSystem::Install(scene);
-  GameObject& root = library.Instantiate(scene, {"stick.json"});
+  GameObject& root = templates.Instantiate("stick.json");
   Joystick* stick = root.FindChild("Joystick")->GetComponent<Joystick>();
   EXPECT_EQ(stick->radius, 50);
   ASSERT_NE(stick->handle(), nullptr);
@@ -152,7 +145,6 @@ TEST(Joystick, TemplatesAuthorIt) {
   scene.input().SetPointer({295, 480}, true);
   ui.ProcessInput();
   ExpectVec(stick->Direction(), {0.5f, 0});
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

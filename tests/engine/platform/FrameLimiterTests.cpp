@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/platform/Clock.h"
 
 namespace engine {
@@ -40,15 +43,43 @@ TEST(FrameLimiter, NoCapAndRealWaiting) {
   EXPECT_LT(clock.Elapsed(), 0.5);
 }
 
-TEST(Clock, IsMonotonicAndRestarts) {
+// The windowed host steps the game by what Wait returns: the first frame has no time, and every later one the
+// wall time since the previous Wait returned, the frame's work and sleep together, so no time is lost or counted
+// twice.
+TEST(FrameLimiter, WaitReturnsTheWallTimeOfEachFrame) {
+  FrameLimiter limiter(50);  // 20 ms frames
+  EXPECT_EQ(limiter.Wait(), 0.0);
   Clock clock;
-  double a = Clock::Now();
-  double b = Clock::Now();
-  EXPECT_GE(b, a);
-  EXPECT_GE(clock.Elapsed(), 0.0);
+  double sum = 0;
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the frame's work
+    sum += limiter.Wait();
+  }
+  double elapsed = clock.Elapsed();
+  // Each frame ends on its slot of the grid or later: five whole slots, not the sleeps alone (some 75 ms).
+  EXPECT_GE(sum, 0.100 - 0.002);
+  // And no more than the wall time that passed (a busy machine may add a little before the clock started).
+  EXPECT_LE(sum, elapsed + 0.010);
+}
+
+TEST(FrameLimiter, ANewRateStartsItsOwnGridAtTheNextFrame) {
+  FrameLimiter limiter(2);
+  limiter.NextDelay(0.0);  // next due at 0.5
+  limiter.SetFramesPerSecond(100);
+  EXPECT_DOUBLE_EQ(limiter.NextDelay(0.01), 0.0) << "still waiting for the old rate's frame";
+  EXPECT_NEAR(limiter.NextDelay(0.015), 0.005, 1e-9);
+  EXPECT_EQ(limiter.FramesPerSecond(), 100);
+}
+
+TEST(Clock, RestartReturnsTheTimeSinceTheLastRestart) {
+  Clock clock;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   double first = clock.Restart();
-  EXPECT_GE(first, 0.0);
-  EXPECT_LE(clock.Elapsed(), first + 1.0);
+  EXPECT_GE(first, 0.020);
+  EXPECT_LT(clock.Elapsed(), first) << "Restart did not start counting again";
+  double second = clock.Restart();
+  EXPECT_GE(second, 0.0);
+  EXPECT_LT(second, first) << "counted from construction, not from the last Restart";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "tests/support/ScratchDir.h"
+
 namespace engine {
 namespace {
 
@@ -20,18 +22,18 @@ class FontTest : public ::testing::Test {
 Font* FontTest::font = nullptr;
 
 TEST(FontLoad, BadFilesNameTheFile) {
-  std::string missing = testing::TempDir() + "no-such-font.ttf";
-  std::string garbage = testing::TempDir() + "not-a-font.ttf";
-  std::string folder = testing::TempDir() + "folder-font.ttf";
-  std::ofstream(garbage) << "this is not a font";
+  ScratchDir dir;
+  std::string missing = (dir / "no-such-font.ttf").string();
+  std::string garbage = dir.Write("not-a-font.ttf", "this is not a font").string();
+  std::string folder = (dir / "folder-font.ttf").string();
   std::filesystem::create_directories(folder);
   // A real font cut short, at several places: inside the table directory, inside the tables, near the end.
   std::ifstream real(INKDERBY_TEST_FONT, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
   std::vector<std::string> paths = {missing, garbage, folder};
   for (double kept : {0.0001, 0.01, 0.5, 0.999}) {
-    paths.push_back(testing::TempDir() + "cut-font-" + std::to_string(kept) + ".ttf");
-    std::ofstream(paths.back(), std::ios::binary) << bytes.substr(0, size_t(double(bytes.size()) * kept));
+    std::string cut = bytes.substr(0, size_t(double(bytes.size()) * kept));
+    paths.push_back(dir.Write("cut-font-" + std::to_string(kept) + ".ttf", cut).string());
   }
   for (const std::string& path : paths) {
     try {

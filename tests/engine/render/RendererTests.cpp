@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/render/CameraProjection.h"
+#include "tests/support/ScratchDir.h"
 
 namespace engine {
 
@@ -207,7 +208,8 @@ TEST_F(RendererTest, TexturesKeepTheirTopRowAtTheTop) {
   // 2x2: red, green on the top row; blue, white below.
   std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   TextureId made = renderer->CreateTexture(2, 2, rgba);
-  std::string path = testing::TempDir() + "inkderby-texture.png";
+  ScratchDir dir;
+  std::string path = (dir / "texture.png").string();
   ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 4, rgba.data(), 8));
   TextureId loaded = renderer->LoadTexture(path);
   EXPECT_EQ(renderer->TextureSize(loaded).width, 2);
@@ -235,7 +237,8 @@ TEST_F(RendererTest, TexturesKeepTheirTopRowAtTheTop) {
 }
 
 TEST_F(RendererTest, BadTexturesAndFontsNameTheFile) {
-  std::string missing = testing::TempDir() + "missing-picture.png";
+  ScratchDir dir;
+  std::string missing = (dir / "missing-picture.png").string();
   try {
     renderer->LoadTexture(missing);
     FAIL();
@@ -295,7 +298,8 @@ TEST_F(RendererTest, SameListSamePixelsAndScreenshotsMatchTheScreen) {
   Image second = Render(list);
   EXPECT_TRUE(first.rgba == second.rgba);
 
-  std::string path = testing::TempDir() + "inkderby-screenshot.png";
+  ScratchDir dir;
+  std::string path = (dir / "screenshot.png").string();
   renderer->Screenshot(path);
   int w = 0, h = 0, channels = 0;
   stbi_uc* png = stbi_load(path.c_str(), &w, &h, &channels, 4);

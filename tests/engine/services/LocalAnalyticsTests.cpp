@@ -4,24 +4,16 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/services/LocalAnalytics.h"
-#include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace engine;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(LocalAnalytics, WritesOneLinePerCallAndKeepsEarlierRuns) {
-  ScratchFolder folder;
+  ScratchDir folder;
   auto dataDir = folder.Path() / "inkderby";  // not there yet: created on demand
   {
     LocalAnalytics services(dataDir);
@@ -34,14 +26,14 @@ TEST(LocalAnalytics, WritesOneLinePerCallAndKeepsEarlierRuns) {
     analytics.ProgressionEvent(ProgressionStatus::Complete, "Level - 1");
     analytics.ProgressionEvent(ProgressionStatus::Fail, "Level - 12");
     // Flushed per call, so a crash right now would lose nothing.
-    std::string sofar = ReadAll(dataDir / "analytics.jsonl");
+    std::string sofar = ReadFile(dataDir / "analytics.jsonl");
     EXPECT_EQ(std::count(sofar.begin(), sofar.end(), '\n'), 6);
   }
   {
     LocalAnalytics secondRun(dataDir);
     secondRun.ProgressionEvent(ProgressionStatus::Start, R"(quote " and \ slash)");
   }
-  EXPECT_EQ(ReadAll(dataDir / "analytics.jsonl"),
+  EXPECT_EQ(ReadFile(dataDir / "analytics.jsonl"),
             "{\"call\":\"initialize\"}\n"
             "{\"call\":\"social.initialize\"}\n"
             "{\"call\":\"social.activateApp\"}\n"
@@ -52,7 +44,7 @@ TEST(LocalAnalytics, WritesOneLinePerCallAndKeepsEarlierRuns) {
 }
 
 TEST(LocalAnalytics, SocialIsReadyOnlyAfterInitializeAndCallsBackBeforeReturning) {
-  ScratchFolder folder;
+  ScratchDir folder;
   LocalAnalytics services(folder.Path());
   ISocial& social = services;
   services.Initialize();
@@ -69,7 +61,7 @@ TEST(LocalAnalytics, SocialIsReadyOnlyAfterInitializeAndCallsBackBeforeReturning
 }
 
 TEST(LocalAnalytics, ObserverSeesEachCallAsWritten) {
-  ScratchFolder folder;
+  ScratchDir folder;
   std::vector<nlohmann::json> seen;
   LocalAnalytics services(folder.Path(), [&](const nlohmann::json& call) { seen.push_back(call); });
   services.Initialize();
@@ -82,7 +74,7 @@ TEST(LocalAnalytics, ObserverSeesEachCallAsWritten) {
 }
 
 TEST(LocalAnalytics, UnwritableDataFolderFailsAtConstructionNamingTheFile) {
-  ScratchFolder folder;
+  ScratchDir folder;
   std::ofstream(folder.Path() / "plain-file") << "x";
   struct Case {
     const char* what;

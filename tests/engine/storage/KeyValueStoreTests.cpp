@@ -7,7 +7,7 @@
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
-#include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace engine;
 
@@ -18,12 +18,12 @@ struct StoreMaker;
 
 template <>
 struct StoreMaker<MemoryStore> {
-  std::unique_ptr<KeyValueStore> Make(const ScratchFolder&) { return std::make_unique<MemoryStore>(); }
+  std::unique_ptr<KeyValueStore> Make(const ScratchDir&) { return std::make_unique<MemoryStore>(); }
 };
 
 template <>
 struct StoreMaker<SqliteStore> {
-  std::unique_ptr<KeyValueStore> Make(const ScratchFolder& folder) {
+  std::unique_ptr<KeyValueStore> Make(const ScratchDir& folder) {
     return std::make_unique<SqliteStore>(folder.Path() / "progress.db");
   }
 };
@@ -31,7 +31,7 @@ struct StoreMaker<SqliteStore> {
 // Over a store holding a value of its own, which the overlay's writes must hide without touching.
 template <>
 struct StoreMaker<OverlayStore> {
-  std::unique_ptr<KeyValueStore> Make(const ScratchFolder&) {
+  std::unique_ptr<KeyValueStore> Make(const ScratchDir&) {
     auto base = std::make_unique<MemoryStore>();
     base->Set("base-only", "from the base");
     return std::make_unique<OverlayStore>(std::move(base));
@@ -41,7 +41,7 @@ struct StoreMaker<OverlayStore> {
 template <class Store>
 class KeyValueStoreContract : public ::testing::Test {
  protected:
-  ScratchFolder folder_;
+  ScratchDir folder_;
   std::unique_ptr<KeyValueStore> store_ = StoreMaker<Store>().Make(folder_);
 };
 

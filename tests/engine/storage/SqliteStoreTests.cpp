@@ -10,7 +10,7 @@
 #include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/StorageError.h"
-#include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/ForeignLock.h"
 
 using namespace engine;
@@ -23,7 +23,7 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 TEST(SqliteStore, ValuesSurviveReopeningAndCreateTheFolder) {
-  ScratchFolder folder;
+  ScratchDir folder;
   auto file = folder.Path() / "data" / "inkderby" / "progress.db";
   {
     SqliteStore store(file);
@@ -38,7 +38,7 @@ TEST(SqliteStore, ValuesSurviveReopeningAndCreateTheFolder) {
 }
 
 TEST(SqliteStore, AWriteSurvivesAProcessThatDiesWithoutClosing) {
-  ScratchFolder folder;
+  ScratchDir folder;
   auto file = folder.Path() / "progress.db";
   {
     SqliteStore store(file);
@@ -60,7 +60,7 @@ TEST(SqliteStore, AWriteSurvivesAProcessThatDiesWithoutClosing) {
 }
 
 TEST(SqliteStore, TwoHandlesOnOneFileSeeEachOthersWrites) {
-  ScratchFolder folder;
+  ScratchDir folder;
   SqliteStore writer(folder.Path() / "progress.db");
   SqliteStore reader(folder.Path() / "progress.db");
   writer.Set("k", "v1");
@@ -70,7 +70,7 @@ TEST(SqliteStore, TwoHandlesOnOneFileSeeEachOthersWrites) {
 }
 
 TEST(SqliteStore, BrokenFilesFailAtOpenNamingTheFile) {
-  ScratchFolder folder;
+  ScratchDir folder;
   const auto& dir = folder.Path();
   WriteBytes(dir / "notes.txt", "plain text");
 
@@ -118,7 +118,7 @@ TEST(SqliteStore, BrokenFilesFailAtOpenNamingTheFile) {
 namespace {
 
 TEST(SqliteStore, ALockHeldElsewhereIsWaitedForThenReportedAsUnavailable) {
-  ScratchFolder folder;
+  ScratchDir folder;
   const auto file = folder.Path() / "progress.db";
   SqliteStore(file).Set("k", "kept");
   struct Case {
@@ -161,7 +161,7 @@ TEST(SqliteStore, ALockHeldElsewhereIsWaitedForThenReportedAsUnavailable) {
 }
 
 TEST(SqliteStore, AnOverlayOnAReadOnlyStoreReadsItAndLeavesTheFileAlone) {
-  ScratchFolder folder;
+  ScratchDir folder;
   const auto file = folder.Path() / "progress.db";
   SqliteStore(file).Set("SaveData_KEY", "stored");
   {

@@ -65,5 +65,7 @@ TEST(TweenEase, NamesRoundTripAndUnknownTextIsRejected) {
   EXPECT_EQ(ParseEase("OutBack"), Ease::OutBack);
   for (const char* bad : {"", "outback", "OutBack ", "Out Back", "Quad", "Linear2"})
     EXPECT_FALSE(ParseEase(bad).has_value()) << '"' << bad << '"';
-  EXPECT_EQ(DefaultEase, Ease::OutQuad);
+  // A value outside the enumeration (a corrupt byte) has no name, so it can never round-trip into a file.
+  EXPECT_EQ(EaseName(static_cast<Ease>(AllEases().size())), "");
+  EXPECT_EQ(EaseName(static_cast<Ease>(255)), "");
 }

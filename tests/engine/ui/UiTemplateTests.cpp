@@ -1,14 +1,8 @@
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "UiFixture.h"
-#include "engine/core/AssetError.h"
-#include "engine/core/Template.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TemplateFolder.h"
 
 using namespace engine;
 using namespace uitest;
@@ -19,24 +13,11 @@ class UiTemplateTest : public UiTest {
  protected:
   void SetUp() override {
     RegisterUiComponents();
-    dir = std::filesystem::temp_directory_path() / ("ui_tpl_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "ui");
-    std::ofstream(dir / "ui/play.png") << "not read by the UI";
-    library = std::make_unique<TemplateLibrary>(dir.string());
-    scene.SetTemplates(library.get());
+    templates.Write("ui/play.png", "not read by the UI");
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-  std::string ErrorOf(const std::string& name) {
-    try {
-      library->Instantiate(scene, {name});
-    } catch (const AssetError& e) {
-      return e.what();
-    }
-    return "";
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<TemplateLibrary> library;
+  void Write(const std::string& name, const std::string& text) { templates.Write(name, text); }
+  std::string ErrorOf(const std::string& name) { return templates.ErrorOf(name); }
+  TemplateFolder templates{scene};
 };
 
 TEST_F(UiTemplateTest, TemplatesAuthorEveryUiField) {
@@ -67,7 +48,7 @@ TEST_F(UiTemplateTest, TemplatesAuthorEveryUiField) {
          {"name": "Fill", "components": [
            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
            {"type": "Image", "color": [0.2, 0.4, 1, 1]}]}]}]})");
-  GameObject& hud = library->Instantiate(scene, {"hud.json"});
+  GameObject& hud = templates.Instantiate("hud.json");
   EXPECT_EQ(hud.GetComponent<Canvas>()->sortOrder, 3);
   EXPECT_EQ(hud.GetComponent<CanvasScaler>()->matchWidthOrHeight, 1);
 

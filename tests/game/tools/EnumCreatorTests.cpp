@@ -4,21 +4,13 @@
 #include <array>
 #include <fstream>
 #include <list>
-#include <sstream>
 
 #include "game/tools/EnumCreator.h"
-#include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/ScratchDir.h"
 
 using game::EnumCreator;
 
 namespace {
-
-std::string ReadAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class EnumCreatorFile : public ::testing::Test {
  protected:
@@ -27,9 +19,9 @@ class EnumCreatorFile : public ::testing::Test {
   template <class T>
   std::string Write(const std::string& name, const T& data) {
     EnumCreator::WriteToEnum(Folder(), name, data);
-    return ReadAll(Folder() + name + ".cs");
+    return ReadFile(Folder() + name + ".cs");
   }
-  ScratchFolder folder_;
+  ScratchDir folder_;
 };
 
 TEST_F(EnumCreatorFile, FruitExample) {

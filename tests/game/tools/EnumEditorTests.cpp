@@ -3,24 +3,16 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/tools/EnumEditor.h"
-#include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/ScratchDir.h"
 
 using game::EnumEditor;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(EnumEditor, LoadsAnAssetAndSavesEveryEntry) {
-  ScratchFolder folder;
+  ScratchDir folder;
   auto asset = folder.Path() / "enums.json";
   std::filesystem::create_directory(folder.Path() / "Generated");
   nlohmann::json text = {
@@ -38,9 +30,9 @@ TEST(EnumEditor, LoadsAnAssetAndSavesEveryEntry) {
   EXPECT_TRUE(editor.Enums[1].Enum.empty());
   editor.Save();
   auto out = folder.Path() / "Generated";
-  EXPECT_EQ(ReadAll(out / "Fruit.cs"), "public enum Fruit \n{\n\tRedApple = 0,\n\tPear = 1,\n\n}\n");
-  EXPECT_EQ(ReadAll(out / "Empty.cs"), "public enum Empty \n{\n\n}\n");
-  EXPECT_EQ(ReadAll(out / "Size.cs"), "public enum Size \n{\n\tS = 0,\n\tM = 1,\n\n}\n");
+  EXPECT_EQ(ReadFile(out / "Fruit.cs"), "public enum Fruit \n{\n\tRedApple = 0,\n\tPear = 1,\n\n}\n");
+  EXPECT_EQ(ReadFile(out / "Empty.cs"), "public enum Empty \n{\n\n}\n");
+  EXPECT_EQ(ReadFile(out / "Size.cs"), "public enum Size \n{\n\tS = 0,\n\tM = 1,\n\n}\n");
 }
 
 TEST(EnumEditor, DefaultsAndChoosingTheFolder) {
@@ -55,7 +47,7 @@ TEST(EnumEditor, DefaultsAndChoosingTheFolder) {
 }
 
 TEST(EnumEditor, BrokenAssetsNameTheFileAndTheJsonPath) {
-  ScratchFolder folder;
+  ScratchDir folder;
   auto asset = folder.Path() / "enums.json";
   const std::string file = asset.string();
   struct Case {
@@ -90,7 +82,7 @@ TEST(EnumEditor, BrokenAssetsNameTheFileAndTheJsonPath) {
 }
 
 TEST(EnumEditor, UnreadableOrInvalidJsonNamesTheFile) {
-  ScratchFolder folder;
+  ScratchDir folder;
   auto broken = folder.Path() / "broken.json";
   std::ofstream(broken) << "{\n  \"FilePath\": \"Assets/\",\n  \"Enums\": [\n}";
   struct Case {

@@ -3,17 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/core/Template.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/RegisterGameComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
+#include "tests/support/TemplateFolder.h"
 
 namespace tutorialtest {
 
@@ -24,21 +21,12 @@ class SceneTest : public ::testing::Test {
   SceneTest() {
     game::RegisterGameComponents();
     game::RegisterTutorialComponents();
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("tutorial_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(folder_);
-    library_ = std::make_unique<engine::TemplateLibrary>(folder_.string());
-    scene.SetTemplates(library_.get());
-  }
-  ~SceneTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   /// Writes `json` as `file` in the test's own assets folder and instantiates it at the scene's root.
   engine::GameObject& Load(const std::string& json, const std::string& file = "fixture.json") {
-    std::ofstream(folder_ / file) << json;
-    return library_->Instantiate(scene, {file});
+    templates_.Write(file, json);
+    return templates_.Instantiate(file);
   }
 
   /// One frame with the pointer at `at` (screen pixels, origin at the bottom left), held or not, fed as the
@@ -68,8 +56,7 @@ class SceneTest : public ::testing::Test {
   engine::UiSystem& ui = engine::UiSystem::Install(scene);
 
  private:
-  std::filesystem::path folder_;
-  std::unique_ptr<engine::TemplateLibrary> library_;
+  TemplateFolder templates_{scene};
 };
 
 inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-3f) {

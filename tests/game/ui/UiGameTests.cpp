@@ -1,8 +1,10 @@
 // The UI hub's motion pieces, played in the booted game: popups, stars, the money token, the enemy icon, the views.
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UiImage.h"
 #include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/MoveableMoney.h"
 #include "game/ui/UIMediator.h"
@@ -72,23 +74,43 @@ TEST_F(ScenarioTest, MoneyTokenTravelsHomeAndStopsWhilePaused) {
 }
 
 TEST_F(ScenarioTest, TwoStartsInOneFrameShowTheLastLevelsEnemyAndOneDrawingView) {
-  bool drawingOnNextFrame = false, drivingOff = false;
-  Run("", 6, false, [&](app::GameHost& h) {
+  // Level 1 is built, then level 2 over it, in one frame: the icon, filled a frame after each start, shows the
+  // enemy of the level that stands, and the drawing view comes on once, a frame later.
+  bool drawingOnNextFrame = false, drivingOff = false, drawingOffAtOnce = false;
+  std::string picture;
+  Events run = Run("", 6, false, [&](app::GameHost& h) {
     auto* gm = game::ServiceLocator::GameManager();
     auto* views = Find(h, "Scene/CameraRig");
     auto* drawing = views->FindChild("DrawingView")->GetComponent<engine::VirtualCamera>();
     auto* driving = views->FindChild("DrivingView")->GetComponent<engine::VirtualCamera>();
     if (h.FrameIndex() == 2) {
-      game::ServiceLocator::CameraController();
       driving->SetEnabled(true);
       drawing->SetEnabled(false);
+      game::SaveData& save = game::ServiceLocator::SaveSystem()->GetSaveData();
+      save.LevelIndex = 0;
       gm->OnStart.Raise();
+      save.LevelIndex = 1;
       gm->OnStart.Raise();
       drivingOff = !driving->enabled();
-      EXPECT_FALSE(drawing->enabled());  // not before the next frame
+      drawingOffAtOnce = !drawing->enabled();  // not before the next frame
     }
     if (h.FrameIndex() == 3) drawingOnNextFrame = drawing->enabled();
+    if (h.FrameIndex() == 5)
+      if (auto* icon = Find(h, "Scene/Canvas/EnemyIconParent/EnemyIcon"))
+        picture = icon->GetComponent<engine::UiImage>()->picture.path;
   });
   EXPECT_TRUE(drivingOff);
+  EXPECT_TRUE(drawingOffAtOnce);
   EXPECT_TRUE(drawingOnNextFrame);
+
+  Events levels = Of(run, "level"), icons = Of(run, "enemyIcon");
+  ASSERT_EQ(levels.size(), 3u);  // the boot's level 1, then the two starts
+  EXPECT_EQ(levels[1]["path"], "levels/level1.json");
+  EXPECT_EQ(levels[2]["path"], "levels/level2.json");
+  ASSERT_EQ(icons.size(), 3u);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(icons[i]["frame"], levels[2]["frame"]);  // the next frame: raised between frames
+    EXPECT_EQ(icons[i]["picture"], "sprites/level2-enemy.png") << "start " << i << " showed a level gone";
+  }
+  EXPECT_EQ(picture, "sprites/level2-enemy.png");
 }

@@ -2,18 +2,14 @@
 // the step to the components on each collider's own object.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Template.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Collision.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RegisterPhysicsComponents.h"
 #include "engine/physics/components/RigidBody.h"
+#include "tests/support/TemplateFolder.h"
 
 using namespace engine;
 
@@ -190,18 +186,10 @@ TEST(PhysicsTemplates, BodyAndJointValuesTheWorldRefusesAreLoadErrorsNamingFileA
       {R"({"type":"HingeJoint","axis":[0,0,0]})", "/components/0/axis: axis must not be zero"},
       {R"({"type":"HingeJoint","springDamper":-1})", "/components/0/springDamper: springDamper must not be negative"},
   };
-  auto dir = std::filesystem::path(::testing::TempDir()) / "physics_templates";
-  std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
-    std::ofstream(dir / "body.json", std::ios::trunc) << R"({"components":[)" << c.component << "]}";
-    TemplateLibrary library(dir.string());
     Scene scene;
-    try {
-      library.Instantiate(scene, {"body.json"});
-      ADD_FAILURE() << "loaded " << c.component;
-    } catch (const AssetError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("body.json: ") + c.says) << c.component;
-    }
+    TemplateFolder templates(scene);
+    templates.Write("body.json", std::string(R"({"components":[)") + c.component + "]}");
+    EXPECT_EQ(templates.ErrorOf("body.json"), std::string("body.json: ") + c.says) << c.component;
   }
-  std::filesystem::remove_all(dir);
 }

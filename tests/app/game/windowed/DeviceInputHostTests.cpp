@@ -1,21 +1,18 @@
 // Device input handed to the host between frames reaches the game's next frame, edges included.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/game/GameHost.h"
+#include "tests/support/ScratchDir.h"
 
 namespace app {
 namespace {
 
 TEST(DeviceInputHost, AKeyPressedBetweenFramesIsSeenAsAPressByTheNextFrame) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("inkderby_device_keys_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  ScratchDir dir;
   HostOptions o;
   o.headless = true;
   o.dev = true;  // W wins the level on its press
@@ -36,7 +33,6 @@ TEST(DeviceInputHost, AKeyPressedBetweenFramesIsSeenAsAPressByTheNextFrame) {
     host.Frame(1.0f / 60);
     host.Shutdown();
   }
-  fs::remove_all(dir);
   EXPECT_NE(std::find(raised.begin(), raised.end(), "OnComplete@1"), raised.end())
       << ::testing::PrintToString(raised);
 }

@@ -24,6 +24,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
+#include "tests/support/ScratchDir.h"
 
 namespace app {
 namespace {
@@ -74,11 +75,8 @@ class RecordReplay : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    dir_ = fs::temp_directory_path() / ("inkderby_record_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "window");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   HostOptions Options(const std::string& data) const {
     HostOptions o;
@@ -89,7 +87,7 @@ class RecordReplay : public ::testing::Test {
     return o;
   }
 
-  fs::path dir_;
+  ScratchDir dir_;
 };
 
 TEST_F(RecordReplay, AWindowedSessionReplaysHeadlessToTheSameEventLog) {

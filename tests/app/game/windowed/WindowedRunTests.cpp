@@ -6,18 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Width and height from a PNG's header chunk.
 std::pair<int, int> PngSize(const std::string& png) {
@@ -31,15 +27,6 @@ std::pair<int, int> PngSize(const std::string& png) {
 
 class WindowedRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("inkderby_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the game in an offscreen window with a fresh data folder; returns the exit code, output in log_.
   int Run(const std::string& args, const std::string& tag) {
     fs::path data = dir_ / ("data-" + tag), log = dir_ / ("log-" + tag);
@@ -55,7 +42,7 @@ class WindowedRun : public ::testing::Test {
            (log_.find("Window:") != std::string::npos || log_.find("OpenGL") != std::string::npos);
   }
 
-  fs::path dir_;
+  ScratchDir dir_;
   std::string log_;
 };
 

@@ -3,7 +3,6 @@
 #include "tests/support/ScenarioFixture.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "app/game/LiveTuning.h"
 #include "engine/core/AssetError.h"
@@ -17,13 +16,6 @@ using namespace scenario;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void WriteFile(const fs::path& p, const std::string& text) {
   const auto before = fs::last_write_time(p);
@@ -43,8 +35,7 @@ class LiveTuningTest : public ScenarioTest {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    fs::copy(INKDERBY_ASSETS, dir_ / "assets", fs::copy_options::recursive);
-    assets_ = (dir_ / "assets").string();
+    CopyAssets();
     level_ = "levels/level1.json";
   }
   fs::path Asset(const std::string& relative) const { return dir_ / "assets" / relative; }
