@@ -2,40 +2,30 @@
 // range, left out), the message names the file and the field's JSON pointer, escaped, and the same one each time.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/AssetError.h"
 #include "game/core/Config.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The error Config::Load gives for the shipped file with `from` replaced by `to`, or "" when it loads.
 std::string LoadError(const std::string& from, const std::string& to) {
-  std::string text = Read(fs::path(INKDERBY_ASSETS) / "config.json");
+  std::string text = ReadFile(fs::path(INKDERBY_ASSETS) / "config.json");
   const size_t at = text.find(from);
   if (at == std::string::npos) return "the shipped file holds no " + from;
   text.replace(at, from.size(), to);
-  const fs::path file = fs::temp_directory_path() / ("inkderby_config_" + std::to_string(::getpid()) + ".json");
-  std::ofstream(file, std::ios::binary) << text;
+  const ScratchDir scratch;
+  const fs::path file = scratch.Write("config.json", text);
   std::string error;
   try {
     game::Config::Load(file.string(), "config.json", nullptr);
   } catch (const engine::AssetError& e) {
     error = e.what();
   }
-  fs::remove(file);
   return error;
 }
 
