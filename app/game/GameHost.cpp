@@ -327,7 +327,7 @@ void GameHost::Apply(const ScriptAction& a) {
   switch (a.kind) {
     case K::Click: Click(a); break;
     case K::Pointer:
-      pointer_ = ScriptToScreen(a.point, screen_);
+      pointer_ = engine::TopLeftToPixels(a.point, ScriptScreen, screen_);
       pointerHeld_ = a.down;
       drag_.clear();
       break;
@@ -336,7 +336,7 @@ void GameHost::Apply(const ScriptAction& a) {
       std::vector<engine::Vec2> pts;
       for (engine::Vec3 p : a.path) {
         if (a.kind == K::Drag) {
-          pts.push_back(ScriptToScreen({p.x, p.y}, screen_));
+          pts.push_back(engine::TopLeftToPixels({p.x, p.y}, ScriptScreen, screen_));
         } else if (auto s = WorldToScreen(p)) {
           pts.push_back(*s);
         } else {
