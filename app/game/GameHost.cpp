@@ -453,7 +453,6 @@ void GameHost::Frame(float seconds) {
   engine::Scene& scene = *scene_;
   engine::Input& input = scene.input();
   input.BeginFrame();
-  input.SetPointerBlocked(false);
   if (recorder_)
     recorder_->Frame({FrameIndex(), screen_, pointer_, pointerHeld_, deviceStick_, &deviceKeys_});
   ApplyScript();
@@ -465,10 +464,8 @@ void GameHost::Frame(float seconds) {
   if (joystick_)
     scene.ForEach<engine::Joystick>([&](engine::Joystick& j) { j.SetDirection(*joystick_); });
   ApplyDesktopControls();
-  if (auto* ui = scene.GetService<engine::UiSystem>()) {
-    ui->ProcessInput();
-    input.SetPointerBlocked(ui->PointerOverUi());
-  }
+  // The UI takes the pointer first; what it takes, the game's frame does not see.
+  if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
   if (options_.dev)
     if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
   scene.RunFrame(seconds);

@@ -89,9 +89,7 @@ class UiTest : public ::testing::Test {
   /// The host's part of a frame once the input is applied: the UI first, then the game with the UI's presses
   /// hidden from it.
   void RunFrame(float dt = Dt) {
-    scene.input().SetPointerBlocked(false);
     ui.ProcessInput();
-    scene.input().SetPointerBlocked(ui.PointerOverUi());
     scene.RunFrame(dt);
   }
   void Press(engine::Vec2 at) { Frame(at, true); }

@@ -49,9 +49,7 @@ class SceneTest : public ::testing::Test {
     RunFrame(dt);
   }
   void RunFrame(float dt = Dt) {
-    scene.input().SetPointerBlocked(false);
     ui.ProcessInput();
-    scene.input().SetPointerBlocked(ui.PointerOverUi());
     scene.RunFrame(dt);
   }
   /// Plays frames of Dt until `seconds` more of wall time have passed.
