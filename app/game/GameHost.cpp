@@ -327,7 +327,7 @@ void GameHost::Apply(const ScriptAction& a) {
   switch (a.kind) {
     case K::Click: Click(a); break;
     case K::Pointer:
-      pointer_ = ScriptToScreen(a.point, screen_);
+      pointer_ = engine::TopLeftToPixels(a.point, ScriptScreen, screen_);
       pointerHeld_ = a.down;
       drag_.clear();
       break;
@@ -336,7 +336,7 @@ void GameHost::Apply(const ScriptAction& a) {
       std::vector<engine::Vec2> pts;
       for (engine::Vec3 p : a.path) {
         if (a.kind == K::Drag) {
-          pts.push_back(ScriptToScreen({p.x, p.y}, screen_));
+          pts.push_back(engine::TopLeftToPixels({p.x, p.y}, ScriptScreen, screen_));
         } else if (auto s = WorldToScreen(p)) {
           pts.push_back(*s);
         } else {
@@ -453,7 +453,6 @@ void GameHost::Frame(float seconds) {
   engine::Scene& scene = *scene_;
   engine::Input& input = scene.input();
   input.BeginFrame();
-  input.SetPointerBlocked(false);
   if (recorder_)
     recorder_->Frame({FrameIndex(), screen_, pointer_, pointerHeld_, deviceStick_, &deviceKeys_});
   ApplyScript();
@@ -465,10 +464,8 @@ void GameHost::Frame(float seconds) {
   if (joystick_)
     scene.ForEach<engine::Joystick>([&](engine::Joystick& j) { j.SetDirection(*joystick_); });
   ApplyDesktopControls();
-  if (auto* ui = scene.GetService<engine::UiSystem>()) {
-    ui->ProcessInput();
-    input.SetPointerBlocked(ui->PointerOverUi());
-  }
+  // The UI takes the pointer first; what it takes, the game's frame does not see.
+  if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
   if (options_.dev)
     if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
   scene.RunFrame(seconds);

@@ -45,7 +45,7 @@ void InputRecorder::Frame(const RecordedFrame& f) {
     pointerWritten_ = true;
     pointer_ = f.pointer;
     pointerHeld_ = f.pointerHeld;
-    ScriptPoint p = ScreenToScript(f.pointer, f.screen);
+    ScriptPoint p = engine::PixelsToTopLeft(f.pointer, f.screen, ScriptScreen);
     Write(json{{"frame", f.frame}, {"pointer", {p.x, p.y}}, {"down", f.pointerHeld}}.dump());
   }
   if (f.keys)

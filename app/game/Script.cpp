@@ -24,8 +24,6 @@ struct LineContext {
   }
 };
 
-constexpr double ReferenceWidth = 540, ReferenceHeight = 960;
-
 // A coordinate must be a finite number; anything else drops the action (with a warning), never the run.
 bool Number(const json& v, double& out) {
   if (!v.is_number()) return false;
@@ -133,16 +131,6 @@ ScriptSession ParseSession(const json& j, const LineContext& ctx) {
 }
 
 }  // namespace
-
-engine::Vec2 ScriptToScreen(ScriptPoint p, engine::Vec2 screen) {
-  return {float(p.x * screen.x / ReferenceWidth), float((ReferenceHeight - p.y) * screen.y / ReferenceHeight)};
-}
-
-// Worked in doubles, the way back lands within a few double steps of the float it started from, far closer
-// than the float's own spacing, so the rounding in ScriptToScreen gives that float again.
-ScriptPoint ScreenToScript(engine::Vec2 pixels, engine::Vec2 screen) {
-  return {double(pixels.x) * ReferenceWidth / screen.x, ReferenceHeight - double(pixels.y) * ReferenceHeight / screen.y};
-}
 
 const ScriptAction* Script::session() const {
   for (const ScriptAction& a : actions_)

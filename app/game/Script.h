@@ -8,19 +8,16 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/ScreenCoords.h"
 
 namespace app {
 
-/// A position in script pixels: the 540x960 reference screen, origin at the top left. Doubles, so that any
-/// pointer a window saw maps back to itself exactly on every screen size.
-struct ScriptPoint {
-  double x = 0, y = 0;
-};
-
-/// Script pixels to the screen's pixels (origin at the bottom left).
-engine::Vec2 ScriptToScreen(ScriptPoint p, engine::Vec2 screen);
-/// The inverse: ScriptToScreen(ScreenToScript(pixels, screen), screen) == pixels for every positive screen.
-ScriptPoint ScreenToScript(engine::Vec2 pixels, engine::Vec2 screen);
+/// A position in script pixels: the ScriptScreen reference screen, origin at the top left. It reaches the
+/// game's pixels through engine::TopLeftToPixels(p, ScriptScreen, screen), and a recorded pointer comes back
+/// through engine::PixelsToTopLeft, exactly, on every screen size.
+using ScriptPoint = engine::TopLeftPoint;
+/// The screen that script pixels are measured on, whatever the real one is.
+inline constexpr engine::Vec2 ScriptScreen{540, 960};
 
 /// What a recorded session was run with, so that its replay can refuse options that would play it
 /// differently. Members left out are not checked.

@@ -4,6 +4,7 @@ namespace engine {
 
 void Input::BeginFrame() {
   frameDown_ = frameUp_ = false;
+  blocked_ = false;
   keysDown_.clear();
   keysUp_.clear();
 }

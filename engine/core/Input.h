@@ -15,7 +15,8 @@ namespace engine {
 /// since the last step is seen by the next step exactly once, even in frames with no step or with two.
 class Input {
  public:
-  /// Host: starts a new frame (clears this frame's edges).
+  /// Host: starts a new frame (clears this frame's edges, and the UI's block until the UI routes the pointer
+  /// again, so what the host applies before that sees the device's pointer).
   void BeginFrame();
   /// Host: the pointer's position and whether the primary button (first touch) is held.
   void SetPointer(Vec2 position, bool held);
@@ -29,7 +30,8 @@ class Input {
   }
   void SetInStep(bool inStep) { inStep_ = inStep; }
 
-  /// Host: while a press belongs to an on-screen control, the game sees the pointer as released.
+  /// While a press belongs to an on-screen control, the game sees the pointer as released. Set by the UI's
+  /// input routing (UiSystem::ProcessInput) each frame.
   void SetPointerBlocked(bool blocked) { blocked_ = blocked; }
   bool PointerBlocked() const { return blocked_; }
 

@@ -37,21 +37,4 @@ Mat4 ViewProjection(const CameraView& camera, float aspect) {
   return ProjectionMatrix(camera, aspect) * ViewMatrix(camera);
 }
 
-bool WorldToScreen(const CameraView& camera, Vec2 screenSize, Vec3 world, Vec2& pixel) {
-  float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
-  Vec4 clip = ViewProjection(camera, aspect) * Vec4{world.x, world.y, world.z, 1.0f};
-  if (clip.w <= 1e-6f) return false;
-  pixel = {(clip.x / clip.w * 0.5f + 0.5f) * screenSize.x, (clip.y / clip.w * 0.5f + 0.5f) * screenSize.y};
-  return true;
-}
-
-Ray ScreenToRay(const CameraView& camera, Vec2 screenSize, Vec2 pixel) {
-  float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
-  float ndcX = screenSize.x > 0 ? pixel.x / screenSize.x * 2.0f - 1.0f : 0.0f;
-  float ndcY = screenSize.y > 0 ? pixel.y / screenSize.y * 2.0f - 1.0f : 0.0f;
-  float t = std::tan(camera.fovY * Deg2Rad * 0.5f);
-  Vec3 local{ndcX * t * aspect, ndcY * t, 1.0f};
-  return {camera.position, (camera.rotation * local).Normalized()};
-}
-
 }  // namespace engine

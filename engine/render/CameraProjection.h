@@ -1,6 +1,7 @@
 // The one place where the engine's left-handed world frame (x right, y up, z forward) meets OpenGL's
-// right-handed eye frame (looking down -z): the view matrix flips z. Also the screen projection both ways, so
-// the renderer, the input layer's rays and the scripts' world drags agree to the pixel.
+// right-handed eye frame (looking down -z): the view matrix flips z. These are the matrices the renderer draws
+// with; where a world point lands in pixels, and the ray back through a pixel, are the Camera component's
+// (engine/camera/Camera.h), which input and scripts use. A test that renders a scene holds the two together.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -18,11 +19,5 @@ Mat4 ViewMatrix(const CameraView& camera);
 Mat4 ProjectionMatrix(const CameraView& camera, float aspect);
 /// ProjectionMatrix * ViewMatrix.
 Mat4 ViewProjection(const CameraView& camera, float aspect);
-
-/// Projects a world point to screen pixels (origin bottom left, y up) on a screen of `screenSize` pixels.
-/// Returns false, leaving `pixel` unchanged, for points on or behind the camera plane.
-bool WorldToScreen(const CameraView& camera, Vec2 screenSize, Vec3 world, Vec2& pixel);
-/// The ray from the camera through a screen pixel (origin bottom left), with a unit direction.
-Ray ScreenToRay(const CameraView& camera, Vec2 screenSize, Vec2 pixel);
 
 }  // namespace engine

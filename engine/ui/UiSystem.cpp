@@ -146,7 +146,14 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
 }
 
 void UiSystem::ProcessInput() {
-  const Input& in = scene_.input();
+  Input& in = scene_.input();
+  // The controls' handlers run with the pointer unblocked; the game's code, after this, with the UI's verdict.
+  in.SetPointerBlocked(false);
+  Route(in);
+  in.SetPointerBlocked(consumed_);
+}
+
+void UiSystem::Route(const Input& in) {
   if (consumed_ && !pressActive_ && scene_.time().steps > releaseStep_) consumed_ = false;
   // The device's own state: the game's view is blocked while the UI holds a press, which must not hide it
   // from us.

@@ -17,6 +17,7 @@ namespace engine {
 class Button;
 class Canvas;
 class GameObject;
+class Input;
 class Scene;
 class UiControl;
 
@@ -27,8 +28,9 @@ class UiControl;
 /// and disabled images and texts, are neither drawn nor hit.
 ///
 /// Per frame the host calls ProcessInput after it has applied the frame's input (device or script) and before
-/// Scene::RunFrame, so the frame's physics steps already know whether the press belongs to the UI. A button
-/// clicks on release (see Button). The Frame hook re-lays the UI out after the frame's tweens, so positions
+/// Scene::RunFrame, so the frame's physics steps already know whether the press belongs to the UI; test
+/// fixtures that feed a pointer call it in the same place, so they play the host's order. A button clicks on
+/// release (see Button). The Frame hook re-lays the UI out after the frame's tweens, so positions
 /// read between frames (the scene dump, the renderer) are current.
 class UiSystem final : public SceneSystem {
  public:
@@ -42,14 +44,15 @@ class UiSystem final : public SceneSystem {
   /// or not) and to canvases created later. Sizes below one pixel (a minimised window) are ignored.
   void SetScreenSize(Vec2 pixels);
 
-  /// Host, once per frame before Scene::RunFrame: hands a new press to the control under the pointer, the
-  /// held pointer's moves to the control that has the press, and the release to it.
+  /// The frame's input routing, once per frame before Scene::RunFrame: hands a new press to the control under
+  /// the pointer, the held pointer's moves to the control that has the press, and the release to it; then
+  /// blocks the game's view of the pointer (Input::SetPointerBlocked) while PointerOverUi, so game code reading
+  /// the pointer never sees a press that a control took.
   void ProcessInput();
   /// The current press landed on the UI (a raycast target), so the game must not also act on it: true from
   /// the press until the release has been seen by a physics step (so a tap inside a frame that has no step
   /// still covers the next step, which is the one that sees its edges). A press that begins off the UI is
-  /// never taken over by a control it slides onto. The host passes it to Input::SetPointerBlocked, so game
-  /// code reading the pointer never sees such a press.
+  /// never taken over by a control it slides onto.
   bool PointerOverUi() const { return consumed_; }
   /// The control that has the current press, or nullptr.
   UiControl* PressedControl() const { return pressed_.Get(); }
@@ -85,6 +88,7 @@ class UiSystem final : public SceneSystem {
                       std::vector<Target>* targets);
   GameObject* Topmost(Vec2 screen) const;
   static UiControl* HandlerFor(GameObject* hit);
+  void Route(const Input& in);
   void Press(Vec2 at);
   void Drag(Vec2 at);
   void Release(Vec2 at);

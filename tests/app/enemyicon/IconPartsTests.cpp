@@ -10,8 +10,8 @@
 #include "app/enemyicon/IconMatte.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
-#include "engine/render/CameraProjection.h"
 #include "game/core/LevelPrefab.h"
+#include "tests/support/ViewCamera.h"
 
 namespace enemyicon {
 namespace {
@@ -62,13 +62,13 @@ TEST(IconFraming, TheVehicleFillsThePictureSeenFromTheFrontSideAndAbove) {
     SCOPED_TRACE(aspect);
     const engine::Vec2 screen{200 * aspect, 200};
     engine::CameraView view = FrameMeshes(meshes, aspect, framing);
+    const support::ViewCamera camera(view, screen);
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
     for (const MeshInstance& m : meshes) {
       Box b = MeshBounds(m);
       for (int k = 0; k < 8; ++k) {
         Vec3 corner{k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z};
-        engine::Vec2 px;
-        ASSERT_TRUE(engine::WorldToScreen(view, screen, corner, px));
+        engine::Vec2 px = camera.Pixel(corner);
         lo[0] = std::min(lo[0], px.x), hi[0] = std::max(hi[0], px.x);
         lo[1] = std::min(lo[1], px.y), hi[1] = std::max(hi[1], px.y);
       }

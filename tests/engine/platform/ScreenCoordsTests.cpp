@@ -2,51 +2,51 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
-TEST(ScreenCoords, TopLeftAndBottomLeftAreInverseAndFlipY) {
+// Script pixels, window points and finger fractions all reach the game through TopLeftToPixels.
+TEST(ScreenCoords, EveryEdgeReachesTheGameAsBottomLeftPixels) {
   struct Case {
-    Vec2 topLeft;
-    float height;
-    Vec2 bottomLeft;
+    const char* what;
+    Vec2 got, want;
   };
+  const Vec2 script{540, 960};
   const Case cases[] = {
-      {{0, 0}, 960, {0, 960}},        // top-left corner of the screen
-      {{0, 960}, 960, {0, 0}},        // bottom-left corner
-      {{270, 480}, 960, {270, 480}},  // centre stays put
-      {{100, 100}, 960, {100, 860}},  // a finger near the top is high up in engine terms
-      {{12.5f, 3.25f}, 720, {12.5f, 716.75f}},
+      {"script top-left corner", TopLeftToPixels({0, 0}, script, script), {0, 960}},
+      {"script bottom-left corner", TopLeftToPixels({0, 960}, script, script), {0, 0}},
+      {"script centre stays put", TopLeftToPixels({270, 480}, script, script), {270, 480}},
+      {"near the top is high up", TopLeftToPixels({100, 100}, script, script), {100, 860}},
+      {"script onto a larger screen", TopLeftToPixels({135, 240}, script, {1080, 1920}), {270, 1440}},
+      {"script onto a landscape screen", TopLeftToPixels({135, 240}, script, {1920, 1080}), {480, 810}},
+      {"fractions of a pixel", TopLeftToPixels({12.5, 3.25}, {720, 720}, {720, 720}), {12.5f, 716.75f}},
+      {"mouse on a high-density screen", WindowPointToPointer({10, 20}, {540, 960}, {1080, 1920}), {20, 1880}},
+      {"mouse, one point a pixel", WindowPointToPointer({10, 20}, {540, 960}, {540, 960}), {10, 940}},
+      {"mouse in a minimised window", WindowPointToPointer({10, 20}, {0, 0}, {540, 960}), {10, 940}},
+      {"finger", TouchToPointer({0.5f, 0.25f}, {540, 960}), {270, 720}},
+      {"finger at the bottom left", TouchToPointer({0, 1}, {540, 960}), {0, 0}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TopLeftToBottomLeft(c.topLeft, c.height), c.bottomLeft);
-    EXPECT_EQ(BottomLeftToTopLeft(c.bottomLeft, c.height), c.topLeft);
-  }
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
-TEST(ScreenCoords, MovingUpTheScreenIncreasesY) {
-  Vec2 lower = TopLeftToBottomLeft({200, 700}, 960);
-  Vec2 higher = TopLeftToBottomLeft({200, 300}, 960);
-  EXPECT_GT(higher.y, lower.y);
-}
-
-TEST(ScreenCoords, ScriptReferenceScreenMapsOntoOtherSizes) {
-  // Scripts use the 540x960 reference screen with a top-left origin.
-  Vec2 reference{540, 960};
-  Vec2 drawable{1080, 1920};
-  Vec2 p = TopLeftToBottomLeft(RescalePosition({135, 240}, reference, drawable), drawable.y);
-  EXPECT_EQ(p, (Vec2{270, 1440}));
-  // And back again.
-  Vec2 back = RescalePosition(BottomLeftToTopLeft(p, drawable.y), drawable, reference);
-  EXPECT_EQ(back, (Vec2{135, 240}));
-}
-
-TEST(ScreenCoords, DeviceCoordinatesBecomeDrawablePixels) {
-  // A high-density screen: window points are half the drawable pixels.
-  EXPECT_EQ(WindowPointToPointer({10, 20}, {540, 960}, {1080, 1920}), (Vec2{20, 1880}));
-  EXPECT_EQ(WindowPointToPointer({10, 20}, {540, 960}, {540, 960}), (Vec2{10, 940}));
-  EXPECT_EQ(TouchToPointer({0.5f, 0.25f}, {540, 960}), (Vec2{270, 720}));
-  EXPECT_EQ(TouchToPointer({0, 1}, {540, 960}), (Vec2{0, 0}));
+// A recording stores the pointer in script pixels and its replay converts it back on the recorded screen: any
+// pointer a window saw must come back as the same float.
+TEST(ScreenCoords, AnyPointerMapsBackToItselfOnAnyScreen) {
+  const Vec2 script{540, 960};
+  const Vec2 screens[] = {{540, 960}, {270, 480}, {300, 500}, {1080, 1920}, {1920, 1080}, {3840, 2160}, {97, 61}};
+  for (Vec2 screen : screens)
+    for (int i = 0; i <= 2000; ++i) {
+      // Whole pixels (the mouse) and fractions of them (a finger), across the screen.
+      float f = float(i) / 2000;
+      for (Vec2 pixels : {Vec2{std::round(screen.x * f), std::round(screen.y * (1 - f))},
+                          Vec2{screen.x * f, screen.y * f * f}}) {
+        Vec2 back = TopLeftToPixels(PixelsToTopLeft(pixels, screen, script), script, screen);
+        ASSERT_EQ(back.x, pixels.x) << screen.x << "x" << screen.y;
+        ASSERT_EQ(back.y, pixels.y) << screen.x << "x" << screen.y;
+      }
+    }
 }
 
 TEST(ScreenCoords, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {

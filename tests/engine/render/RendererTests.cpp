@@ -10,8 +10,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/render/CameraProjection.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/ScreenCoords.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ViewCamera.h"
 
 namespace engine {
 
@@ -73,10 +79,9 @@ class RendererTest : public ::testing::Test {
     PixelSize s = window->DrawableSize();
     return {static_cast<float>(s.width), static_cast<float>(s.height)};
   }
+  /// Where the game's camera, at the list's viewpoint, shows `world`.
   static Vec2 Project(const RenderList& list, Vec3 world) {
-    Vec2 px;
-    EXPECT_TRUE(WorldToScreen(list.camera, ScreenSize(), world, px));
-    return px;
+    return support::ViewCamera(list.camera, ScreenSize()).Pixel(world);
   }
   static Color At(const Image& image, Vec2 bottomLeft) {
     return image.AtBottomLeft(static_cast<int>(bottomLeft.x), static_cast<int>(bottomLeft.y));
@@ -122,6 +127,77 @@ TEST_F(RendererTest, MeshesLandWhereTheCameraMathProjectsThem) {
       else
         EXPECT_LT(got, 0.35f);  // the white highlight adds a little to every channel
     }
+  }
+}
+
+// The whole way from the picture to play: the pixel of the screenshot where a world point is drawn, given to
+// the game as a pointer in the screenshot's own frame (top left, as scripts and xdotool give it) and routed as
+// the host routes it, makes the camera's ray that the drawing input casts, and that ray hits the point. The
+// camera is turned, rolled and narrower than the default, and the points sit off the screen's centre, so a
+// renderer and a camera that disagreed about any of it would miss.
+TEST_F(RendererTest, APointIsDrawnAtThePixelWhoseClickHitsIt) {
+  const Vec2 screen = ScreenSize();
+  engine::Scene world;
+  UiSystem& ui = UiSystem::Install(world);
+  ui.SetScreenSize(screen);
+  GameObject& eye = world.CreateObject("Camera");
+  eye.transform().SetPositionAndRotation({4, 3, -6}, LookRotation({-4, -2.5f, 6}) * Quat::Euler(0, 0, 15));
+  Camera& camera = eye.AddComponent<Camera>();
+  camera.SetFieldOfView(50);
+  camera.SetScreenSize(screen);
+  camera.SetMain(true);
+
+  struct Marker {
+    Vec3 at;
+    Color color;
+  };
+  const Marker markers[] = {{{0, 0, 0}, {1, 0, 0, 1}},
+                            {{1.2f, 0.6f, 0.8f}, {0, 1, 0, 1}},
+                            {{-1.6f, -1.2f, -0.5f}, {0, 0, 1, 1}},
+                            {{0.4f, 1.4f, -1.2f}, {1, 1, 0, 1}}};
+  for (const Marker& m : markers) {
+    GameObject& o = world.CreateObject("Marker");
+    o.transform().SetPosition(m.at);
+    auto& mesh = o.AddComponent<MeshRenderer>();
+    mesh.size = {0.2f, 0.2f, 0.2f};
+    mesh.color = m.color;
+  }
+  RenderList list = Scene();
+  // Flat colours, so a marker's pixels are all of its colour and their centre is the middle of its picture.
+  list.lightColor = {0, 0, 0, 1};
+  list.ambientSky = list.ambientGround = {1, 1, 1, 1};
+  SceneRenderer().Build(world, list);
+  Image image = Render(list);
+
+  for (const Marker& m : markers) {
+    SCOPED_TRACE(::testing::Message() << "marker at " << m.at.x << ", " << m.at.y << ", " << m.at.z);
+    // The middle of the marker's pixels, counted from the top left as in the screenshot.
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (Near(image.At(x, y), m.color, 0.25f)) sumX += x + 0.5, sumY += y + 0.5, ++count;
+    ASSERT_GT(count, 20) << "the marker is drawn";
+    const Vec2 drawn = TopLeftToPixels({sumX / count, sumY / count}, screen, screen);
+
+    ScreenPoint seen = camera.WorldToScreenPoint(m.at);
+    ASSERT_TRUE(seen.inFront);
+    EXPECT_LT((seen.pixels - drawn).Length(), 0.5f) << "drawn at " << drawn.x << ", " << drawn.y
+                                                    << "; the camera says " << seen.pixels.x << ", " << seen.pixels.y;
+
+    world.input().BeginFrame();
+    world.input().SetPointer(drawn, true);
+    ui.ProcessInput();
+    ASSERT_TRUE(world.input().PointerWentDown()) << "no control took the press";
+    Ray ray = camera.ScreenPointToRay(world.input().PointerPosition());
+    Vec3 toPoint = m.at - ray.origin;
+    float missed = (toPoint - ray.direction * Dot(toPoint, ray.direction)).Length();
+    // One pixel at the point's depth, in world units; the two agree to a fraction of one.
+    float pixel = seen.depth * 2 * std::tan(camera.fieldOfView() * Deg2Rad / 2) / screen.y;
+    EXPECT_LT(missed, pixel / 2) << "the click's ray passes the point by " << missed / pixel << " pixels";
+    world.input().BeginFrame();
+    world.input().SetPointer(drawn, false);
+    ui.ProcessInput();
   }
 }
 

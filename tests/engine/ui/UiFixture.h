@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/PointerFrame.h"
 
 namespace uitest {
 
@@ -81,19 +82,10 @@ class UiTest : public ::testing::Test {
 
   /// One frame with the pointer at `at` (screen pixels, bottom-left origin), held or not, fed as the host
   /// does.
-  void Frame(engine::Vec2 at, bool held, float dt = Dt) {
-    scene.input().BeginFrame();
-    scene.input().SetPointer(at, held);
-    RunFrame(dt);
-  }
+  void Frame(engine::Vec2 at, bool held, float dt = Dt) { support::RunPointerFrame(scene, at, held, dt); }
   /// The host's part of a frame once the input is applied: the UI first, then the game with the UI's presses
   /// hidden from it.
-  void RunFrame(float dt = Dt) {
-    scene.input().SetPointerBlocked(false);
-    ui.ProcessInput();
-    scene.input().SetPointerBlocked(ui.PointerOverUi());
-    scene.RunFrame(dt);
-  }
+  void RunFrame(float dt = Dt) { support::RunRoutedFrame(scene, dt); }
   void Press(engine::Vec2 at) { Frame(at, true); }
   void Lift(engine::Vec2 at) { Frame(at, false); }
   void Tap(engine::Vec2 at) {

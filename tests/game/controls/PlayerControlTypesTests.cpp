@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/controls/PlayerControlTypes.h"
 #include "game/controls/TestMotion.h"
+#include "tests/support/PointerFrame.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ class ControlsTest : public ::testing::Test {
   }
 
   /// One frame with the pointer at `at`, held or not.
-  void Frame(Vec2 at, bool held = true, float dt = Dt) {
-    scene.input().BeginFrame();
-    scene.input().SetPointer(at, held);
-    scene.RunFrame(dt);
-  }
+  void Frame(Vec2 at, bool held = true, float dt = Dt) { support::RunPointerFrame(scene, at, held, dt); }
   /// Runs `scheme` on the body in the next physics step (a frame of exactly one step with the pointer at
   /// `at`), and returns the body's velocity just before and just after the call.
   std::pair<Vec3, Vec3> StepWith(Vec2 at, std::function<void(Driver&)> scheme, Vec3 start = {}) {

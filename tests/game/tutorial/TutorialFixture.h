@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/RegisterGameComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
+#include "tests/support/PointerFrame.h"
 #include "tests/support/TemplateFolder.h"
 
 namespace tutorialtest {
@@ -31,17 +32,8 @@ class SceneTest : public ::testing::Test {
 
   /// One frame with the pointer at `at` (screen pixels, origin at the bottom left), held or not, fed as the
   /// host does: the UI sees the press first and hides from the game what it takes.
-  void Frame(engine::Vec2 at, bool held, float dt = Dt) {
-    scene.input().BeginFrame();
-    scene.input().SetPointer(at, held);
-    RunFrame(dt);
-  }
-  void RunFrame(float dt = Dt) {
-    scene.input().SetPointerBlocked(false);
-    ui.ProcessInput();
-    scene.input().SetPointerBlocked(ui.PointerOverUi());
-    scene.RunFrame(dt);
-  }
+  void Frame(engine::Vec2 at, bool held, float dt = Dt) { support::RunPointerFrame(scene, at, held, dt); }
+  void RunFrame(float dt = Dt) { support::RunRoutedFrame(scene, dt); }
   /// Plays frames of Dt until `seconds` more of wall time have passed.
   void RunFor(double seconds) {
     for (int frames = int(seconds / Dt + 0.5); frames > 0; --frames) RunFrame();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/GameHost.h"
-#include "app/game/Script.h"
 #include "app/game/Windowed.h"
 #include "engine/camera/Camera.h"
 #include "engine/storage/SqliteStore.h"
@@ -180,21 +178,6 @@ TEST_F(RecordReplay, AWindowedSessionReplaysHeadlessToTheSameEventLog) {
   EXPECT_FALSE(fs::exists(dir_ / "replay" / "progress.db") &&
                engine::SqliteStore(dir_ / "replay" / "progress.db").Has(game::SaveSystem::SaveKey))
       << "a replay leaves the data folder's progress alone";
-}
-
-TEST(ScriptPoints, AnyPointerMapsBackToItselfOnAnyScreen) {
-  const engine::Vec2 screens[] = {{540, 960}, {270, 480}, {300, 500}, {1080, 1920}, {1920, 1080}, {3840, 2160}, {97, 61}};
-  for (engine::Vec2 screen : screens)
-    for (int i = 0; i <= 2000; ++i) {
-      // Whole pixels (the mouse) and fractions of them (a finger), across the screen.
-      float f = float(i) / 2000;
-      for (engine::Vec2 pixels : {engine::Vec2{std::round(screen.x * f), std::round(screen.y * (1 - f))},
-                                  engine::Vec2{screen.x * f, screen.y * f * f}}) {
-        engine::Vec2 back = ScriptToScreen(ScreenToScript(pixels, screen), screen);
-        ASSERT_EQ(back.x, pixels.x) << screen.x << "x" << screen.y;
-        ASSERT_EQ(back.y, pixels.y) << screen.x << "x" << screen.y;
-      }
-    }
 }
 
 }  // namespace
