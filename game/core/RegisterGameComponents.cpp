@@ -7,6 +7,8 @@
 #include "engine/render/components/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/camera/CameraController.h"
+#include "game/controls/Rotate.h"
+#include "game/controls/TransformController.h"
 #include "game/core/Audio.h"
 #include "game/core/BootInstaller.h"
 #include "game/core/GameManager.h"
