@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/SphereCollider.h"
+#include "engine/physics/components/UprightCollider.h"
 
 namespace game {
 
@@ -21,8 +24,7 @@ float FootprintRadius(const engine::Collider& c) {
   if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c)) return sphere->radius * scale;
   if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&c))
     return 0.5f * std::max(std::fabs(box->size.x * s.x), std::fabs(box->size.z * s.z));
-  if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&c)) return capsule->radius * scale;
-  if (const auto* cylinder = dynamic_cast<const engine::CylinderCollider*>(&c)) return cylinder->radius * scale;
+  if (const auto* upright = dynamic_cast<const engine::UprightCollider*>(&c)) return upright->radius * scale;
   return 0.3f;
 }
 

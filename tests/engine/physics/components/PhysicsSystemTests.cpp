@@ -8,12 +8,16 @@
 #include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/physics/components/BoxCollider.h"
+#include "engine/physics/components/CapsuleCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Collision.h"
+#include "engine/physics/components/CylinderCollider.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RegisterPhysicsComponents.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/physics/components/SphereCollider.h"
 
 using namespace engine;
 
