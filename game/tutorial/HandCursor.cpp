@@ -4,7 +4,8 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/ObjectTarget.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
 
 namespace game {

@@ -7,8 +7,10 @@
 
 #include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/ObjectTarget.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace game {
 

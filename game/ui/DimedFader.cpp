@@ -3,7 +3,8 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/ObjectTarget.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace game {
 

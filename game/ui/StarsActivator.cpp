@@ -2,7 +2,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/tween/Sequence.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace game {
 

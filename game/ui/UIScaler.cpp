@@ -1,7 +1,8 @@
 #include "game/ui/UIScaler.h"
 
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/ObjectTarget.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace game {
 

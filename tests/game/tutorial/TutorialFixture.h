@@ -10,7 +10,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/RegisterGameComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"

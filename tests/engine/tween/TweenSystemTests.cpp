@@ -4,7 +4,8 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 
 using namespace engine;
 
