@@ -1,10 +1,12 @@
-// Tweens of a scene object's transform: scale, position and rotation, each ending with the object.
+// Tweens of a scene object's transform: scale, position, rotation and paths, each ending with the object.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/ObjectTarget.h"
+#include "engine/tween/PathType.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -35,6 +37,13 @@ inline Tween ScaleTo(GameObject& obj, Vec3 end, double seconds) {
   return detail::TransformTween(obj, &Transform::localScale, &Transform::SetLocalScale, end, seconds);
 }
 
+/// Scales from `start`, whatever the scale is when the tween starts (an earlier scale-in still running
+/// included), to `end`.
+inline Tween ScaleFromTo(GameObject& obj, Vec3 start, Vec3 end, double seconds) {
+  return Tween::To(TargetOf(obj), std::function<Vec3()>([start] { return start; }),
+                   detail::TransformWriter(&obj.transform(), &Transform::SetLocalScale), end, seconds);
+}
+
 inline Tween LocalMoveTo(GameObject& obj, Vec3 end, double seconds) {
   return detail::TransformTween(obj, &Transform::localPosition, &Transform::SetLocalPosition, end, seconds);
 }
@@ -46,6 +55,20 @@ inline Tween MoveTo(GameObject& obj, Vec3 end, double seconds) {
 /// Turns the shortest way to `end`.
 inline Tween LocalRotateTo(GameObject& obj, Quat end, double seconds) {
   return detail::TransformTween(obj, &Transform::localRotation, &Transform::SetLocalRotation, end, seconds);
+}
+
+/// Turns the shortest way to the world rotation `end`.
+inline Tween RotateTo(GameObject& obj, Quat end, double seconds) {
+  return detail::TransformTween(obj, &Transform::rotation, &Transform::SetRotation, end, seconds);
+}
+
+/// Moves the local position from where it stands through `points` (see Tween::Path).
+inline Tween LocalPathTo(GameObject& obj, std::vector<Vec3> points, double seconds, PathType type,
+                         int resolution) {
+  Transform* t = &obj.transform();
+  return Tween::Path(TargetOf(obj), detail::TransformReader(t, &Transform::localPosition),
+                     detail::TransformWriter(t, &Transform::SetLocalPosition), std::move(points), seconds, type,
+                     resolution);
 }
 
 }  // namespace engine

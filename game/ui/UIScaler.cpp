@@ -1,7 +1,7 @@
 #include "game/ui/UIScaler.h"
 
 #include "engine/core/Scene.h"
-#include "engine/tween/ObjectTarget.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace game {
@@ -19,11 +19,7 @@ void UIScaler::Show(const std::function<void()>& before, const std::function<voi
   if (DimedFader* f = _effectManager.Get()) f->Show();
   transform().SetLocalScale({0, 0, 0});
   // From zero, whatever an earlier scale-in still running writes before this one starts.
-  engine::Transform* t = &transform();
-  auto tween = engine::Tween::To(engine::TargetOf(gameObject()), std::function<engine::Vec3()>([] { return engine::Vec3{}; }),
-                                 std::function<void(const engine::Vec3&)>([t](const engine::Vec3& v) { t->SetLocalScale(v); }),
-                                 engine::Vec3{_scale, _scale, _scale}, _time)
-                   .SetEase(_ease);
+  auto tween = engine::ScaleFromTo(gameObject(), {}, {_scale, _scale, _scale}, _time).SetEase(_ease);
   if (after) tween.OnComplete(after);
   engine::Tweens(scene()).Play(std::move(tween));
 }
