@@ -7,18 +7,18 @@
 
 namespace game {
 
-void StarsActivator::Describe(engine::FieldVisitor& v) {
-  v.Field("_stars", _stars);
-  v.Field("_starsPanel", _starsPanel);
-  v.Field("_ease", _ease, engine::EaseNames());
-  v.Field("_duration", _duration);
-}
-
 int StarsActivator::StarCount(float progress) {
   if (progress > 0.75f) return 3;
   if (progress > 0.5f) return 2;
   if (progress > 0.25f) return 1;
   return 0;
+}
+
+void StarsActivator::Describe(engine::FieldVisitor& v) {
+  v.Field("_stars", _stars);
+  v.Field("_starsPanel", _starsPanel);
+  v.Field("_ease", _ease, engine::EaseNames());
+  v.Field("_duration", _duration);
 }
 
 void StarsActivator::ShowStars(float progress) {
