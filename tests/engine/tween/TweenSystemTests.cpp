@@ -22,7 +22,7 @@ class RunOnFrame : public Component {
 
 }  // namespace
 
-TEST(SceneTweens, ATweenLastsItsDurationFromWhenItWasPlayed) {
+TEST(TweenSystem, ATweenLastsItsDurationFromWhenItWasPlayed) {
   constexpr float Dt = 1.0f / 60.0f;
   constexpr double Duration = 0.35;
   for (bool fromCallbacks : {true, false}) {
