@@ -23,7 +23,7 @@
 #include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/StorageError.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/BootInstaller.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/physics/components/SphereCollider.h"
 #include "game/core/Config.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/PlayerConnectedPart.h"

@@ -14,8 +14,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/Template.h"
+#include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RegisterPhysicsComponents.h"
+#include "engine/physics/components/SphereCollider.h"
 #include "engine/render/components/RegisterRenderComponents.h"
 
 namespace {

@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Collision.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/physics/components/SphereCollider.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -188,5 +189,14 @@ std::string_view EaseName(Ease ease) {
 }
 
 std::span<const Ease> AllEases() { return kAll; }
+
+std::span<const std::string_view> EaseNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> n;
+    for (Ease e : AllEases()) n.push_back(EaseName(e));
+    return n;
+  }();
+  return names;
+}
 
 }  // namespace engine

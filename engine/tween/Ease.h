@@ -42,4 +42,7 @@ std::string_view EaseName(Ease ease);
 /// Every curve in enumeration order (for loaders listing the accepted names, and for tests).
 std::span<const Ease> AllEases();
 
+/// The ease names in enumeration order, for authored fields (`v.Field("_ease", ease, EaseNames())`).
+std::span<const std::string_view> EaseNames();
+
 }  // namespace engine

@@ -38,10 +38,4 @@ void CameraController::OnPlay() {
   if (_mainCamera) _mainCamera->SetEnabled(true);
 }
 
-void Rotate::OnFrame() {
-  float dt = scene().time().deltaTime;
-  if (speed == 0 || dt == 0) return;
-  transform().SetLocalRotation(transform().localRotation() * engine::Quat::Euler(eulerAngles * (speed * dt)));
-}
-
 }  // namespace game

@@ -40,32 +40,4 @@ class CameraController : public engine::Component {
   engine::Ref<engine::Camera> _camera;
 };
 
-/// Spins its object at a constant rate (scenery).
-class Rotate : public engine::Component {
- public:
-  float speed = 1;
-  engine::Vec3 eulerAngles{};
-  void Describe(engine::FieldVisitor& v) override {
-    v.Field("speed", speed);
-    v.Field("eulerAngles", eulerAngles);
-  }
-  void OnFrame() override;
-};
-
-class IMoveable {
- public:
-  virtual ~IMoveable() = default;
-  virtual void Move() = 0;
-};
-
-/// A movable object without behaviour; nothing refers to it.
-class TransformController : public engine::Component, public IMoveable {
- public:
-  engine::Vec3 TargetPosition{};
-  Config* ConfigRef = nullptr;
-  bool CanMove = true;
-  void Describe(engine::FieldVisitor& v) override { v.Field("TargetPosition", TargetPosition); }
-  void Move() override {}
-};
-
 }  // namespace game

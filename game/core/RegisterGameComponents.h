@@ -1,3 +1,4 @@
+// Makes every component type of the engine and the game known to templates by name.
 #pragma once
 
 namespace game {

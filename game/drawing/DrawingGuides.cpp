@@ -5,7 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/BoxCollider.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"

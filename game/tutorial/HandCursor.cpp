@@ -1,10 +1,10 @@
 #include "game/tutorial/HandCursor.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
 
 namespace game {
@@ -38,11 +38,7 @@ std::optional<engine::Vec3> HandCursor::PointerWorldPoint() const {
 }
 
 void HandCursor::RotateTo(float zDegrees) {
-  engine::Transform* t = &transform();
-  engine::Tweens(scene()).Play(engine::Tween::To(
-      engine::TargetOf(gameObject()), std::function<engine::Quat()>([t] { return t->rotation(); }),
-      std::function<void(const engine::Quat&)>([t](const engine::Quat& q) { t->SetRotation(q); }),
-      engine::Quat::Euler(0, 0, zDegrees), 0.1));
+  engine::Tweens(scene()).Play(engine::RotateTo(gameObject(), engine::Quat::Euler(0, 0, zDegrees), 0.1));
 }
 
 }  // namespace game

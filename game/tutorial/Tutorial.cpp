@@ -7,8 +7,10 @@
 
 #include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/ObjectTarget.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace game {
 
@@ -17,16 +19,6 @@ namespace {
 // Where HideTutorial parks the UI hand, and where the smooth hints start it.
 constexpr engine::Vec3 HandRestPosition{0, -340, 0};
 constexpr engine::Vec3 PathStartPosition{0, -330, 0};
-
-// A path tween of the hand's local position from where it stands through `points`.
-engine::Tween LocalPathTo(engine::GameObject& obj, const std::vector<engine::Vec3>& points, double seconds,
-                          engine::PathType type, int resolution) {
-  engine::Transform* t = &obj.transform();
-  return engine::Tween::Path(
-      engine::TargetOf(obj), std::function<engine::Vec3()>([t] { return t->localPosition(); }),
-      std::function<void(const engine::Vec3&)>([t](const engine::Vec3& p) { t->SetLocalPosition(p); }),
-      points, seconds, type, resolution);
-}
 
 engine::Quat AboutZ(float degrees) { return engine::Quat::Euler(0, 0, degrees); }
 
@@ -203,7 +195,7 @@ void Tutorial::PathTutorial(const std::vector<engine::Vec3>& motion, void (Tutor
   _isTutorialActive = true;
   if (!hand->activeSelf()) hand->SetActive(true);
   engine::Sequence sequence;
-  sequence.Append(LocalPathTo(*hand, motion, 2, engine::PathType::CatmullRom, 5)
+  sequence.Append(engine::LocalPathTo(*hand, motion, 2, engine::PathType::CatmullRom, 5)
                       .SetEase(engine::Ease::Linear)
                       .OnComplete(Then([restart](Tutorial& self) { (self.*restart)(); })));
   _sequence = engine::Tweens(scene()).Play(std::move(sequence));
@@ -228,7 +220,7 @@ void Tutorial::SwipeTutorial(const std::vector<engine::Vec3>& motion, void (Tuto
   sequence.Append(engine::LocalRotateTo(*hand, AboutZ(10), 0.3));
   // Straight segments in the canvas plane; the hand is not turned along the path.
   sequence.Append(
-      LocalPathTo(*hand, motion, 0.7, engine::PathType::Linear, 10).SetEase(engine::Ease::InQuad));
+      engine::LocalPathTo(*hand, motion, 0.7, engine::PathType::Linear, 10).SetEase(engine::Ease::InQuad));
   sequence.Append(engine::LocalRotateTo(*hand, AboutZ(0), 0.3).OnComplete(Then([restart](Tutorial& self) {
     if (engine::GameObject* h = self._handUi.Get()) h->SetActive(false);
     (self.*restart)();

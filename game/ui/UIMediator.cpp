@@ -9,6 +9,7 @@
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/ui/FailureReason.h"
+#include "game/ui/StarsActivator.h"
 #include "game/ui/UIScaler.h"
 
 namespace game {

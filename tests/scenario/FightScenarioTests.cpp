@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/support/ScenarioFixture.h"
+#include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"

@@ -50,34 +50,4 @@ class Collider : public Component {
   Quat syncedRotation_{};
 };
 
-class SphereCollider final : public Collider {
- public:
-  float radius = 0.5f;
-  void Describe(FieldVisitor& v) override;
-  ShapeDesc Shape() const override;
-};
-
-class BoxCollider final : public Collider {
- public:
-  Vec3 size{1, 1, 1};
-  void Describe(FieldVisitor& v) override;
-  ShapeDesc Shape() const override;
-};
-
-class CapsuleCollider final : public Collider {
- public:
-  float radius = 0.5f;
-  float height = 2;
-  void Describe(FieldVisitor& v) override;
-  ShapeDesc Shape() const override;
-};
-
-class CylinderCollider final : public Collider {
- public:
-  float radius = 0.5f;
-  float height = 2;
-  void Describe(FieldVisitor& v) override;
-  ShapeDesc Shape() const override;
-};
-
 }  // namespace engine

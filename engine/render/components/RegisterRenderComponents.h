@@ -1,3 +1,4 @@
+// Makes the drawing component types known to templates by name.
 #pragma once
 
 namespace engine {

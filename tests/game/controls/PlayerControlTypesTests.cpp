@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/SphereCollider.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RigidBody.h"
 #include "engine/ui/UiSystem.h"

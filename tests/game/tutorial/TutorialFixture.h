@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/RegisterGameComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"

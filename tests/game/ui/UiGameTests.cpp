@@ -8,7 +8,9 @@
 #include "game/core/ServiceLocator.h"
 #include "game/ui/MoveableMoney.h"
 #include "game/ui/UIMediator.h"
+#include "game/ui/StarsActivator.h"
 #include "game/ui/UIScaler.h"
+#include "game/ui/UIStartScale.h"
 #include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;

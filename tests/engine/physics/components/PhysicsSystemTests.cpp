@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/components/BoxCollider.h"
+#include "engine/physics/components/CapsuleCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Collision.h"
+#include "engine/physics/components/CylinderCollider.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RegisterPhysicsComponents.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/physics/components/SphereCollider.h"
 #include "tests/support/TemplateFolder.h"
 
 using namespace engine;

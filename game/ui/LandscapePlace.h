@@ -1,23 +1,11 @@
-// The screen's text that follows the level, and the controls' places in landscape.
+// A control's place in landscape, where the portrait place would cover the play.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace game {
-
-/// Shows "Level N" (the saved level index plus one, as the analytics count) on its Text at every level start,
-/// the first one included.
-class LevelLabel : public engine::Component {
- public:
-  void OnCreate() override;
-
- private:
-  void Show();
-  engine::Ref<engine::Text> _text;
-};
 
 /// Moves its rectangle to the authored landscape place while the screen is wider than tall, and back to the
 /// place it was authored with otherwise, checked every frame so it follows a resized window. In landscape the

@@ -4,7 +4,8 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
-#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
 
 using namespace engine;
 
@@ -21,7 +22,7 @@ class RunOnFrame : public Component {
 
 }  // namespace
 
-TEST(SceneTweens, ATweenLastsItsDurationFromWhenItWasPlayed) {
+TEST(TweenSystem, ATweenLastsItsDurationFromWhenItWasPlayed) {
   constexpr float Dt = 1.0f / 60.0f;
   constexpr double Duration = 0.35;
   for (bool fromCallbacks : {true, false}) {

@@ -1,16 +1,14 @@
-#include "game/camera/ViewDressing.h"
+#include "game/camera/GroundShadows.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera/TargetGroup.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/PhysicsSystem.h"
-#include "game/camera/CameraController.h"
-#include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
-#include "game/vehicle/PlayerConnectedPart.h"
+#include "engine/physics/components/SphereCollider.h"
+#include "engine/physics/components/UprightCollider.h"
 
 namespace game {
 
@@ -19,13 +17,6 @@ namespace {
 constexpr int GroundLayer = 7;
 constexpr int FirstVehicleLayer = 8, LastVehicleLayer = 11;
 
-float YawOf(engine::Vec3 d) { return std::atan2(d.x, d.z) * engine::Rad2Deg; }
-
-float WrapDegrees(float a) {
-  a = std::fmod(a + 180.0f, 360.0f);
-  return (a < 0 ? a + 360.0f : a) - 180.0f;
-}
-
 // Half the widest horizontal extent of a collider's shape, in world units.
 float FootprintRadius(const engine::Collider& c) {
   engine::Vec3 s = c.transform().lossyScale();
@@ -33,56 +24,11 @@ float FootprintRadius(const engine::Collider& c) {
   if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c)) return sphere->radius * scale;
   if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&c))
     return 0.5f * std::max(std::fabs(box->size.x * s.x), std::fabs(box->size.z * s.z));
-  if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&c)) return capsule->radius * scale;
-  if (const auto* cylinder = dynamic_cast<const engine::CylinderCollider*>(&c)) return cylinder->radius * scale;
+  if (const auto* upright = dynamic_cast<const engine::UprightCollider*>(&c)) return upright->radius * scale;
   return 0.3f;
 }
 
 }  // namespace
-
-void DrivingViewAim::Describe(engine::FieldVisitor& v) {
-  v.Field("pitch", pitch);
-  v.Field("turnRate", turnRate);
-  v.Field("holdDistance", holdDistance);
-}
-
-void DrivingViewAim::OnFrame() {
-  CameraController* cc = ServiceLocator::CameraController();
-  InputController* input = ServiceLocator::InputController();
-  engine::GameObject* player = input ? input->PlayerCenter.Get() : nullptr;
-  engine::TargetGroup* group = cc ? cc->TargetGroup() : nullptr;
-  if (!player || !group) {
-    _aimed = false;
-    return;
-  }
-  engine::Vec3 from = player->transform().position();
-  engine::Vec3 sum{};
-  float weight = 0;
-  for (const auto& m : group->members())
-    if (engine::GameObject* o = m.target.Get(); o && o != player && m.weight > 0) {
-      sum += o->transform().position() * m.weight;
-      weight += m.weight;
-    }
-  engine::Vec3 ahead{};
-  if (weight > 0) {
-    ahead = sum / weight - from;
-  } else if (PlayerConnectedPart* body = input->PlayerConnectedPart.Get()) {
-    ahead = body->transform().rotation() * engine::Vec3::Forward();
-  }
-  ahead.y = 0;
-  bool hold = weight > 0 && ahead.Length() < holdDistance;
-  if (ahead.SqrLength() > 1e-6f && !hold) {
-    float want = YawOf(ahead);
-    if (!_aimed) {
-      _yaw = want;
-      _aimed = true;
-    } else {
-      float step = turnRate * scene().time().deltaTime;
-      _yaw = WrapDegrees(_yaw + std::clamp(WrapDegrees(want - _yaw), -step, step));
-    }
-  }
-  if (_aimed) transform().SetRotation(engine::Quat::Euler(pitch, _yaw, 0));
-}
 
 void GroundShadows::Describe(engine::FieldVisitor& v) {
   v.Field("gridSize", gridSize);
