@@ -51,23 +51,31 @@ void WheelConnectedPart::RemoveWheel() {
   }
 }
 
-void WheelConnectedPart::Mount(engine::HingeJoint& joint) const {
+void WheelConnectedPart::Mount(engine::HingeJoint& joint) {
   // Pivoting about the wheel's centre, every holder leaves it the same free axis; pivots about the holders'
   // own centres would lock a wheel held by two of them, and the driver's turning would fight them.
   const engine::Transform& holder = joint.transform();
   joint.anchor = holder.InverseTransformDirection(transform().position() - holder.position());
   joint.axis = holder.InverseTransformDirection(IsFrontWheel ? SteerAxis : AxleAxis);
   joint.useSpring = false;
+  _onAxle = !IsFrontWheel;
+}
+
+engine::Vec3 WheelConnectedPart::RollingDirection() const {
+  return engine::Cross(transform().right(), engine::Vec3::Up());
 }
 
 void WheelConnectedPart::Drive(float turnDegrees, float speed, std::optional<float> headingDegrees) {
   engine::Transform& t = transform();
   engine::RigidBody* rb = Rb.Get();
-  const float vehicle = headingDegrees.value_or(t.eulerAngles().y - _steer);
+  const engine::Vec3 own = RollingDirection();
+  const float vehicle =
+      headingDegrees.value_or(std::atan2(own.x, own.z) * 180.0f / float(M_PI) - (_onAxle ? 0 : _steer));
   const float returning = std::exp(-scene().time().fixedDeltaTime / std::max(SteerReturnTime, 1e-3f));
   _steer = std::clamp((_steer + turnDegrees) * returning, -SteerLock, SteerLock);
   const engine::Vec3 heading = engine::Quat::Euler(0, vehicle + _steer, 0) * engine::Vec3::Forward();
   if (rb) rb->SetVelocity(heading * speed);
+  if (_onAxle) return;
   const engine::Vec3 up = t.up(), forward = t.forward();
   if (engine::Dot(up, engine::Vec3::Up()) < 0.5f) {
     // On its side its upright no longer steers: turned about it, the wheel would only roll, step by step.
@@ -94,8 +102,7 @@ std::optional<engine::Vec3> WheelConnectedPart::DriveFrontWheels(
     if (!wheel) continue;
     ++count;
     sum += wheel->transform().position();
-    // Where a wheel on an axle rolls: square to its axle, whichever way round it has turned.
-    if (!wheel->IsFrontWheel) rolling += Cross(wheel->transform().right(), engine::Vec3::Up());
+    if (!wheel->IsFrontWheel) rolling += wheel->RollingDirection();
   }
   if (count == 0) return std::nullopt;
   std::optional<float> heading;

@@ -33,12 +33,12 @@ class WheelConnectedPart : public ConnectedPart {
   /// Takes an unheld wheel out of the player's wheel list; the last one fails the level in play.
   void RemoveWheel();
   /// Sets up a joint just made to hold this wheel (it lies on the holder, which has not moved since).
-  void Mount(engine::HingeJoint& joint) const;
+  void Mount(engine::HingeJoint& joint);
   /// How both drivers steer and drive a grounded front wheel each step. The steering angle grows by
   /// `turnDegrees`, springs back over SteerReturnTime and stays within SteerLock; the wheel is turned about its
   /// upright to point that far from `headingDegrees` (the vehicle's), and its velocity becomes that level
   /// direction times `speed`. Without a vehicle heading the wheel steers from its own. A wheel on its side is
-  /// neither turned nor left to roll.
+  /// neither turned nor left to roll; a wheel held on an axle (a rear wheel become a front one) is only driven.
   void Drive(float turnDegrees, float speed, std::optional<float> headingDegrees);
   /// One driving step of a vehicle's wheel list (the player's and every enemy's): Drive each grounded front
   /// wheel from the heading of the vehicle's other wheels (where their axles let them roll); returns the mean
@@ -47,6 +47,8 @@ class WheelConnectedPart : public ConnectedPart {
                                                       float turnDegrees, float speed);
   /// The steering angle, degrees from the vehicle's heading (positive: to the right).
   float SteerDegrees() const { return _steer; }
+  /// Where the wheel would roll: level and square to its axle (its right), whichever way round it has turned.
+  engine::Vec3 RollingDirection() const;
 
   void Describe(engine::FieldVisitor& v) override;
   void OnCreate() override;
@@ -58,6 +60,7 @@ class WheelConnectedPart : public ConnectedPart {
   bool _isGrounded = false;
   int _groundContacts = 0;
   float _steer = 0;
+  bool _onAxle = false;  // mounted to roll, not to swivel
 };
 
 /// Marks the visible wheel model; no behaviour.

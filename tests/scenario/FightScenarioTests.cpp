@@ -247,7 +247,7 @@ TEST_F(FightTest, AnEnemyDriverTurnsAndDrivesOnlyItsGroundedFrontWheels) {
     engine::Vec3 rolling{};  // where the rear wheels roll: the vehicle's heading
     for (auto& w : driver->Wheels) {
       before.push_back({w->Rb->velocity(), w->SteerDegrees()});
-      if (!w->IsFrontWheel) rolling += engine::Cross(w->transform().right(), engine::Vec3::Up());
+      if (!w->IsFrontWheel) rolling += w->RollingDirection();
     }
     const float vehicle = std::atan2(rolling.x, rolling.z) * 180.0f / float(M_PI);
     driver->OnStep();  // one driving step, read before the solver touches the wheels
