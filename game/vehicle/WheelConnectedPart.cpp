@@ -68,12 +68,19 @@ engine::Vec3 WheelConnectedPart::RollingDirection() const {
 void WheelConnectedPart::Drive(float turnDegrees, float speed, std::optional<float> headingDegrees) {
   engine::Transform& t = transform();
   engine::RigidBody* rb = Rb.Get();
-  const engine::Vec3 own = RollingDirection();
-  const float vehicle =
-      headingDegrees.value_or(std::atan2(own.x, own.z) * 180.0f / float(M_PI) - (_onAxle ? 0 : _steer));
-  const float returning = std::exp(-scene().time().fixedDeltaTime / std::max(SteerReturnTime, 1e-3f));
-  _steer = std::clamp((_steer + turnDegrees) * returning, -SteerLock, SteerLock);
-  const engine::Vec3 heading = engine::Quat::Euler(0, vehicle + _steer, 0) * engine::Vec3::Forward();
+  // Steered from the vehicle's heading, the angle springs back and stops at the lock; with nothing to steer
+  // from, the stick turns the wheel's own heading.
+  float degrees = 0;
+  if (headingDegrees) {
+    const float returning = std::exp(-scene().time().fixedDeltaTime / std::max(SteerReturnTime, 1e-3f));
+    _steer = std::clamp((_steer + turnDegrees) * returning, -SteerLock, SteerLock);
+    degrees = *headingDegrees + _steer;
+  } else {
+    const engine::Vec3 own = RollingDirection();
+    _steer = 0;
+    degrees = std::atan2(own.x, own.z) * 180.0f / float(M_PI) + turnDegrees;
+  }
+  const engine::Vec3 heading = engine::Quat::Euler(0, degrees, 0) * engine::Vec3::Forward();
   if (rb) rb->SetVelocity(heading * speed);
   if (_onAxle) return;
   const engine::Vec3 up = t.up(), forward = t.forward();
