@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
-#include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/Collision.h"
+#include "engine/physics/components/HingeJoint.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/ServiceLocator.h"

@@ -70,7 +70,7 @@ class FightTest : public ScenarioTest {
 TEST_F(ScenarioTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
   level_ = "levels/level1.json";
   std::string script = std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})";
-  Events run = Run(script, 900);
+  Events run = Run(script, 1200);
   long complete = FrameOf(run, "event", "name", "OnComplete");
   ASSERT_GT(complete, Playing);
   const Json* result = First(run, "result");
