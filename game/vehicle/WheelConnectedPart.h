@@ -25,7 +25,7 @@ class WheelConnectedPart : public ConnectedPart {
   /// The most a front wheel steers away from its vehicle's heading, in degrees.
   float SteerLock = 50;
   /// How fast the steering returns to straight, in seconds (the time constant of its spring-back).
-  float SteerReturnTime = 0.25f;
+  float SteerReturnTime = 0.3f;
 
   bool IsGrounded() const { return _isGrounded; }
   /// Raises OnLoseConnections when no holding joint is left.
