@@ -213,7 +213,7 @@ void FullFight(benchmark::State& state) {
   std::optional<bench::Recording> recording;
   const Fight recorded = Play(files, &recording);
   if (recorded.steps == 0) {
-    state.SkipWithError("the fight reached no result");
+    state.SkipWithError("the fight never reached driving");
     return;
   }
   for (auto _ : state) {
