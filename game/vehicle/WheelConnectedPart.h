@@ -24,8 +24,9 @@ class WheelConnectedPart : public ConnectedPart {
   engine::Vec3 AxleAxis{1, 0, 0};
   /// The most a front wheel steers away from its vehicle's heading, in degrees.
   float SteerLock = 50;
-  /// How fast the steering returns to straight, in seconds (the time constant of its spring-back).
-  float SteerReturnTime = 0.3f;
+  /// How fast the steering returns to straight, in seconds (the time constant of its spring-back). The wheel
+  /// template sets its own; exported enemies' wheels, written before this field, keep this default.
+  float SteerReturnTime = 0.25f;
 
   bool IsGrounded() const { return _isGrounded; }
   /// Raises OnLoseConnections when no holding joint is left.

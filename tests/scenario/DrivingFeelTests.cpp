@@ -58,25 +58,38 @@ TEST_F(DrivingFeel, FullLockTurnsAQuarterIn3sBothWaysAndAStraightRunHoldsItsLine
 }
 
 TEST_F(DrivingFeel, AParkedVehicleStaysPut) {
-  // From 10 s to 30 s after the launch, joystick at rest: the standard vehicle, a closed loop over the body and a
-  // ring through both spawners.
-  const char* drawings[] = {
-      R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})",
-      R"({"frame":10,"dragWorld":[[0,1.05,-0.7],[0,1.9,-0.6],[0,2.0,0.6],[0,1.05,0.7],[0,0.6,0.4],[0,0.6,-0.4],[0,1.05,-0.7]],"frames":70})",
-      R"({"frame":10,"dragWorld":[[0,1.25,-0.6],[0,0.45,-1.2],[0,-0.1,0],[0,0.45,1.2],[0,1.25,0.6],[0,1.9,0],[0,1.25,-0.6]],"frames":70})"};
-  for (const char* stroke : drawings) {
+  // From 10 s to 30 s after the launch, joystick at rest: the standard vehicle, the same with a closed loop over
+  // the body, and a ring through both spawners.
+  struct Drawing {
+    const char* strokes;
+    long go;  // the frame of the start-game press
+  };
+  const Drawing drawings[] = {
+      {R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})", 90},
+      {R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"dragWorld":[[0,1.05,-0.7],[0,1.9,-0.6],[0,2.0,0.6],[0,1.05,0.7],[0,0.6,0.4],[0,0.6,-0.4],[0,1.05,-0.7]],"frames":70})",
+       160},
+      {R"({"frame":10,"dragWorld":[[0,1.25,-0.6],[0,0.45,-1.2],[0,-0.1,0],[0,0.45,1.2],[0,1.25,0.6],[0,1.9,0],[0,1.25,-0.6]],"frames":70})",
+       90}};
+  for (const Drawing& d : drawings) {
     engine::Vec3 at10{}, at30{};
-    std::string script = std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + stroke + "\n" +
-                         R"({"frame":90,"click":"startGameButton"})";
-    const long launch = 90 + 180, first = launch + 600, last = launch + 1800;
+    std::string script = std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + d.strokes +
+                         "\n" R"({"frame":)" + std::to_string(d.go) + R"(,"click":"startGameButton"})";
+    const long launch = d.go + 180, first = launch + 600, last = launch + 1800;
+    size_t wheels = 0;
     Run(script, last, false, [&](app::GameHost& h) {
-      auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get();
+      game::InputController* input = game::ServiceLocator::InputController();
+      auto* body = input->PlayerConnectedPart.Get();
       if (!body) return;
       if (h.FrameIndex() == first) at10 = body->transform().position();
-      if (h.FrameIndex() == last) at30 = body->transform().position();
+      if (h.FrameIndex() == last) {
+        at30 = body->transform().position();
+        wheels = input->Wheels.size();
+      }
     });
     float drift = (at30 - at10).Length();
     std::printf("parked drift from 10 s to 30 s: %.3f\n", drift);
-    EXPECT_LT(drift, 0.1f) << stroke;
+    EXPECT_EQ(wheels, 4u) << d.strokes;
+    EXPECT_LT(drift, 0.1f) << d.strokes;
   }
 }
