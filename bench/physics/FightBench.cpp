@@ -212,8 +212,8 @@ void FullFight(benchmark::State& state) {
   Files files;
   std::optional<bench::Recording> recording;
   const Fight recorded = Play(files, &recording);
-  if (recorded.steps == 0) {
-    state.SkipWithError("the fight never reached driving");
+  if (recorded.end == "none" || recorded.steps == 0) {
+    state.SkipWithError("the fight reached no result");
     return;
   }
   for (auto _ : state) {
