@@ -54,7 +54,7 @@ void SphereInitializer::OnTriggerBegin(engine::Collider& other) {
   }
   if (auto* w = obj.GetComponent<WheelConnectedPart>()) {
     self->HasContactWithWheels = true;
-    CreateJoint(w);
+    if (engine::HingeJoint* j = CreateJoint(w)) w->Mount(*j);
   }
   if (auto* b = obj.GetComponent<PlayerConnectedPart>(); b && !b->IsConnectedTo(self)) {
     b->ConnectedParts.emplace_back(self);

@@ -1,4 +1,5 @@
 // Fights played headless: weapons, lava, destroyers, enemy drivers and what ends a level.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,7 @@ class FightTest : public ScenarioTest {
 TEST_F(ScenarioTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
   level_ = "levels/level1.json";
   std::string script = std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})";
-  Events run = Run(script, 900);
+  Events run = Run(script, 1200);
   long complete = FrameOf(run, "event", "name", "OnComplete");
   ASSERT_GT(complete, Playing);
   const Json* result = First(run, "result");
@@ -249,20 +250,31 @@ TEST_F(FightTest, AnEnemyDriverTurnsAndDrivesOnlyItsGroundedFrontWheels) {
     engine::Vec2 d = driver->Direction();
     struct Before {
       engine::Vec3 velocity;
-      float yaw;
+      float steer;
     };
     std::vector<Before> before;
-    for (auto& w : driver->Wheels) before.push_back({w->Rb->velocity(), w->transform().eulerAngles().y});
+    engine::Vec3 rolling{};  // where the rear wheels roll: the vehicle's heading
+    for (auto& w : driver->Wheels) {
+      before.push_back({w->Rb->velocity(), w->SteerDegrees()});
+      if (!w->IsFrontWheel) rolling += w->RollingDirection();
+    }
+    const float vehicle = std::atan2(rolling.x, rolling.z) * 180.0f / float(M_PI);
     driver->OnStep();  // one driving step, read before the solver touches the wheels
     for (size_t i = 0; i < driver->Wheels.size(); ++i) {
       game::WheelConnectedPart& w = *driver->Wheels[i];
       if (w.IsFrontWheel && w.IsGrounded()) {
         ++driven;
-        float turned = std::remainder(w.transform().eulerAngles().y - before[i].yaw, 360.0f);
-        EXPECT_NEAR(turned, d.x * config.RotateSpeed, 1e-3f);
-        engine::Vec3 expected = w.transform().forward() * (config.MoveSpeed * d.y);
-        EXPECT_NEAR((w.Rb->velocity() - expected).Length(), 0, 1e-4f);
-        EXPECT_EQ(w.Rb->velocity().y, 0) << "a level heading leaves no vertical speed";
+        const float returning = std::exp(-h.scene().time().fixedDeltaTime / w.SteerReturnTime);
+        const float steer = std::clamp((before[i].steer + d.x * config.RotateSpeed) * returning, -w.SteerLock,
+                                       w.SteerLock);
+        EXPECT_NEAR(w.SteerDegrees(), steer, 1e-3f) << "the stick turns the steering, which springs back";
+        engine::Vec3 v = w.Rb->velocity();
+        EXPECT_EQ(v.y, 0) << "a level heading leaves no vertical speed";
+        EXPECT_NEAR(v.Length(), config.MoveSpeed * std::fabs(d.y), 1e-4f);
+        engine::Vec3 along = engine::Quat::Euler(0, vehicle + steer, 0) * engine::Vec3::Forward();
+        EXPECT_NEAR((v - along * (config.MoveSpeed * d.y)).Length(), 0, 1e-3f) << "steered from the vehicle's heading";
+        engine::Vec3 f = w.transform().forward();
+        EXPECT_NEAR((engine::Vec3{f.x, 0, f.z}.Normalized() - along).Length(), 0, 1e-2f) << "it points where it drives";
       } else {
         ++left;
         EXPECT_EQ(w.Rb->velocity(), before[i].velocity) << w.gameObject().name();

@@ -1,5 +1,7 @@
 // The soak's promises: what it played, written as a script, plays the same game again; and its watch names a
 // game stopped for good.
+#include <filesystem>
+
 #include "app/soak/SoakPlayer.h"
 #include "tests/support/ScenarioFixture.h"
 
@@ -20,6 +22,9 @@ TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
   // The generated play reached the fight and moved on through levels, or the replay would prove little.
   EXPECT_GE(watch.levels, 3);
   EXPECT_FALSE(Of(played, "vehicle").empty());
+  // The replay starts from the progress the play started from: none (a level the play won was saved).
+  std::filesystem::remove_all(DataDir());
+  std::filesystem::create_directories(DataDir());
   Events replayed = Run(recorded, frames, true, {}, 5);
   ASSERT_EQ(replayed.size(), played.size());
   for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "line " << i;
