@@ -1,6 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/render/CameraProjection.h"
+#include "engine/render/Gl.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RibbonBuilder.h"
 #include "engine/render/Shaders.h"
@@ -44,7 +44,9 @@ struct Texture {
 
 GLuint Compile(GLenum type, const char* source, const char* label) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = gl::ForContext(source);
+  const char* sources[] = {text.c_str()};
+  glShaderSource(shader, 1, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -223,12 +225,21 @@ struct Renderer::Impl {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Coverage becomes alpha over white, so text shares the tinted-texture path of images.
+#ifdef __EMSCRIPTEN__
+    // WebGL has no swizzle: white and coverage go up as luminance and alpha.
+    std::vector<unsigned char> whiteAlpha(atlas.coverage.size() * 2, 255);
+    for (std::size_t i = 0; i < atlas.coverage.size(); ++i) whiteAlpha[2 * i + 1] = atlas.coverage[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlas.width, atlas.height, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, whiteAlpha.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  atlas.coverage.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Coverage becomes alpha over white, so text shares the tinted-texture path of images.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -459,11 +470,13 @@ bool Renderer::Initialized() const { return _impl != nullptr; }
 
 void Renderer::Init(Window& window, const RendererSettings& settings) {
   auto impl = std::make_unique<Impl>();
+#ifndef __EMSCRIPTEN__  // the browser's context is WebGL 2 or none at all
   if (epoxy_gl_version() < 33) {
     throw std::runtime_error("Renderer: OpenGL 3.3 is needed, the context offers " +
                              std::to_string(epoxy_gl_version() / 10) + "." +
                              std::to_string(epoxy_gl_version() % 10));
   }
+#endif
   impl->font = Font::Load(settings.fontPath);
   impl->window = &window;  // from here on the destructor releases GL objects
   impl->BuildPrograms();
@@ -576,7 +589,9 @@ Image Renderer::ReadPixels() const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // Read where we draw: the back buffer normally, the only buffer on single-buffered surfaces.
   GLint drawBuffer = GL_BACK;
+#ifndef __EMSCRIPTEN__  // WebGL reads the default framebuffer's back buffer only
   glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+#endif
   glReadBuffer(static_cast<GLenum>(drawBuffer));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
