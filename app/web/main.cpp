@@ -60,9 +60,9 @@ struct Page {
   explicit Page(app::HostOptions o) : host(std::move(o)) {}
 
   void PrintWarnings() {
-    for (auto* list : {&host.warnings(), &sceneRenderer.ui().warnings()}) {
-      for (const auto& w : *list) std::cerr << "inkderby: warning: " << w << '\n';
-      list->clear();
+    for (auto* warnings : {&host.warnings(), &sceneRenderer.ui().warnings()}) {
+      for (const auto& w : *warnings) std::cerr << "inkderby: warning: " << w << '\n';
+      warnings->clear();
     }
   }
 

@@ -14,7 +14,7 @@
 #include <exception>
 #include <type_traits>
 
-#include "engine/core/Coroutine.h"
+#include "engine/core/Cxx20.h"
 #include "engine/core/Object.h"
 
 namespace engine {

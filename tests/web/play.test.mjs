@@ -136,10 +136,11 @@ async function open(query, viewport) {
   return page;
 }
 async function booted(page) {
-  await page.waitForFunction(() => window.Module && (Module.inkderbyFrame || window.inkderbyExitCode !== undefined),
+  // main has returned (booted; the browser runs the frames) or the game ended.
+  await page.waitForFunction(() => window.inkderbyExitCode !== undefined || (window.Module && Module.calledRun),
                              { timeout: 120000 });
-  await page.waitForFunction(() => window.inkderbyExitCode !== undefined || Module._inkderbyFrame() >= 0,
-                             { timeout: 120000 });
+  const code = await page.evaluate(() => window.inkderbyExitCode);
+  if (code !== undefined) throw new Error(`the page's game ended at boot with exit code ${code}`);
 }
 const events = (page) => page.evaluate(() => Module.inkderbyEvents.map((l) => JSON.parse(l)));
 const step = (page, n) => page.evaluate((n) => Module._inkderbyStep(n), n);
