@@ -208,6 +208,14 @@ try {
   const size = await phone.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
   check(size[0] === 1170 && size[1] === 2532, `phone: the canvas is drawn at the device's pixels (${size.join("x")})`);
   await phone.screenshot({ path: join(out, "phone-start.png") });
+  // Turned to landscape: the canvas and the game's screen follow.
+  await phone.setViewport({ ...Phone, width: Phone.height, height: Phone.width });
+  await phone.waitForFunction(() => document.getElementById("canvas").width === 2532, { timeout: 30000 });
+  const before = await phone.evaluate(() => Module._inkderbyFrame());
+  await phone.waitForFunction((f) => Module._inkderbyFrame() > f + 3, { timeout: 30000 }, before);
+  const landscape = await phone.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  check(landscape[0] === 2532 && landscape[1] === 1170, `phone: turned, the canvas follows (${landscape.join("x")})`);
+  await phone.screenshot({ path: join(out, "phone-landscape.png") });
   await phoneContext.close();
 
   // The drawing and the driving, by the script player stepped by hand.
