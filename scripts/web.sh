@@ -3,6 +3,7 @@
 #   scripts/web.sh            installs what is missing, builds the libraries once, builds the page
 #   scripts/web.sh --serve    ... then serves build/web on http://127.0.0.1:8080 (PORT=N to change)
 #   scripts/web.sh --test     ... then plays level 1 in headless Chromium (tests/web)
+# (`serve` and `test` work as well, without the dashes.)
 # Debian's emscripten cannot fetch its ports, so SDL2 and Bullet are built from Debian's source packages into
 # ${XDG_CACHE_HOME:-$HOME/.cache}/inkderby-web, one folder per package version and build flags. A folder that
 # is missing or was left half-built is built again; nothing else is ever trusted to be there.
@@ -14,8 +15,8 @@ root=$(pwd)
 mode=build
 case "${1:-}" in
   "") ;;
-  --serve) mode=serve ;;
-  --test) mode=test ;;
+  --serve | serve) mode=serve ;;
+  --test | test) mode=test ;;
   *) echo "usage: scripts/web.sh [--serve|--test]" >&2; exit 2 ;;
 esac
 
@@ -151,6 +152,6 @@ case "${mode}" in
       native=build/release/app/game/inkderby
     fi
     (cd tests/web && npm ci --no-audit --no-fund --silent)
-    INKDERBY_NATIVE="${root}/${native}" INKDERBY_PAGE="${root}/${page}" node tests/web/play.test.mjs
+    INKDERBY_NATIVE="$(realpath "${native}")" INKDERBY_PAGE="${root}/${page}" node tests/web/play.test.mjs
     ;;
 esac

@@ -117,7 +117,7 @@ function findChromium() {
   throw new Error("no chromium on PATH; set CHROMIUM");
 }
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
+              "--disable-component-update", "--disable-sync"];
 // Chromium refuses to start as root with its sandbox on; a user's run keeps it.
 if (process.getuid?.() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
@@ -149,6 +149,8 @@ try {
   // 1. Level 1 by touch, frame for frame beside the native run of the same input.
   const expected = nativeRun("touch", scriptOf(plan), PlanFrames);
   const page = await open("manual&seed=1&fps=60", Reference);
+  const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  const soundBefore = await audioState();
   const touch = await page.target().createCDPSession();
   let frame = 0, held = false;
   for (const s of plan) {
@@ -170,6 +172,9 @@ try {
   const vehicle = (list) => JSON.stringify(list.find((e) => e.type === "vehicle"));
   check(vehicle(played) === vehicle(expected), `touch: the drawn vehicle as natively: ${vehicle(played)}`);
   const saved = played.find((e) => e.type === "save");
+  // Browsers hold sound back until a gesture; the first touch lets it play.
+  const soundAfter = await audioState();
+  check(soundAfter === "running", `touch: the browser's sound is ${soundAfter} after the touches (${soundBefore} before)`);
 
   // 2. Reload: the completed level's save is in the browser's storage, so level 2 is built.
   check(saved && JSON.parse(saved.value).LevelIndex === 1, "touch: the completion saved LevelIndex 1");
