@@ -86,6 +86,11 @@ function nativeRun(name, script, frames, seed = 1) {
 }
 
 // What both runs must share: every lifecycle event, phase, level built, result and popup, in order.
+// Line for line, by value (a page's 0 is the native 0.0).
+function sameLog(a, b) {
+  return a.length === b.length && a.every((e, i) => JSON.stringify(e) === JSON.stringify(b[i]));
+}
+
 function storyOf(events) {
   return events
     .filter((e) => ["event", "phase", "level", "result", "popup"].includes(e.type))
@@ -166,6 +171,8 @@ try {
   const want = storyOf(expected), got = storyOf(played);
   check(JSON.stringify(got) === JSON.stringify(want),
         `touch: lifecycle and phases as the native run (${got.length} lines)\n  page:   ${got.join(" ")}\n  native: ${want.join(" ")}`);
+  // Not required (the browser's maths library may round a sine differently some day), but worth knowing.
+  console.log(`note touch: the whole event log ${sameLog(played, expected) ? "equals" : "differs from"} the native one`);
   const result = (list) => list.find((e) => e.type === "result")?.result;
   check(result(played) !== undefined && result(played) === result(expected),
         `touch: outcome "${result(played)}" as the native run's "${result(expected)}"`);
@@ -196,6 +203,7 @@ try {
   await booted(sp);
   await sp.waitForFunction(() => Module._inkderbyFrame() >= 600, { timeout: 300000, polling: 500 });
   const proofPage = (await sp.evaluate(() => Module.inkderbyEvents.map((l) => JSON.parse(l)))).filter((e) => e.frame < 600);
+  console.log(`note script: the whole event log ${sameLog(proofPage, proofNative.filter((e) => e.frame < 600)) ? "equals" : "differs from"} the native one`);
   const pw = storyOf(proofNative), pg = storyOf(proofPage);
   check(JSON.stringify(pg) === JSON.stringify(pw), `script in the page: lifecycle and phases as natively (${pg.join(" ")})`);
   const scriptStats = JSON.parse(await sp.evaluate(() => UTF8ToString(Module._inkderbyStats())));
