@@ -179,9 +179,10 @@ try {
   const vehicle = (list) => JSON.stringify(list.find((e) => e.type === "vehicle"));
   check(vehicle(played) === vehicle(expected), `touch: the drawn vehicle as natively: ${vehicle(played)}`);
   const saved = played.find((e) => e.type === "save");
-  // Browsers hold sound back until a gesture; the first touch lets it play.
+  // The game plays through the browser's audio (not the silent device). Headless Chromium lets sound start
+  // without a gesture, so this does not show the first-touch resume a phone's browser needs.
   const soundAfter = await audioState();
-  check(soundAfter === "running", `touch: the browser's sound is ${soundAfter} after the touches (${soundBefore} before)`);
+  check(soundAfter === "running", `touch: the page's audio output is ${soundAfter} (${soundBefore} before the touches)`);
 
   // 2. Reload: the completed level's save is in the browser's storage, so level 2 is built.
   check(saved && JSON.parse(saved.value).LevelIndex === 1, "touch: the completion saved LevelIndex 1");
