@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/AssetError.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/JsonSpan.h"
 
@@ -44,7 +45,7 @@ ConfigEditor::ConfigEditor(game::Config& live, std::string fullPath, std::string
 
 json ConfigEditor::Number(float f) {
   char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
+  auto end = engine::FloatToChars(buffer, buffer + sizeof buffer, f).ptr;
   return json::parse(std::string_view(buffer, size_t(end - buffer)));
 }
 

@@ -20,6 +20,7 @@
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/services/DevCommands.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/storage/BrowserStore.h"
 #include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/StorageError.h"
@@ -226,6 +227,16 @@ void GameHost::OpenStore() {
     if (const auto& saved = *a->session.saved) store_->Set(game::SaveSystem::SaveKey, *saved);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser progress lives in the page's storage; a page that may not keep any still plays.
+  try {
+    store_ = std::make_unique<engine::BrowserStore>();
+  } catch (const engine::StoreUnavailable& e) {
+    store_ = std::make_unique<engine::OverlayStore>();
+    warnings_.push_back(std::string(e.what()) + "; playing on, but progress will not be kept");
+  }
+  return;
+#endif
   const fs::path file = fs::path(options_.dataDir) / "progress.db";
   try {
     store_ = std::make_unique<engine::SqliteStore>(file);

@@ -9,6 +9,7 @@
 
 #include "engine/core/AssetError.h"
 #include "engine/core/CompiledTemplate.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -430,7 +431,7 @@ nlohmann::ordered_json& JsonFieldWriter::Target() {
 
 double ShortestDecimal(float f) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  auto [end, ec] = FloatToChars(buf, buf + sizeof buf, f);
   if (ec != std::errc()) return double(f);
   return std::strtod(std::string(buf, end).c_str(), nullptr);
 }

@@ -11,10 +11,10 @@
 // destroyed object. Tasks are fire-and-forget: the returned value need not be kept.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <type_traits>
 
+#include "engine/core/Cxx20.h"
 #include "engine/core/Object.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // The built-in meshes on the GPU: every kind at every detail, uploaded once (inside engine/render: GL).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <array>
 

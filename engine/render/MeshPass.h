@@ -2,7 +2,7 @@
 // (inside engine/render: GL).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstdint>
 #include <vector>

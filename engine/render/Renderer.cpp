@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <stdexcept>
 
@@ -41,11 +41,13 @@ bool Renderer::Initialized() const { return _impl != nullptr; }
 
 void Renderer::Init(Window& window, const RendererSettings& settings) {
   auto impl = std::make_unique<Impl>();
+#ifndef __EMSCRIPTEN__  // the browser's context is WebGL 2 or none at all
   if (epoxy_gl_version() < 33) {
     throw std::runtime_error("Renderer: OpenGL 3.3 is needed, the context offers " +
                              std::to_string(epoxy_gl_version() / 10) + "." +
                              std::to_string(epoxy_gl_version() % 10));
   }
+#endif
   impl->font = Font::Load(settings.fontPath);
   impl->window = &window;  // from here on the destructor releases GL objects
   impl->meshPass.Build();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Cxx20.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleBurst.h"

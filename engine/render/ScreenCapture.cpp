@@ -1,6 +1,6 @@
 #include "engine/render/ScreenCapture.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,9 @@ Image ReadBackBuffer(PixelSize size) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // Read where we draw: the back buffer normally, the only buffer on single-buffered surfaces.
   GLint drawBuffer = GL_BACK;
+#ifndef __EMSCRIPTEN__  // WebGL reads the default framebuffer's back buffer only
   glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+#endif
   glReadBuffer(static_cast<GLenum>(drawBuffer));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

@@ -22,7 +22,9 @@ void Check(GLuint object, GLenum status, GetParameter getParameter, GetLog getLo
 
 GLuint Compile(GLenum type, const char* source, const char* label) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = gl::ForContext(source);
+  const char* sources[] = {text.c_str()};
+  glShaderSource(shader, 1, sources, nullptr);
   glCompileShader(shader);
   Check(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, label,
         " shader does not compile: ");

@@ -1,7 +1,7 @@
 // Builds the renderer's GL programs from their GLSL sources (inside engine/render: GL).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 namespace engine {
 

@@ -2,14 +2,13 @@
 // GL).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Window.h"
+#include "engine/render/Gl.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {

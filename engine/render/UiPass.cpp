@@ -43,12 +43,21 @@ GLuint UiPass::FontTexture(Font& font, int atlasSize) {
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Coverage becomes alpha over white, so text shares the tinted-texture path of images.
+#ifdef __EMSCRIPTEN__
+  // WebGL has no swizzle: white and coverage go up as luminance and alpha.
+  std::vector<unsigned char> whiteAlpha(atlas.coverage.size() * 2, 255);
+  for (std::size_t i = 0; i < atlas.coverage.size(); ++i) whiteAlpha[2 * i + 1] = atlas.coverage[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlas.width, atlas.height, 0, GL_LUMINANCE_ALPHA,
+               GL_UNSIGNED_BYTE, whiteAlpha.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#else
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                atlas.coverage.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  // Coverage becomes alpha over white, so text shares the tinted-texture path of images.
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -2,13 +2,12 @@
 // engine/render: GL).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <map>
 #include <vector>
 
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
+#include "engine/render/Gl.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/TextureStore.h"
 

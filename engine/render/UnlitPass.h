@@ -2,7 +2,7 @@
 // to stay above the world (inside engine/render: GL).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstdint>
 #include <vector>

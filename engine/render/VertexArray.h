@@ -1,7 +1,7 @@
 // Vertex arrays and their float attributes (inside engine/render: GL).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstddef>
 
