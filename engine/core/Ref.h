@@ -4,18 +4,25 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <type_traits>
 
 #include "engine/core/Object.h"
 
 namespace engine {
 
+/// Where a Ref is used. A default argument of {__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()} is the
+/// caller's place (std::source_location is missing from the clang of the fuzz build).
+struct RefUse {
+  const char* file;
+  unsigned line;
+  const char* function;
+};
+
 /// A Ref whose object is gone was used where the object is needed: say where. Debug builds stop here, so the
 /// fault shows at its call site; release builds go on and the caller skips the call.
-[[gnu::cold]] inline void ReportMissingRef(ObjectId id, const std::source_location& where) {
-  std::fprintf(stderr, "error: %s:%u: %s used a missing object (id %u, generation %u)\n", where.file_name(),
-               unsigned(where.line()), where.function_name(), unsigned(id.index), unsigned(id.generation));
+[[gnu::cold]] inline void ReportMissingRef(ObjectId id, const RefUse& where) {
+  std::fprintf(stderr, "error: %s:%u: %s used a missing object (id %u, generation %u)\n", where.file, where.line,
+               where.function, unsigned(id.index), unsigned(id.generation));
   assert(!"a Ref used here must hold a live object");
 }
 
@@ -43,15 +50,15 @@ class Ref {
   /// The object, for a call that needs it. Missing, it is a fault where it is used: reported with the caller's
   /// place; debug builds stop, release builds return nullptr and the caller skips the call:
   ///   if (Popup* popup = _popup.Required()) popup->Show();
-  T* Required(std::source_location where = std::source_location::current()) const {
+  T* Required(RefUse where = {__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()}) const {
     T* object = Get();
     if (!object) ReportMissingRef(id_, where);
     return object;
   }
   /// Only where the object is known to be there (tested just before, or owned). Missing, it is reported as in
   /// Required, and release builds stop too: there is no call to skip, and going on would dereference null.
-  T* operator->() const { return Present(std::source_location::current()); }
-  T& operator*() const { return *Present(std::source_location::current()); }
+  T* operator->() const { return Present({__FILE__, __LINE__, __PRETTY_FUNCTION__}); }
+  T& operator*() const { return *Present({__FILE__, __LINE__, __PRETTY_FUNCTION__}); }
   explicit operator bool() const { return Get() != nullptr; }
   ObjectId Id() const { return id_; }
   /// True if the Ref was ever set, even if its object is gone since.
@@ -60,7 +67,7 @@ class Ref {
   bool operator==(const T* o) const { return Get() == o; }
 
  private:
-  T* Present(const std::source_location& where) const {
+  T* Present(RefUse where) const {
     T* object = Required(where);
     if (!object) std::abort();
     return object;
