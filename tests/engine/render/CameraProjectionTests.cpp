@@ -7,7 +7,7 @@ namespace {
 
 constexpr Vec2 Screen{540, 960};
 
-CameraView Camera(Vec3 position, Quat rotation = {}) {
+CameraView ViewFrom(Vec3 position, Quat rotation = {}) {
   CameraView c;
   c.position = position;
   c.rotation = rotation;
@@ -20,7 +20,7 @@ CameraView Camera(Vec3 position, Quat rotation = {}) {
 TEST(CameraProjection, WorldFrameBecomesGlFrameByFlippingZ) {
   EXPECT_EQ(WorldToGl({1, 2, 3}), (Vec3{1, 2, -3}));
   // The camera's forward ends up on GL's -z axis, its right on +x and its up on +y, whatever its pose.
-  CameraView c = Camera({3, 4, 5}, Quat::Euler(20, 35, 10));
+  CameraView c = ViewFrom({3, 4, 5}, Quat::Euler(20, 35, 10));
   Mat4 v = ViewMatrix(c);
   auto eye = [&](Vec3 p) {
     Vec4 r = v * Vec4{p.x, p.y, p.z, 1};
@@ -56,7 +56,7 @@ TEST(CameraProjection, PointsLandWhereTheWorldFrameSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CameraView cam = Camera({1, 2, 3}, c.rotation);
+    CameraView cam = ViewFrom({1, 2, 3}, c.rotation);
     Vec2 px;
     ASSERT_TRUE(WorldToScreen(cam, Screen, cam.position + c.offset, px));
     auto side = [](float v, float centre) { return v > centre + 0.5f ? 1 : v < centre - 0.5f ? -1 : 0; };
@@ -66,7 +66,7 @@ TEST(CameraProjection, PointsLandWhereTheWorldFrameSays) {
 }
 
 TEST(CameraProjection, FieldOfViewEdgesAndBehindTheCamera) {
-  CameraView cam = Camera({0, 0, 0});
+  CameraView cam = ViewFrom({0, 0, 0});
   Vec2 px;
   // At 60 degrees vertical, a point at 30 degrees up sits on the top edge.
   float t = std::tan(30.0f * Deg2Rad);
@@ -82,7 +82,7 @@ TEST(CameraProjection, FieldOfViewEdgesAndBehindTheCamera) {
 }
 
 TEST(CameraProjection, ScreenRaysHitTheProjectedPoints) {
-  CameraView cam = Camera({2, 6, -8}, LookRotation(Vec3{-2, -6, 8}));
+  CameraView cam = ViewFrom({2, 6, -8}, LookRotation(Vec3{-2, -6, 8}));
   for (Vec3 world : {Vec3{0, 0, 0}, Vec3{1.5f, 0, 2}, Vec3{-3, 1, 4}, Vec3{0.2f, 2, -1}}) {
     Vec2 px;
     ASSERT_TRUE(WorldToScreen(cam, Screen, world, px));

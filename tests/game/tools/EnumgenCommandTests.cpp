@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
+std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -39,8 +39,8 @@ class EnumgenCommand : public ::testing::Test {
     int status = std::system(command.c_str());
     Outcome run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(dir() / "stdout.txt");
-    run.err = ReadAll(dir() / "stderr.txt");
+    run.out = ReadFile(dir() / "stdout.txt");
+    run.err = ReadFile(dir() / "stderr.txt");
     return run;
   }
   const std::filesystem::path& dir() const { return folder_.Path(); }
@@ -56,12 +56,12 @@ TEST_F(EnumgenCommand, DirectFormWritesOneEnumeration) {
   // "--" lets member names that look like options through; the empty one is skipped.
   Outcome run = Enumgen({"--name", "Fruit", "--folder", "gen", "--", "Red Apple", "", "Pear"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadAll(dir() / "gen" / "Fruit.cs"), Fruit);
+  EXPECT_EQ(ReadFile(dir() / "gen" / "Fruit.cs"), Fruit);
   EXPECT_NE(run.out.find("gen/Fruit.cs"), std::string::npos) << run.out;
 
   run = Enumgen({"--name", "Flags", "--folder", (dir() / "gen").string() + "/", "--", "--verbose", "-x"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadAll(dir() / "gen" / "Flags.cs"), "public enum Flags \n{\n\t--verbose = 0,\n\t-x = 1,\n\n}\n");
+  EXPECT_EQ(ReadFile(dir() / "gen" / "Flags.cs"), "public enum Flags \n{\n\t--verbose = 0,\n\t-x = 1,\n\n}\n");
 }
 
 TEST_F(EnumgenCommand, AssetFormWritesIntoFilePathOrTheOutDir) {
@@ -71,12 +71,12 @@ TEST_F(EnumgenCommand, AssetFormWritesIntoFilePathOrTheOutDir) {
       {"Name": "Fruit", "Enum": ["Red Apple", "", "Pear"]}, {"Name": "Empty", "Enum": []}]})");
   Outcome run = Enumgen({"enums.json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadAll(dir() / "Assets" / "Enums" / "Fruit.cs"), Fruit);
-  EXPECT_EQ(ReadAll(dir() / "Assets" / "Enums" / "Empty.cs"), "public enum Empty \n{\n\n}\n");
+  EXPECT_EQ(ReadFile(dir() / "Assets" / "Enums" / "Fruit.cs"), Fruit);
+  EXPECT_EQ(ReadFile(dir() / "Assets" / "Enums" / "Empty.cs"), "public enum Empty \n{\n\n}\n");
 
   run = Enumgen({"enums.json", "--out-dir", "elsewhere"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadAll(dir() / "elsewhere" / "Fruit.cs"), Fruit);
+  EXPECT_EQ(ReadFile(dir() / "elsewhere" / "Fruit.cs"), Fruit);
 }
 
 TEST_F(EnumgenCommand, ErrorsNameTheirCauseOnStderrWithTheirExitCode) {
