@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with warnings as errors, and runs every test:
 # the debug build, then the ASan+UBSan build, then a short fixed-budget pass of the fuzzers and the soak.
+# The debug build compiles each source alone, so a missing include fails there; the sanitizer and fuzz builds
+# compile the same sources again, batched into unity builds (CMakePresets.json) to take less time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -14,6 +16,7 @@ for preset in debug asan; do
   exclude=()
   [[ "${preset}" == asan ]] && exclude=(-E '^Levels/')
   ctest --preset "${preset}" -j "${jobs}" "${exclude[@]}"
+  echo "== ${preset}: ${SECONDS} s since the start"
 done
 # Each fuzzer for 20 s on its corpus, one after another, beside a minute of soak on the sanitizer build.
 echo "== fuzz and soak"
@@ -25,4 +28,5 @@ soaked=0
 build/asan/app/soak/inkderby-soak --seconds 60 --out build/asan/soak || soaked=$?
 fuzzed=0
 wait "${fuzz}" || fuzzed=$?
+echo "== fuzz and soak: ${SECONDS} s since the start"
 ((soaked == 0 && fuzzed == 0))

@@ -65,8 +65,10 @@ void SphereInitializer::OnTriggerBegin(engine::Collider& other) {
 
 engine::HingeJoint* SphereInitializer::CreateJoint(ConnectedPart* part) {
   if (!part) return nullptr;
+  SphereConnector* self = _sphereConnector.Required();
+  if (!self) return nullptr;
   auto& joint = gameObject().AddComponent<engine::HingeJoint>();
-  _sphereConnector->HingeJoints.emplace_back(&joint);
+  self->HingeJoints.emplace_back(&joint);
   Configure(joint, {0, 0, 0}, part->Rb.Get());
   part->JointHolders.emplace_back(&joint);
   if (part->Collider) part->Collider->SetTrigger(false);

@@ -130,13 +130,14 @@ void UIMediator::OnDestroy() { Subscribe(false); }
 void UIMediator::ShowCompletePopup(float progress) {
   StarsActivator* stars = _starsActivator.Get();
   scene().log().Emit("popup", {{"name", "complete"}});
-  _completePopup->Show([stars] { if (stars) stars->HideStars(); },
-                       [stars, progress] { if (stars) stars->ShowStars(progress); });
+  if (UIScaler* popup = _completePopup.Required())
+    popup->Show([stars] { if (stars) stars->HideStars(); },
+                [stars, progress] { if (stars) stars->ShowStars(progress); });
 }
 
 void UIMediator::ShowCompletePopup() {
   scene().log().Emit("popup", {{"name", "complete"}});
-  _completePopup->Show();
+  if (UIScaler* popup = _completePopup.Required()) popup->Show();
 }
 
 void UIMediator::ShowFailedPopup() {
@@ -145,11 +146,15 @@ void UIMediator::ShowFailedPopup() {
   std::string oneLine = reason;
   std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
   scene().log().Emit("popup", {{"name", "failed"}, {"reason", oneLine}});
-  _failedPopup->Show();
+  if (UIScaler* popup = _failedPopup.Required()) popup->Show();
 }
 
-void UIMediator::HideCompletePopup() { _completePopup->Hide(); }
-void UIMediator::HideFailedPopup() { _failedPopup->Hide(); }
+void UIMediator::HideCompletePopup() {
+  if (UIScaler* popup = _completePopup.Required()) popup->Hide();
+}
+void UIMediator::HideFailedPopup() {
+  if (UIScaler* popup = _failedPopup.Required()) popup->Hide();
+}
 void UIMediator::Pause() { scene().time().timeScale = 0; }
 void UIMediator::UnPause() { scene().time().timeScale = 1; }
 void UIMediator::ShowPauseButton() { Set(_pauseButton.Get(), "pauseButton", true); }
@@ -163,8 +168,8 @@ void UIMediator::OnStartGame() {
 }
 
 void UIMediator::PreparePhase() {
-  _failedPopup->Hide();
-  _completePopup->Hide();
+  HideFailedPopup();
+  HideCompletePopup();
   engine::Slider* slider = ServiceLocator::UIMediator()->DrawLineSlider();
   const game::Config* config = ServiceLocator::Config();
   slider->SetMaxValue(config->MaxSliderValue);

@@ -30,12 +30,6 @@ engine::Vec3 Centre(engine::Scene& scene) {
   return body.empty() ? engine::Vec3{} : body.front()->transform().position();
 }
 
-long FrameOf(const Events& events, const std::string& type, const std::string& key, const std::string& value) {
-  for (const auto& e : events)
-    if (e["type"] == type && e[key] == value) return e["frame"];
-  return -1;
-}
-
 // Drawing and driving alone: the workshop arena has the body, the spawners and the walls, and no enemy.
 class DrawingTest : public ScenarioTest {
  protected:

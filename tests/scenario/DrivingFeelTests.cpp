@@ -15,7 +15,7 @@ const char* StandardVehicle = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
 {"frame":80,"click":"startGameButton"}
 )";
-constexpr long Driving = 300;  // well after the launch (frame 260)
+constexpr long SteadyDriving = 300;  // well after the launch (frame 260)
 
 float HeadingDegrees(app::GameHost&) {
   auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get();
@@ -31,14 +31,14 @@ class DrivingFeel : public ScenarioTest {
     ScenarioTest::SetUp();
     level_ = "levels/workshop.json";
   }
-  /// Degrees the body turned over `seconds` of holding `stick` from frame Driving.
+  /// Degrees the body turned over `seconds` of holding `stick` from frame SteadyDriving.
   float TurnOver(engine::Vec2 stick, float seconds) {
     float start = 0, end = 0;
-    long last = Driving + long(seconds * 60);
-    std::string script = std::string(StandardVehicle) + R"({"frame":)" + std::to_string(Driving) +
+    long last = SteadyDriving + long(seconds * 60);
+    std::string script = std::string(StandardVehicle) + R"({"frame":)" + std::to_string(SteadyDriving) +
                          R"(,"joystick":[)" + std::to_string(stick.x) + "," + std::to_string(stick.y) + "]}";
     Run(script, last, false, [&](app::GameHost& h) {
-      if (h.FrameIndex() == Driving) start = HeadingDegrees(h);
+      if (h.FrameIndex() == SteadyDriving) start = HeadingDegrees(h);
       if (h.FrameIndex() == last) end = HeadingDegrees(h);
     });
     return Turned(start, end);

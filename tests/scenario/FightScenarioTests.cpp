@@ -34,12 +34,6 @@ const char* DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
 )";
 constexpr long Playing = 80 + 180;  // the start-game frame plus the 3 s settling delay
 
-long FrameOf(const Events& events, const std::string& type, const std::string& key, const std::string& value) {
-  for (const auto& e : events)
-    if (e["type"] == type && e.contains(key) && e[key] == value) return e["frame"];
-  return -1;
-}
-
 class FightTest : public ScenarioTest {
  protected:
   /// The workshop arena (body, spawners, walls, no enemy) with `extra` objects added; played through --level.

@@ -28,6 +28,13 @@ std::vector<T*> AllOf(engine::Scene& scene) {
   return out;
 }
 
+/// The frame of the first `type` line whose `key` is `value`, or -1.
+inline long FrameOf(const Events& events, const std::string& type, const std::string& key, const std::string& value) {
+  for (const auto& e : events)
+    if (e["type"] == type && e.contains(key) && e[key] == value) return e["frame"];
+  return -1;
+}
+
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }

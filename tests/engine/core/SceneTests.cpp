@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "CoreFixture.h"
 
 using namespace engine;
@@ -99,6 +101,28 @@ TEST_F(CoreTest, StaleReferenceNeverReachesANewerObject) {
   for (int i = 0; i < 10; ++i) scene.CreateObject("n" + std::to_string(i));
   EXPECT_FALSE(old);
   EXPECT_EQ(old.Get(), nullptr);
+}
+
+// A missing object used where it is needed fails at the use, never as a null dereference: debug builds stop
+// there naming the caller's place; release builds report it, and Required hands back nullptr for the caller to
+// skip its call. The arrow has no call to skip, so it stops in both.
+TEST_F(CoreTest, UsingAMissingReferenceFailsLoudlyWhereItIsUsed) {
+  auto& a = AddRecorder("a");
+  Ref<Recorder> ref = &a;
+  EXPECT_EQ(ref.Required(), &a);
+  scene.DestroyImmediate(&a.gameObject());
+  const char* report = "SceneTests.cpp:[0-9]+: .*used a missing object";
+#ifdef NDEBUG
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ref.Required(), nullptr);
+  EXPECT_TRUE(std::regex_search(testing::internal::GetCapturedStderr(), std::regex(report)));
+#else
+  EXPECT_DEATH(ref.Required(), report);
+#endif
+  EXPECT_DEATH(ref->onFrame = nullptr, "Ref<T>::operator->.*used a missing object");
+  EXPECT_DEATH((*ref).onFrame = nullptr, "used a missing object");
+  Ref<Recorder> neverSet;
+  EXPECT_DEATH(neverSet->onFrame = nullptr, "used a missing object");
 }
 
 TEST_F(CoreTest, LookupsFollowTheHierarchy) {

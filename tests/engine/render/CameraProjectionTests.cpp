@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-CameraView Camera(Vec3 position, Quat rotation = {}) {
+CameraView ViewFrom(Vec3 position, Quat rotation = {}) {
   CameraView c;
   c.position = position;
   c.rotation = rotation;
@@ -18,7 +18,7 @@ CameraView Camera(Vec3 position, Quat rotation = {}) {
 TEST(CameraProjection, WorldFrameBecomesGlFrameByFlippingZ) {
   EXPECT_EQ(WorldToGl({1, 2, 3}), (Vec3{1, 2, -3}));
   // The camera's forward ends up on GL's -z axis, its right on +x and its up on +y, whatever its pose.
-  CameraView c = Camera({3, 4, 5}, Quat::Euler(20, 35, 10));
+  CameraView c = ViewFrom({3, 4, 5}, Quat::Euler(20, 35, 10));
   Mat4 v = ViewMatrix(c);
   auto eye = [&](Vec3 p) {
     Vec4 r = v * Vec4{p.x, p.y, p.z, 1};

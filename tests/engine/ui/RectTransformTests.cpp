@@ -15,7 +15,7 @@ struct ScreenCase {
 
 // A centred box, a box pinned to the top-right corner, a stretched panel with margins and a bar along the
 // bottom.
-const RectSpec Centred{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}};
+const RectSpec CentredRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}};
 const RectSpec Corner{{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {80, 40}};
 const RectSpec Inset{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}};
 const RectSpec Bar{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 50}};
@@ -57,7 +57,7 @@ class RectLayout : public UiTest, public ::testing::WithParamInterface<ScreenCas
 TEST_P(RectLayout, AnchorsPivotAndCanvasScaleGiveScreenPixels) {
   const ScreenCase& c = GetParam();
   GameObject& canvas = MakeCanvas(c.screen, c.match);
-  RectTransform& centred = MakeRect("Centred", canvas, Centred);
+  RectTransform& centred = MakeRect("Centred", canvas, CentredRect);
   RectTransform& corner = MakeRect("Corner", canvas, Corner);
   RectTransform& inset = MakeRect("Inset", canvas, Inset);
   RectTransform& bar = MakeRect("Bar", canvas, Bar);
@@ -165,7 +165,7 @@ TEST_F(RectTransformTest, TransformCarriesTheLayoutBothWays) {
   ExpectRect(corner.ComputeScreenRect(), 540 - 30 - 80, 960 - 35 - 40, 80, 40);
 
   // Setting a world position (a hand pointing at a control) lands on that control's pivot.
-  RectTransform& target = MakeRect("Target", canvas, Centred);
+  RectTransform& target = MakeRect("Target", canvas, CentredRect);
   RectTransform& hand = MakeRect("Hand", canvas, Bar);
   hand.transform().SetPosition(target.transform().position());
   scene.RunFrame(Dt);
