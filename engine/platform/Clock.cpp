@@ -11,14 +11,14 @@ double Clock::Now() {
   return duration<double>(steady_clock::now() - origin).count();
 }
 
-Clock::Clock() : _start(Now()) {}
+Clock::Clock() : start_(Now()) {}
 
-double Clock::Elapsed() const { return Now() - _start; }
+double Clock::Elapsed() const { return Now() - start_; }
 
 double Clock::Restart() {
   double now = Now();
-  double elapsed = now - _start;
-  _start = now;
+  double elapsed = now - start_;
+  start_ = now;
   return elapsed;
 }
 

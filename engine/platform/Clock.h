@@ -16,7 +16,7 @@ class Clock {
   double Restart();
 
  private:
-  double _start;
+  double start_;
 };
 
 }  // namespace engine

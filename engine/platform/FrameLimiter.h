@@ -21,12 +21,12 @@ class FrameLimiter {
 
   /// Changes the cap from the next frame on.
   void SetFramesPerSecond(double framesPerSecond);
-  double FramesPerSecond() const { return _fps; }
+  double FramesPerSecond() const { return fps_; }
 
  private:
-  double _fps;
-  double _nextDue = -1.0;  // negative until the first frame
-  double _lastReturn = -1.0;
+  double fps_;
+  double nextDue_ = -1.0;  // negative until the first frame
+  double lastReturn_ = -1.0;
 };
 
 }  // namespace engine

@@ -36,8 +36,8 @@ class PointerTracker {
 
  private:
   enum class Owner { None, Mouse, Touch };
-  Owner _owner = Owner::None;
-  std::int64_t _finger = 0;
+  Owner owner_ = Owner::None;
+  std::int64_t finger_ = 0;
 };
 
 }  // namespace engine

@@ -59,20 +59,20 @@ bool Window::Open(const std::string& title, int x, int y, int width, int height,
     SDL_DestroyWindow(sdlWindow);
     return false;
   }
-  _window = sdlWindow;
-  _context = context;
+  window_ = sdlWindow;
+  context_ = context;
   int buffers = 0, got = 0;
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
-  _msaaSamples = buffers > 0 ? got : 0;
+  msaaSamples_ = buffers > 0 ? got : 0;
   return true;
 }
 
 void Window::Close() {
-  if (_context) SDL_GL_DeleteContext(_context);
-  if (_window) SDL_DestroyWindow(AsSdl(_window));
-  _context = nullptr;
-  _window = nullptr;
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(AsSdl(window_));
+  context_ = nullptr;
+  window_ = nullptr;
 }
 
 std::string Window::RendererName() const {
@@ -100,7 +100,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
 
   std::unique_ptr<Window> window(new Window());
   // A missing controller subsystem costs only the gamepad.
-  window->_controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  window->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
   // Full screen takes the display's own rectangle from the start: without a window manager the request is
   // never honoured and the window would keep its old size while SDL reports the new one.
@@ -126,7 +126,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   const Uint32 firstFlags = choose ? (flags & ~Uint32(SDL_WINDOW_SHOWN)) | SDL_WINDOW_HIDDEN : flags;
   for (int samples : {choose ? 0 : settings.msaaSamples, 0})
     if (window->Open(settings.title, x, y, width, height, firstFlags, samples)) break;
-  if (!window->_window) {
+  if (!window->window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw Failure("cannot open a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
                   " OpenGL 3.3 core window");
@@ -135,21 +135,21 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     window->Close();
     for (int samples : {DefaultHardwareMsaa, 0})
       if (window->Open(settings.title, x, y, width, height, flags, samples)) break;
-    if (!window->_window) {
+    if (!window->window_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw Failure("cannot open the OpenGL 3.3 core window again");
     }
   } else if (choose && !settings.hidden) {
-    SDL_ShowWindow(AsSdl(window->_window));
+    SDL_ShowWindow(AsSdl(window->window_));
   }
-  SDL_GL_MakeCurrent(AsSdl(window->_window), window->_context);
+  SDL_GL_MakeCurrent(AsSdl(window->window_), window->context_);
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   return window;
 }
 
 Window::~Window() {
-  if (_controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
-  if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   Close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -158,13 +158,13 @@ void Window::PollEvents(DeviceInput& input) {
   input.BeginFrame();
   PixelSize drawable = DrawableSize();
   int windowW = 0, windowH = 0;
-  SDL_GetWindowSize(AsSdl(_window), &windowW, &windowH);
+  SDL_GetWindowSize(AsSdl(window_), &windowW, &windowH);
   Vec2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
   Vec2 drawableSize{static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (_eventHook) _eventHook(&e);
+    if (eventHook_) eventHook_(&e);
     PointerEvent pe;
     switch (e.type) {
       case SDL_QUIT:
@@ -173,7 +173,7 @@ void Window::PollEvents(DeviceInput& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           drawable = DrawableSize();
-          SDL_GetWindowSize(AsSdl(_window), &windowW, &windowH);
+          SDL_GetWindowSize(AsSdl(window_), &windowW, &windowH);
           windowSize = {static_cast<float>(windowW), static_cast<float>(windowH)};
           drawableSize = {static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
           input.resized = true;
@@ -182,23 +182,23 @@ void Window::PollEvents(DeviceInput& input) {
         }
         continue;
       case SDL_CONTROLLERDEVICEADDED:
-        if (!_controller) _controller = SDL_GameControllerOpen(e.cdevice.which);
+        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
         continue;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
-                               static_cast<SDL_GameController*>(_controller))) == e.cdevice.which) {
-          SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
-          _controller = nullptr;
+        if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                               static_cast<SDL_GameController*>(controller_))) == e.cdevice.which) {
+          SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+          controller_ = nullptr;
           ReleasePad(input);
           // Another one still plugged in takes over.
-          for (int i = 0; i < SDL_NumJoysticks() && !_controller; ++i)
-            if (SDL_IsGameController(i)) _controller = SDL_GameControllerOpen(i);
+          for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+            if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
         }
         continue;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (!_controller || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
-                                static_cast<SDL_GameController*>(_controller))) != e.cbutton.which)
+        if (!controller_ || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                static_cast<SDL_GameController*>(controller_))) != e.cbutton.which)
           continue;
         if (const char* button =
                 SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
@@ -238,16 +238,16 @@ void Window::PollEvents(DeviceInput& input) {
       default:
         continue;
     }
-    _pointer.Apply(pe, input);
+    pointer_.Apply(pe, input);
   }
-  if (auto* pad = static_cast<SDL_GameController*>(_controller))
+  if (auto* pad = static_cast<SDL_GameController*>(controller_))
     input.stick = StickFromAxes(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
                                 SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
   // Asked every frame rather than trusted to events: some size changes (full screen without a window
   // manager, a driver that resizes late) arrive without one.
   drawable = DrawableSize();
-  if (drawable.width != _reported.width || drawable.height != _reported.height) input.resized = true;
-  _reported = drawable;
+  if (drawable.width != reported_.width || drawable.height != reported_.height) input.resized = true;
+  reported_ = drawable;
   input.width = drawable.width;
   input.height = drawable.height;
 }
@@ -260,13 +260,13 @@ void Window::ReleasePad(DeviceInput& input) {
   for (const std::string& key : held) input.ReleaseKey(key);
 }
 
-void Window::Hide() { SDL_HideWindow(AsSdl(_window)); }
+void Window::Hide() { SDL_HideWindow(AsSdl(window_)); }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(AsSdl(_window)); }
+void Window::SwapBuffers() { SDL_GL_SwapWindow(AsSdl(window_)); }
 
 PixelSize Window::DrawableSize() const {
   PixelSize size;
-  SDL_GL_GetDrawableSize(AsSdl(_window), &size.width, &size.height);
+  SDL_GL_GetDrawableSize(AsSdl(window_), &size.width, &size.height);
   return size;
 }
 
@@ -275,12 +275,12 @@ float Window::Aspect() const {
   return size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsSdl(_window), title.c_str()); }
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsSdl(window_), title.c_str()); }
 
 void Window::SetFullscreen(bool fullscreen) {
-  SDL_SetWindowFullscreen(AsSdl(_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowFullscreen(AsSdl(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Window::SetEventHook(std::function<void(const void* sdlEvent)> hook) { _eventHook = std::move(hook); }
+void Window::SetEventHook(std::function<void(const void* sdlEvent)> hook) { eventHook_ = std::move(hook); }
 
 }  // namespace engine

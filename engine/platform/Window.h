@@ -68,7 +68,7 @@ class Window {
   /// Drawable width divided by height (0.5625 for the default portrait window).
   float Aspect() const;
   /// Multisample samples the context really got (0 when the driver refused them).
-  int MsaaSamples() const { return _msaaSamples; }
+  int MsaaSamples() const { return msaaSamples_; }
   /// The GL renderer's name as the driver gives it ("llvmpipe (LLVM 15.0.6, 256 bits)").
   std::string RendererName() const;
   void SetTitle(const std::string& title);
@@ -81,8 +81,8 @@ class Window {
   void SetEventHook(std::function<void(const void* sdlEvent)> hook);
 
   /// The SDL_Window* and SDL_GLContext, opaque, for libraries that need them (the ImGui backends).
-  void* NativeWindow() const { return _window; }
-  void* GlContext() const { return _context; }
+  void* NativeWindow() const { return window_; }
+  void* GlContext() const { return context_; }
 
  private:
   Window() = default;
@@ -90,15 +90,15 @@ class Window {
   bool Open(const std::string& title, int x, int y, int width, int height, unsigned flags, int samples);
   void Close();
 
-  void* _window = nullptr;
-  void* _context = nullptr;
-  int _msaaSamples = 0;
-  PixelSize _reported{};  // the drawable size last handed to a DeviceInput
-  void* _controller = nullptr;  // the game controller in use (SDL_GameController*), if one is plugged in
-  bool _controllers = false;    // the controller subsystem started
+  void* window_ = nullptr;
+  void* context_ = nullptr;
+  int msaaSamples_ = 0;
+  PixelSize reported_{};  // the drawable size last handed to a DeviceInput
+  void* controller_ = nullptr;  // the game controller in use (SDL_GameController*), if one is plugged in
+  bool controllers_ = false;    // the controller subsystem started
   void ReleasePad(DeviceInput& input);
-  std::function<void(const void*)> _eventHook;
-  PointerTracker _pointer;
+  std::function<void(const void*)> eventHook_;
+  PointerTracker pointer_;
 };
 
 }  // namespace engine

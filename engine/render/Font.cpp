@@ -135,14 +135,14 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("Font: cannot open font file '" + path + "'");
   std::unique_ptr<Font> font(new Font());
-  font->_path = path;
-  font->_data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  font->path_ = path;
+  font->data_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (file.bad()) throw std::runtime_error("Font: cannot read font file '" + path + "'");
-  const std::vector<unsigned char>& data = font->_data;
+  const std::vector<unsigned char>& data = font->data_;
   auto damaged = [&](const std::string& why) {
     return std::runtime_error("Font: '" + path + "' is damaged or cut short: " + why);
   };
-  font->_info = std::make_unique<Info>();
+  font->info_ = std::make_unique<Info>();
   // A collection names its first font's offset at byte 12; a plain font starts at 0.
   const bool collection = data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "ttcf");
   if (data.size() < (collection ? 16u : 12u)) throw damaged("the file is " + std::to_string(data.size()) + " bytes long");
@@ -150,11 +150,11 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   std::map<std::string, Table> tables;
   if (offset >= 0)
     if (std::string why = CheckDirectory(data, std::size_t(offset), tables); !why.empty()) throw damaged(why);
-  if (offset < 0 || !stbtt_InitFont(&font->_info->info, font->_data.data(), offset)) {
+  if (offset < 0 || !stbtt_InitFont(&font->info_->info, font->data_.data(), offset)) {
     throw std::runtime_error("Font: '" + path + "' is not a TrueType font");
   }
-  if (std::string why = CheckGlyphLocations(data, font->_info->info, tables); !why.empty()) throw damaged(why);
-  if (stbtt_FindGlyphIndex(&font->_info->info, '?') == 0) {
+  if (std::string why = CheckGlyphLocations(data, font->info_->info, tables); !why.empty()) throw damaged(why);
+  if (stbtt_FindGlyphIndex(&font->info_->info, '?') == 0) {
     throw std::runtime_error("Font: '" + path + "' has no glyph for '?', needed for missing characters");
   }
   return font;
@@ -178,22 +178,22 @@ const FontAtlas& Font::Atlas(int pixelSize) {
   Baked& baked = Bake(pixelSize, true);
   if (!baked.atlas.coverage.empty()) return baked.atlas;
   // Packing is deterministic: baked again, the bitmap matches the glyph places already handed out.
-  _baked.erase(baked.atlas.pixelSize);
+  baked_.erase(baked.atlas.pixelSize);
   return Bake(pixelSize, true).atlas;
 }
 
 void Font::ReleaseCoverage(int pixelSize) {
-  auto found = _baked.find(std::clamp(pixelSize, MinAtlasSize, MaxAtlasSize));
-  if (found != _baked.end()) std::vector<std::uint8_t>().swap(found->second->atlas.coverage);
+  auto found = baked_.find(std::clamp(pixelSize, MinAtlasSize, MaxAtlasSize));
+  if (found != baked_.end()) std::vector<std::uint8_t>().swap(found->second->atlas.coverage);
 }
 
 Font::Baked& Font::Bake(int pixelSize, bool withCoverage) {
   pixelSize = std::clamp(pixelSize, MinAtlasSize, MaxAtlasSize);
-  auto found = _baked.find(pixelSize);
-  if (found != _baked.end()) return *found->second;
+  auto found = baked_.find(pixelSize);
+  if (found != baked_.end()) return *found->second;
 
   auto baked = std::make_unique<Baked>();
-  const stbtt_fontinfo* info = &_info->info;
+  const stbtt_fontinfo* info = &info_->info;
   baked->scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(pixelSize));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
@@ -223,11 +223,11 @@ Font::Baked& Font::Bake(int pixelSize, bool withCoverage) {
     stbtt_pack_context ctx;
     if (!stbtt_PackBegin(&ctx, atlas.coverage.data(), w, h, 0, 1, nullptr)) break;
     stbtt_PackSetOversampling(&ctx, 1, 1);
-    packed = stbtt_PackFontRanges(&ctx, _data.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+    packed = stbtt_PackFontRanges(&ctx, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
     stbtt_PackEnd(&ctx);
   }
   if (!packed) {
-    throw std::runtime_error("Font: glyphs of '" + _path + "' at " + std::to_string(pixelSize) +
+    throw std::runtime_error("Font: glyphs of '" + path_ + "' at " + std::to_string(pixelSize) +
                              " px do not fit a 4096x4096 atlas");
   }
   for (std::size_t i = 0; i < std::size(CharacterSet); ++i) {
@@ -240,7 +240,7 @@ Font::Baked& Font::Bake(int pixelSize, bool withCoverage) {
   }
   // Measuring needs only the glyph places; the bitmap waits until something draws at this size.
   if (!withCoverage) std::vector<std::uint8_t>().swap(atlas.coverage);
-  return *_baked.emplace(pixelSize, std::move(baked)).first->second;
+  return *baked_.emplace(pixelSize, std::move(baked)).first->second;
 }
 
 TextMetrics Font::Measure(std::string_view utf8, float pixelHeight) {
@@ -273,7 +273,7 @@ TextMetrics Font::Run(std::string_view utf8, float pixelHeight, float x, float y
   auto kern = [&](char32_t a, char32_t c) {
     if (a == 0) return 0.0f;
     return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(&_info->info, static_cast<int>(a), static_cast<int>(c))) *
+               stbtt_GetCodepointKernAdvance(&info_->info, static_cast<int>(a), static_cast<int>(c))) *
            b.scale * k;
   };
 

@@ -66,7 +66,7 @@ class Font {
   /// positions are snapped to whole pixels so glyphs stay crisp.
   TextMetrics Layout(const UiText& text, std::vector<GlyphQuad>& out);
 
-  const std::string& Path() const { return _path; }
+  const std::string& Path() const { return path_; }
 
  private:
   struct Baked;
@@ -75,11 +75,11 @@ class Font {
   TextMetrics Run(std::string_view utf8, float pixelHeight, float x, float y, UiText::Align align,
                   std::vector<GlyphQuad>* out);
 
-  std::string _path;
-  std::vector<unsigned char> _data;
+  std::string path_;
+  std::vector<unsigned char> data_;
   struct Info;
-  std::unique_ptr<Info> _info;
-  std::map<int, std::unique_ptr<Baked>> _baked;
+  std::unique_ptr<Info> info_;
+  std::map<int, std::unique_ptr<Baked>> baked_;
 };
 
 /// Decodes UTF-8 into code points; malformed bytes become U+FFFD, so bad text shows as '?' rather than

@@ -11,16 +11,16 @@
 namespace engine {
 
 ImGuiLayer::~ImGuiLayer() {
-  if (!_window) return;
-  _window->SetEventHook({});
-  if (_frameStarted) ImGui::EndFrame();
+  if (!window_) return;
+  window_->SetEventHook({});
+  if (frameStarted_) ImGui::EndFrame();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
 
 void ImGuiLayer::Init(Window& window, const std::string& fontPath, float fontPixelHeight) {
-  if (_window) throw std::logic_error("ImGuiLayer::Init called twice");
+  if (window_) throw std::logic_error("ImGuiLayer::Init called twice");
   if (!fontPath.empty() && !std::ifstream(fontPath)) {
     throw std::runtime_error("ImGuiLayer: cannot open font file '" + fontPath + "'");
   }
@@ -36,25 +36,25 @@ void ImGuiLayer::Init(Window& window, const std::string& fontPath, float fontPix
     throw std::runtime_error("ImGuiLayer: the SDL or OpenGL 3 backend failed to start");
   }
   window.SetEventHook([](const void* e) { ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(e)); });
-  _window = &window;
+  window_ = &window;
 }
 
 void ImGuiLayer::NewFrame() {
-  if (!_window) return;
+  if (!window_) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  _frameStarted = true;
+  frameStarted_ = true;
 }
 
 void ImGuiLayer::Render() {
-  if (!_window || !_frameStarted) return;
+  if (!window_ || !frameStarted_) return;
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  _frameStarted = false;
+  frameStarted_ = false;
 }
 
-bool ImGuiLayer::WantsPointer() const { return _window && ImGui::GetIO().WantCaptureMouse; }
-bool ImGuiLayer::WantsKeyboard() const { return _window && ImGui::GetIO().WantCaptureKeyboard; }
+bool ImGuiLayer::WantsPointer() const { return window_ && ImGui::GetIO().WantCaptureMouse; }
+bool ImGuiLayer::WantsKeyboard() const { return window_ && ImGui::GetIO().WantCaptureKeyboard; }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ class ImGuiLayer {
   /// sees every SDL event. `fontPath` (a .ttf) replaces ImGui's built-in font when given; an unreadable file
   /// throws std::runtime_error naming it.
   void Init(Window& window, const std::string& fontPath = {}, float fontPixelHeight = 16.0f);
-  bool Initialized() const { return _window != nullptr; }
+  bool Initialized() const { return window_ != nullptr; }
 
   /// Starts an ImGui frame; call after Window::PollEvents.
   void NewFrame();
@@ -34,8 +34,8 @@ class ImGuiLayer {
   bool WantsKeyboard() const;
 
  private:
-  Window* _window = nullptr;
-  bool _frameStarted = false;
+  Window* window_ = nullptr;
+  bool frameStarted_ = false;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ struct Renderer::Impl {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
-bool Renderer::Initialized() const { return _impl != nullptr; }
+bool Renderer::Initialized() const { return impl_ != nullptr; }
 
 void Renderer::Init(Window& window, const RendererSettings& settings) {
   auto impl = std::make_unique<Impl>();
@@ -53,12 +53,12 @@ void Renderer::Init(Window& window, const RendererSettings& settings) {
   impl->meshPass.Build();
   impl->unlitPass.Build();
   impl->uiPass.Build();
-  _impl = std::move(impl);
+  impl_ = std::move(impl);
 }
 
 void Renderer::Draw(const RenderList& list) {
-  if (!_impl) throw std::logic_error("Renderer::Draw before Init");
-  PixelSize size = _impl->window->DrawableSize();
+  if (!impl_) throw std::logic_error("Renderer::Draw before Init");
+  PixelSize size = impl_->window->DrawableSize();
   if (size.width <= 0 || size.height <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.width, size.height);
@@ -80,42 +80,42 @@ void Renderer::Draw(const RenderList& list) {
 
   float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
   Mat4 viewProjection = ViewProjection(list.camera, aspect);
-  _impl->meshPass.Draw(list, viewProjection, static_cast<float>(size.height));
-  _impl->unlitPass.Draw(list, viewProjection);
-  _impl->uiPass.Draw(list, size, _impl->textures, *_impl->font);
+  impl_->meshPass.Draw(list, viewProjection, static_cast<float>(size.height));
+  impl_->unlitPass.Draw(list, viewProjection);
+  impl_->uiPass.Draw(list, size, impl_->textures, *impl_->font);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glUseProgram(0);
 }
 
 TextureId Renderer::LoadTexture(const std::string& path) {
-  if (!_impl) throw std::logic_error("Renderer::LoadTexture before Init");
-  return _impl->textures.Load(path);
+  if (!impl_) throw std::logic_error("Renderer::LoadTexture before Init");
+  return impl_->textures.Load(path);
 }
 
 TextureId Renderer::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  if (!_impl) throw std::logic_error("Renderer::CreateTexture before Init");
-  return _impl->textures.Create(width, height, rgba);
+  if (!impl_) throw std::logic_error("Renderer::CreateTexture before Init");
+  return impl_->textures.Create(width, height, rgba);
 }
 
 void Renderer::DestroyTexture(TextureId id) {
-  if (_impl) _impl->textures.Destroy(id);
+  if (impl_) impl_->textures.Destroy(id);
 }
 
-PixelSize Renderer::TextureSize(TextureId id) const { return _impl ? _impl->textures.Size(id) : PixelSize{}; }
+PixelSize Renderer::TextureSize(TextureId id) const { return impl_ ? impl_->textures.Size(id) : PixelSize{}; }
 
 TextMetrics Renderer::MeasureText(const std::string& utf8, float pixelHeight) const {
   return GetFont().Measure(utf8, pixelHeight);
 }
 
 Font& Renderer::GetFont() const {
-  if (!_impl) throw std::logic_error("Renderer: font used before Init");
-  return *_impl->font;
+  if (!impl_) throw std::logic_error("Renderer: font used before Init");
+  return *impl_->font;
 }
 
 Image Renderer::ReadPixels() const {
-  if (!_impl) throw std::logic_error("Renderer::ReadPixels before Init");
-  return ReadBackBuffer(_impl->window->DrawableSize());
+  if (!impl_) throw std::logic_error("Renderer::ReadPixels before Init");
+  return ReadBackBuffer(impl_->window->DrawableSize());
 }
 
 void Renderer::Screenshot(const std::string& path) const { WritePng(ReadPixels(), path); }

@@ -63,7 +63,7 @@ class Renderer {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> _impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ class DevCommands {
     bool takesArgument = false;
   };
   // A console holds a handful of commands, so a plain list searched in order is enough.
-  std::vector<Command> _commands;
+  std::vector<Command> commands_;
 };
 
 }  // namespace engine

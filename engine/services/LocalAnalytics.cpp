@@ -15,23 +15,23 @@ std::string Reason() { return std::strerror(errno); }
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(const std::filesystem::path& dataDir, Observer observer)
-    : _file(dataDir / "analytics.jsonl"), _observer(std::move(observer)) {
+    : file_(dataDir / "analytics.jsonl"), observer_(std::move(observer)) {
   std::error_code error;
   std::filesystem::create_directories(dataDir, error);
   if (error) {
-    throw std::runtime_error(_file.string() + ": cannot create the data folder: " + error.message());
+    throw std::runtime_error(file_.string() + ": cannot create the data folder: " + error.message());
   }
-  _out.open(_file, std::ios::binary | std::ios::app);
-  if (!_out) throw std::runtime_error(_file.string() + ": cannot open for writing: " + Reason());
+  out_.open(file_, std::ios::binary | std::ios::app);
+  if (!out_) throw std::runtime_error(file_.string() + ": cannot open for writing: " + Reason());
 }
 
 void LocalAnalytics::Write(const nlohmann::ordered_json& call) {
   // ordered_json keeps "call" first, which makes the log easy to scan by eye.
   // Labels come from game code; a stray invalid byte is replaced rather than losing the whole line.
-  _out << call.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  _out.flush();
-  if (!_out) throw std::runtime_error(_file.string() + ": cannot write: " + Reason());
-  if (_observer) _observer(nlohmann::json(call));
+  out_ << call.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  out_.flush();
+  if (!out_) throw std::runtime_error(file_.string() + ": cannot write: " + Reason());
+  if (observer_) observer_(nlohmann::json(call));
 }
 
 void LocalAnalytics::Initialize() { Write({{"call", "initialize"}}); }
@@ -40,11 +40,11 @@ void LocalAnalytics::ProgressionEvent(ProgressionStatus status, std::string_view
   Write({{"call", "progression"}, {"status", ToString(status)}, {"label", std::string(label)}});
 }
 
-bool LocalAnalytics::IsInitialized() { return _socialReady; }
+bool LocalAnalytics::IsInitialized() { return socialReady_; }
 
 void LocalAnalytics::Initialize(std::function<void()> onReady) {
   Write({{"call", "social.initialize"}});
-  _socialReady = true;
+  socialReady_ = true;
   if (onReady) onReady();
 }
 

@@ -35,15 +35,15 @@ class LocalAnalytics : public IAnalytics, public ISocial {
   void ActivateApp() override;
 
   /// The log file being appended to.
-  const std::filesystem::path& File() const { return _file; }
+  const std::filesystem::path& File() const { return file_; }
 
  private:
   void Write(const nlohmann::ordered_json& call);
 
-  std::filesystem::path _file;
-  std::ofstream _out;
-  Observer _observer;
-  bool _socialReady = false;
+  std::filesystem::path file_;
+  std::ofstream out_;
+  Observer observer_;
+  bool socialReady_ = false;
 };
 
 }  // namespace engine

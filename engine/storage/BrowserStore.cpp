@@ -53,7 +53,7 @@ EM_JS(void, inkderby_store_remove, (const char* name), {
 
 namespace engine {
 
-BrowserStore::BrowserStore(std::string prefix) : _prefix(std::move(prefix)) {
+BrowserStore::BrowserStore(std::string prefix) : prefix_(std::move(prefix)) {
   if (!inkderby_store_usable()) throw StoreUnavailable("local storage: this page may not use it");
 }
 

@@ -22,8 +22,8 @@ class BrowserStore : public KeyValueStore {
   bool Has(std::string_view key) override;
 
  private:
-  std::string Name(std::string_view key) const { return _prefix + std::string(key); }
-  std::string _prefix;
+  std::string Name(std::string_view key) const { return prefix_ + std::string(key); }
+  std::string prefix_;
 };
 
 }  // namespace engine

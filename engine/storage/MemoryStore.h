@@ -18,7 +18,7 @@ class MemoryStore : public KeyValueStore {
 
  private:
   // std::less<> lets the string_view arguments be looked up without a copy.
-  std::map<std::string, std::string, std::less<>> _values;
+  std::map<std::string, std::string, std::less<>> values_;
 };
 
 }  // namespace engine

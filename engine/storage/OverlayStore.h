@@ -14,7 +14,7 @@ namespace engine {
 /// as if its progress were stored, and the file is left exactly as it was.
 class OverlayStore : public KeyValueStore {
  public:
-  explicit OverlayStore(std::unique_ptr<KeyValueStore> base = nullptr) : _base(std::move(base)) {}
+  explicit OverlayStore(std::unique_ptr<KeyValueStore> base = nullptr) : base_(std::move(base)) {}
 
   std::optional<std::string> Get(std::string_view key) override;
   void Set(std::string_view key, std::string_view value) override;
@@ -22,9 +22,9 @@ class OverlayStore : public KeyValueStore {
   bool Has(std::string_view key) override;
 
  private:
-  std::unique_ptr<KeyValueStore> _base;
+  std::unique_ptr<KeyValueStore> base_;
   // A key this object wrote: its value, or nothing once removed.
-  std::map<std::string, std::optional<std::string>, std::less<>> _changes;
+  std::map<std::string, std::optional<std::string>, std::less<>> changes_;
 };
 
 }  // namespace engine

@@ -29,16 +29,16 @@ const char* TextData(std::string_view text) { return text.data() ? text.data() :
 // Puts a statement back to its unbound state on every way out of a call, errors included.
 class StatementUse {
  public:
-  explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
   ~StatementUse() {
-    sqlite3_reset(_statement);
-    sqlite3_clear_bindings(_statement);
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
   }
   StatementUse(const StatementUse&) = delete;
   StatementUse& operator=(const StatementUse&) = delete;
 
  private:
-  sqlite3_stmt* _statement;
+  sqlite3_stmt* statement_;
 };
 
 }  // namespace
@@ -133,36 +133,36 @@ void Bind(const std::filesystem::path& file, sqlite3_stmt* statement, int index,
 }  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path file, Access access)
-    : _file(std::move(file)), _access(access), _connection(std::make_unique<Connection>()) {
-  Connection& c = *_connection;
+    : file_(std::move(file)), access_(access), connection_(std::make_unique<Connection>()) {
+  Connection& c = *connection_;
   if (access == Access::ReadOnly) {
     // Immutable: no lock and no side files; what is read is the file as the last writer left it.
-    std::string uri = UriOf(_file) + "?immutable=1";
+    std::string uri = UriOf(file_) + "?immutable=1";
     if (sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
-      Fail(_file, "cannot open the store for reading", c.db);
-    c.selectValue = Prepare(_file, c.db, SelectValue);
-    c.selectKey = Prepare(_file, c.db, SelectKey);
+      Fail(file_, "cannot open the store for reading", c.db);
+    c.selectValue = Prepare(file_, c.db, SelectValue);
+    c.selectKey = Prepare(file_, c.db, SelectKey);
     return;
   }
-  if (_file.has_parent_path()) {
+  if (file_.has_parent_path()) {
     std::error_code error;
-    std::filesystem::create_directories(_file.parent_path(), error);
+    std::filesystem::create_directories(file_.parent_path(), error);
     if (error) {
-      throw StorageError(_file.string() + ": cannot create the folder " + _file.parent_path().string() +
+      throw StorageError(file_.string() + ": cannot create the folder " + file_.parent_path().string() +
                          ": " + error.message());
     }
   }
-  int opened = sqlite3_open_v2(_file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (opened != SQLITE_OK) Fail(_file, "cannot open the store", c.db);
+  int opened = sqlite3_open_v2(file_.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (opened != SQLITE_OK) Fail(file_, "cannot open the store", c.db);
   // A second process (or a stray checkpoint) may hold the lock for a moment; wait rather than fail.
   sqlite3_busy_timeout(c.db, 2000);
   // The first statement reads the header, so a file that is not a database fails here.
   // WAL keeps the last committed value intact through a crash in the middle of a write; FULL syncs
   // each commit, which costs nothing at one save per level.
-  Execute(_file, c.db, "PRAGMA journal_mode = WAL", "cannot open the store");
-  Execute(_file, c.db, "PRAGMA synchronous = FULL", "cannot open the store");
+  Execute(file_, c.db, "PRAGMA journal_mode = WAL", "cannot open the store");
+  Execute(file_, c.db, "PRAGMA synchronous = FULL", "cannot open the store");
   // A damaged page would otherwise only show when the save it holds is read in the middle of play.
-  sqlite3_stmt* check = Prepare(_file, c.db, "PRAGMA quick_check");
+  sqlite3_stmt* check = Prepare(file_, c.db, "PRAGMA quick_check");
   std::string verdict;
   if (Step(check) == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(check, 0);
@@ -175,29 +175,29 @@ SqliteStore::SqliteStore(std::filesystem::path file, Access access)
     // The check lists every bad page on its own line; the first few say enough.
     std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     if (verdict.size() > 160) verdict = verdict.substr(0, 160) + "...";
-    throw StorageError(_file.string() + ": the store is damaged: " + verdict);
+    throw StorageError(file_.string() + ": the store is damaged: " + verdict);
   }
-  Execute(_file, c.db, CreateTable, "cannot create the store's table");
-  c.selectValue = Prepare(_file, c.db, SelectValue);
-  c.selectKey = Prepare(_file, c.db, SelectKey);
-  c.upsert = Prepare(_file, c.db, Upsert);
-  c.remove = Prepare(_file, c.db, Delete);
+  Execute(file_, c.db, CreateTable, "cannot create the store's table");
+  c.selectValue = Prepare(file_, c.db, SelectValue);
+  c.selectKey = Prepare(file_, c.db, SelectKey);
+  c.upsert = Prepare(file_, c.db, Upsert);
+  c.remove = Prepare(file_, c.db, Delete);
 }
 
 void SqliteStore::CheckWritable(std::string_view key) const {
-  if (_access == Access::ReadOnly)
-    throw StoreUnavailable(_file.string() + ": cannot store " + Quoted(key) + ": the store is open for reading only");
+  if (access_ == Access::ReadOnly)
+    throw StoreUnavailable(file_.string() + ": cannot store " + Quoted(key) + ": the store is open for reading only");
 }
 
 SqliteStore::~SqliteStore() = default;
 
 std::optional<std::string> SqliteStore::Get(std::string_view key) {
-  sqlite3_stmt* s = _connection->selectValue;
+  sqlite3_stmt* s = connection_->selectValue;
   StatementUse use(s);
-  Bind(_file, s, 1, key, key);
+  Bind(file_, s, 1, key, key);
   int step = Step(s);
   if (step == SQLITE_DONE) return std::nullopt;
-  if (step != SQLITE_ROW) Fail(_file, "cannot read " + Quoted(key), _connection->db);
+  if (step != SQLITE_ROW) Fail(file_, "cannot read " + Quoted(key), connection_->db);
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
   int size = sqlite3_column_bytes(s, 0);
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
@@ -205,27 +205,27 @@ std::optional<std::string> SqliteStore::Get(std::string_view key) {
 
 void SqliteStore::Set(std::string_view key, std::string_view value) {
   CheckWritable(key);
-  sqlite3_stmt* s = _connection->upsert;
+  sqlite3_stmt* s = connection_->upsert;
   StatementUse use(s);
-  Bind(_file, s, 1, key, key);
-  Bind(_file, s, 2, value, key);
-  if (Step(s) != SQLITE_DONE) Fail(_file, "cannot store " + Quoted(key), _connection->db);
+  Bind(file_, s, 1, key, key);
+  Bind(file_, s, 2, value, key);
+  if (Step(s) != SQLITE_DONE) Fail(file_, "cannot store " + Quoted(key), connection_->db);
 }
 
 void SqliteStore::Remove(std::string_view key) {
   CheckWritable(key);
-  sqlite3_stmt* s = _connection->remove;
+  sqlite3_stmt* s = connection_->remove;
   StatementUse use(s);
-  Bind(_file, s, 1, key, key);
-  if (Step(s) != SQLITE_DONE) Fail(_file, "cannot remove " + Quoted(key), _connection->db);
+  Bind(file_, s, 1, key, key);
+  if (Step(s) != SQLITE_DONE) Fail(file_, "cannot remove " + Quoted(key), connection_->db);
 }
 
 bool SqliteStore::Has(std::string_view key) {
-  sqlite3_stmt* s = _connection->selectKey;
+  sqlite3_stmt* s = connection_->selectKey;
   StatementUse use(s);
-  Bind(_file, s, 1, key, key);
+  Bind(file_, s, 1, key, key);
   int step = Step(s);
-  if (step != SQLITE_ROW && step != SQLITE_DONE) Fail(_file, "cannot read " + Quoted(key), _connection->db);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) Fail(file_, "cannot read " + Quoted(key), connection_->db);
   return step == SQLITE_ROW;
 }
 

@@ -32,14 +32,14 @@ class SqliteStore : public KeyValueStore {
   bool Has(std::string_view key) override;
 
   /// The file this store was opened on.
-  const std::filesystem::path& File() const { return _file; }
+  const std::filesystem::path& File() const { return file_; }
 
  private:
   void CheckWritable(std::string_view key) const;
   struct Connection;  // the SQLite handle and its prepared statements, kept out of this header
-  std::filesystem::path _file;
-  Access _access;
-  std::unique_ptr<Connection> _connection;
+  std::filesystem::path file_;
+  Access access_;
+  std::unique_ptr<Connection> connection_;
 };
 
 }  // namespace engine

@@ -30,22 +30,22 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
   for (auto [name, set] : {std::pair{"_uiMediator", bool(_uiMediator)}, {"_inputController", bool(_inputController)},
                            {"_gameManager", bool(_gameManager)}, {"_cameraController", bool(_cameraController)}})
     if (!set) throw engine::AssetError(file, std::string("/") + name, "reference not set");
-  config_ = std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
+  _loadedConfig = std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
   // Every level now, before anything is played or saved: a broken one met only when reached would come right
   // after its predecessor's win was stored, and so fail every later start.
   // Read through a library of their own, so that the parsed files of the levels not being played (some
   // megabytes of JSON) go when the check is done.
   const engine::TemplateLibrary checking(library.root());
-  for (const engine::TemplateRef& level : config_->LevelPrefabs) LevelCreator::CheckLevel(scene(), level, &checking);
+  for (const engine::TemplateRef& level : _loadedConfig->LevelPrefabs) LevelCreator::CheckLevel(scene(), level, &checking);
   BindBasis();
   InjectScene();
 }
 
 void BootInstaller::BindBasis() {
-  Container& c = container_;
+  Container& c = _container;
   // Roles served by objects that already exist.
   c.Bind<UIMediator>(_uiMediator.Get());                   // 1
-  c.Bind<Config>(config_.get());                           // 2
+  c.Bind<Config>(_loadedConfig.get());                           // 2
   c.Bind<InputController>(_inputController.Get());         // 3
   engine::GameObject& lcObject = scene().CreateObject("LevelCreator");
   c.Bind<LevelCreator>(&lcObject.AddComponent<LevelCreator>());  // 4
@@ -57,18 +57,18 @@ void BootInstaller::BindBasis() {
   auto& saveSystem = c.BindOwned(std::make_unique<SaveSystem>());  // 6
   saveSystem.SetLog(&scene().log());
   c.BindOwned(std::make_unique<AnalyticsManager>(&c.Resolve<GameManager>(), &saveSystem));  // 5
-  auto& launcher = c.BindOwned(std::make_unique<LevelLauncher>(&c.Resolve<LevelCreator>(), &saveSystem, config_.get()));  // 8
-  c.BindOwned(std::make_unique<ServiceLocator>(&saveSystem, &launcher, config_.get(), &c.Resolve<GameManager>(),
+  auto& launcher = c.BindOwned(std::make_unique<LevelLauncher>(&c.Resolve<LevelCreator>(), &saveSystem, _loadedConfig.get()));  // 8
+  c.BindOwned(std::make_unique<ServiceLocator>(&saveSystem, &launcher, _loadedConfig.get(), &c.Resolve<GameManager>(),
                                                &c.Resolve<LevelCreator>(), &c.Resolve<CameraController>(),
                                                &c.Resolve<InputController>(), &c.Resolve<UIMediator>()));  // 7
   // Factory: built when first needed, which is the injection of LevelCreator just below.
-  c.BindOwned(std::make_unique<Factory>(c, *config_));
+  c.BindOwned(std::make_unique<Factory>(c, *_loadedConfig));
 }
 
 void BootInstaller::InjectScene() {
   // Construct on every scene component that has one, in scene order, before any creation-time code.
   for (const auto& root : scene().roots())
-    if (root->IsAlive()) container_.InjectTree(*root);
+    if (root->IsAlive()) _container.InjectTree(*root);
 }
 
 }  // namespace game

@@ -35,15 +35,15 @@ class BootInstaller : public engine::Component {
   /// Every ServiceLocator slot is set when it returns.
   void InstallBindings(engine::TemplateLibrary& library);
 
-  Container& container() { return container_; }
-  Config& config() { return *config_; }
+  Container& container() { return _container; }
+  Config& config() { return *_loadedConfig; }
 
  private:
   void BindBasis();
   void InjectScene();
 
-  Container container_;
-  std::unique_ptr<Config> config_;
+  Container _container;
+  std::unique_ptr<Config> _loadedConfig;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 namespace game {
 
 Container::~Container() {
-  while (!owned_.empty()) owned_.pop_back();
+  while (!_owned.empty()) _owned.pop_back();
 }
 
 void Container::InjectTree(engine::GameObject& root) {

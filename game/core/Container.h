@@ -35,20 +35,20 @@ class Container {
 
   template <class T>
   void Bind(T* instance) {
-    bindings_[std::type_index(typeid(T))] = instance;
+    _bindings[std::type_index(typeid(T))] = instance;
   }
   /// Takes ownership of a plain service and binds it.
   template <class T>
   T& BindOwned(std::unique_ptr<T> instance) {
     T* p = instance.get();
-    owned_.push_back(std::shared_ptr<void>(std::move(instance)));
+    _owned.push_back(std::shared_ptr<void>(std::move(instance)));
     Bind<T>(p);
     return *p;
   }
   template <class T>
   T* TryResolve() const {
-    auto it = bindings_.find(std::type_index(typeid(T)));
-    return it == bindings_.end() ? nullptr : static_cast<T*>(it->second);
+    auto it = _bindings.find(std::type_index(typeid(T)));
+    return it == _bindings.end() ? nullptr : static_cast<T*>(it->second);
   }
   template <class T>
   T& Resolve() const {
@@ -60,8 +60,8 @@ class Container {
   void InjectTree(engine::GameObject& root);
 
  private:
-  std::unordered_map<std::type_index, void*> bindings_;
-  std::vector<std::shared_ptr<void>> owned_;  // freed in reverse order of creation
+  std::unordered_map<std::type_index, void*> _bindings;
+  std::vector<std::shared_ptr<void>> _owned;  // freed in reverse order of creation
 };
 
 }  // namespace game

@@ -10,18 +10,18 @@ namespace game {
 
 class GameEvent : public engine::Event<> {
  public:
-  explicit GameEvent(std::string name) : name_(std::move(name)) {}
-  void SetLog(const engine::EventLog* log) { log_ = log; }
+  explicit GameEvent(std::string name) : _name(std::move(name)) {}
+  void SetLog(const engine::EventLog* log) { _log = log; }
   void Raise() const {
-    if (log_) log_->Emit("event", {{"name", name_}});
+    if (_log) _log->Emit("event", {{"name", _name}});
     engine::Event<>::Raise();
   }
   void operator()() const { Raise(); }
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return _name; }
 
  private:
-  std::string name_;
-  const engine::EventLog* log_ = nullptr;
+  std::string _name;
+  const engine::EventLog* _log = nullptr;
 };
 
 }  // namespace game

@@ -9,11 +9,11 @@
 
 namespace game {
 
-SaveSystem::SaveSystem() : store_(Platform::Current().store) {}
-SaveSystem::SaveSystem(engine::KeyValueStore* store, const engine::EventLog* log) : store_(store), log_(log) {}
+SaveSystem::SaveSystem() : _store(Platform::Current().store) {}
+SaveSystem::SaveSystem(engine::KeyValueStore* store, const engine::EventLog* log) : _store(store), _log(log) {}
 
 void SaveSystem::Load() {
-  std::string text = store_ ? store_->Get(SaveKey).value_or("") : "";
+  std::string text = _store ? _store->Get(SaveKey).value_or("") : "";
   if (text.empty()) {
     _saveData = SaveData{};
     return;
@@ -35,10 +35,10 @@ std::string SaveSystem::KeepUnreadable(const std::string& text) {
   // restart before any completion stored a good record) is kept once.
   for (int n = 1;; ++n) {
     std::string key = std::string(UnreadableKey) + (n == 1 ? "" : "." + std::to_string(n));
-    std::optional<std::string> held = store_->Get(key);
+    std::optional<std::string> held = _store->Get(key);
     if (held == text) return key;
     if (!held) {
-      store_->Set(key, text);
+      _store->Set(key, text);
       return key;
     }
   }
@@ -47,29 +47,29 @@ std::string SaveSystem::KeepUnreadable(const std::string& text) {
 SaveSystem::~SaveSystem() {
   StorePending();
   // The last chance has passed: the record goes where a person can still find it.
-  if (pending_)
+  if (_pending)
     std::cerr << "inkderby: progress could not be stored before the game ended; the record not stored was "
-              << *pending_ << "\n";
+              << *_pending << "\n";
 }
 
 void SaveSystem::Save() {
   std::string text = _saveData.ToJson();
-  pending_ = text;
+  _pending = text;
   StorePending();
-  if (log_) log_->Emit("save", {{"key", SaveKey}, {"value", text}});
+  if (_log) _log->Emit("save", {{"key", SaveKey}, {"value", text}});
 }
 
 void SaveSystem::StorePending() {
-  if (!pending_ || !store_) return;
+  if (!_pending || !_store) return;
   try {
-    store_->Set(SaveKey, *pending_);
-    pending_.reset();
+    _store->Set(SaveKey, *_pending);
+    _pending.reset();
   } catch (const engine::StorageError& e) {
     // The store waited its while already; losing the progress would be worse than trying again later.
-    if (!refusalReported_)
+    if (!_refusalReported)
       std::cerr << "inkderby: progress cannot be stored now (" << e.what()
                 << "); it is kept and tried again at the next save and when the game ends.\n";
-    refusalReported_ = true;
+    _refusalReported = true;
   }
 }
 

@@ -37,11 +37,11 @@ class SaveSystem {
   /// ends, so a completion is never lost; the first refusal is reported once on stderr.
   void Save();
   /// Whether a saved text still waits for the store.
-  bool HasPendingSave() const { return pending_.has_value(); }
+  bool HasPendingSave() const { return _pending.has_value(); }
   ~SaveSystem();
   SaveSystem(const SaveSystem&) = delete;
   SaveSystem& operator=(const SaveSystem&) = delete;
-  void SetLog(const engine::EventLog* log) { log_ = log; }
+  void SetLog(const engine::EventLog* log) { _log = log; }
 
  private:
   /// Copies `text` under the first free unreadable key, unless one holds it already; returns that key.
@@ -50,10 +50,10 @@ class SaveSystem {
   void StorePending();
 
   SaveData _saveData;
-  engine::KeyValueStore* store_;
-  std::optional<std::string> pending_;
-  bool refusalReported_ = false;
-  const engine::EventLog* log_ = nullptr;
+  engine::KeyValueStore* _store;
+  std::optional<std::string> _pending;
+  bool _refusalReported = false;
+  const engine::EventLog* _log = nullptr;
 };
 
 }  // namespace game

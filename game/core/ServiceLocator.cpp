@@ -6,14 +6,14 @@ ServiceLocator::ServiceLocator(game::SaveSystem* saveSystem, game::LevelLauncher
                                game::GameManager* gameManager, game::LevelCreator* levelCreator,
                                game::CameraController* cameraController, game::InputController* inputController,
                                game::UIMediator* mediator) {
-  saveSystem_ = saveSystem;
-  levelLauncher_ = levelLauncher;
-  config_ = config;
-  gameManager_ = gameManager;
-  levelCreator_ = levelCreator;
-  cameraController_ = cameraController;
-  inputController_ = inputController;
-  uiMediator_ = mediator;
+  _saveSystem = saveSystem;
+  _levelLauncher = levelLauncher;
+  _config = config;
+  _gameManager = gameManager;
+  _levelCreator = levelCreator;
+  _cameraController = cameraController;
+  _inputController = inputController;
+  _uiMediator = mediator;
 }
 
 void ServiceLocator::Reset() { ServiceLocator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }

@@ -21,27 +21,27 @@ class ServiceLocator {
                  game::CameraController* cameraController, game::InputController* inputController,
                  game::UIMediator* mediator);
 
-  static game::SaveSystem* SaveSystem() { return saveSystem_; }
-  static game::LevelLauncher* LevelLauncher() { return levelLauncher_; }
-  static game::Config* Config() { return config_; }
-  static game::GameManager* GameManager() { return gameManager_; }
-  static game::LevelCreator* LevelCreator() { return levelCreator_; }
-  static game::CameraController* CameraController() { return cameraController_; }
-  static game::InputController* InputController() { return inputController_; }
-  static game::UIMediator* UIMediator() { return uiMediator_; }
+  static game::SaveSystem* SaveSystem() { return _saveSystem; }
+  static game::LevelLauncher* LevelLauncher() { return _levelLauncher; }
+  static game::Config* Config() { return _config; }
+  static game::GameManager* GameManager() { return _gameManager; }
+  static game::LevelCreator* LevelCreator() { return _levelCreator; }
+  static game::CameraController* CameraController() { return _cameraController; }
+  static game::InputController* InputController() { return _inputController; }
+  static game::UIMediator* UIMediator() { return _uiMediator; }
 
   /// Empties every slot (the host does this when a scene ends, so nothing points into a freed scene).
   static void Reset();
 
  private:
-  static inline game::SaveSystem* saveSystem_ = nullptr;
-  static inline game::LevelLauncher* levelLauncher_ = nullptr;
-  static inline game::Config* config_ = nullptr;
-  static inline game::GameManager* gameManager_ = nullptr;
-  static inline game::LevelCreator* levelCreator_ = nullptr;
-  static inline game::CameraController* cameraController_ = nullptr;
-  static inline game::InputController* inputController_ = nullptr;
-  static inline game::UIMediator* uiMediator_ = nullptr;
+  static inline game::SaveSystem* _saveSystem = nullptr;
+  static inline game::LevelLauncher* _levelLauncher = nullptr;
+  static inline game::Config* _config = nullptr;
+  static inline game::GameManager* _gameManager = nullptr;
+  static inline game::LevelCreator* _levelCreator = nullptr;
+  static inline game::CameraController* _cameraController = nullptr;
+  static inline game::InputController* _inputController = nullptr;
+  static inline game::UIMediator* _uiMediator = nullptr;
 };
 
 }  // namespace game

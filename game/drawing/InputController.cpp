@@ -25,8 +25,8 @@ void InputController::Construct(GameManager* gameManager, Config* config) {
 void InputController::Inject(Container& c) { Construct(&c.Resolve<GameManager>(), &c.Resolve<Config>()); }
 
 void InputController::Subscribe(bool on) {
-  if (!_gameManager || subscribed_ == on) return;
-  subscribed_ = on;
+  if (!_gameManager || _subscribed == on) return;
+  _subscribed = on;
   GameManager& gm = *_gameManager;
   using Handler = void (InputController::*)();
   // In this order: the launch relies on PlayingPhase running before handlers added later.

@@ -87,7 +87,7 @@ class InputController : public engine::Component, public IInjectable, public IWh
   engine::Ref<engine::GameObject> _createdEnemy;
   // After an undo the held pointer draws nothing until it is pressed anew, or it would extend an older stroke.
   bool _waitForPress = false;
-  bool subscribed_ = false;
+  bool _subscribed = false;
 
   friend class InputControllerTestAccess;
 };

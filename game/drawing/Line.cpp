@@ -33,12 +33,12 @@ void Line::OnCreate() {
   _config = ServiceLocator::Config();
   _slider = ServiceLocator::UIMediator()->DrawLineSlider();
   _gameManager->OnPlaying.Add(this, &Line::ActivateSpheres);
-  subscribed_ = true;
+  _subscribed = true;
   if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) gameObject().SetParent(&level->gameObject());
 }
 
 void Line::OnDestroy() {
-  if (subscribed_) _gameManager->OnPlaying.Remove(this, &Line::ActivateSpheres);
+  if (_subscribed) _gameManager->OnPlaying.Remove(this, &Line::ActivateSpheres);
 }
 
 bool Line::CanAppend(engine::Vec3 pos, float distance) const {

@@ -54,7 +54,7 @@ class Line : public engine::Component {
   Config* _config = nullptr;
   int _lastPointIndex = 0;
   float _inkSpent = 0;
-  bool subscribed_ = false;
+  bool _subscribed = false;
 };
 
 }  // namespace game

@@ -109,8 +109,8 @@ void UIMediator::OnFrame() {
 }
 
 void UIMediator::Subscribe(bool on) {
-  if (!_gameManager || subscribed_ == on) return;
-  subscribed_ = on;
+  if (!_gameManager || _subscribed == on) return;
+  _subscribed = on;
   GameManager& gm = *_gameManager;
   using Handler = void (UIMediator::*)();
   const std::pair<GameEvent*, Handler> table[] = {

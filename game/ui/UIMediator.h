@@ -77,7 +77,7 @@ class UIMediator : public engine::Component, public IInjectable {
   game::Config* _config = nullptr;
   GameManager* _gameManager = nullptr;
   game::SaveSystem* _saveSystem = nullptr;
-  bool subscribed_ = false;
+  bool _subscribed = false;
 };
 
 }  // namespace game

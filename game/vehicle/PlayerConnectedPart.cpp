@@ -26,12 +26,12 @@ void PlayerConnectedPart::OnCreate() {
   ServiceLocator::InputController()->PlayerConnectedPart = this;
   if (engine::Ref<game::MainPart> core = MainPart) {
     core->OnDie.Add(this, &PlayerConnectedPart::LoseLevel);
-    subscribedCore_ = core;
+    _subscribedCore = core;
   }
 }
 
 void PlayerConnectedPart::OnDestroy() {
-  if (game::MainPart* core = subscribedCore_.Get()) core->OnDie.Remove(this, &PlayerConnectedPart::LoseLevel);
+  if (game::MainPart* core = _subscribedCore.Get()) core->OnDie.Remove(this, &PlayerConnectedPart::LoseLevel);
 }
 
 void PlayerConnectedPart::LoseLevel() {
@@ -39,7 +39,7 @@ void PlayerConnectedPart::LoseLevel() {
   for (auto& j : JointHolders)
     if (engine::HingeJoint* joint = j.Get()) scene().Destroy(joint);
   GameManager* gm = ServiceLocator::GameManager();
-  game::MainPart* core = subscribedCore_.Get();
+  game::MainPart* core = _subscribedCore.Get();
   if (gm) gm->RaiseFailed("core", core ? core->DeathCause() : "");
 }
 

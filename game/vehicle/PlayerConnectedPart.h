@@ -24,7 +24,7 @@ class PlayerConnectedPart : public ConnectedPart, public IHitable {
  private:
   void LoseLevel();
   Config* _config = nullptr;
-  engine::Ref<game::MainPart> subscribedCore_;
+  engine::Ref<game::MainPart> _subscribedCore;
 };
 
 }  // namespace game

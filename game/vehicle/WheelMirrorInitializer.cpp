@@ -22,11 +22,11 @@ void WheelMirrorInitializer::Describe(engine::FieldVisitor& v) {
 void WheelMirrorInitializer::OnFirstFrame() {
   _config = ServiceLocator::Config();
   ServiceLocator::GameManager()->OnPlaying.Add(this, &WheelMirrorInitializer::CreateWheels);
-  subscribed_ = true;
+  _subscribed = true;
 }
 
 void WheelMirrorInitializer::OnDestroy() {
-  if (subscribed_) ServiceLocator::GameManager()->OnPlaying.Remove(this, &WheelMirrorInitializer::CreateWheels);
+  if (_subscribed) ServiceLocator::GameManager()->OnPlaying.Remove(this, &WheelMirrorInitializer::CreateWheels);
 }
 
 void WheelMirrorInitializer::CreateWheels() {

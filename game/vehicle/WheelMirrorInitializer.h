@@ -19,7 +19,7 @@ class WheelMirrorInitializer : public engine::Component {
   engine::TemplateRef _partPrefab;
   bool _isFrontWheel = false;
   Config* _config = nullptr;
-  bool subscribed_ = false;
+  bool _subscribed = false;
 };
 
 }  // namespace game
