@@ -34,7 +34,10 @@ BootedGame& Game() {
       fs::create_symlink(entry.path(), g->assets / entry.path().filename());
     static fs::path cleanup = base;
     // remove_all removes the links, never what they point at.
-    std::atexit([] { std::error_code ec; fs::remove_all(cleanup, ec); });
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(cleanup, ec);
+    });
     app::HostOptions o;
     o.headless = true;
     o.dev = true;

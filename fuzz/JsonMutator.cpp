@@ -22,8 +22,10 @@ bool TooDeep(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -48,26 +50,40 @@ const T& Pick(const std::vector<T>& list, std::mt19937& rng) {
 
 json ExtremeNumber(std::mt19937& rng) {
   switch (rng() % 14) {
-    case 0: return 1e39;
-    case 1: return -1e39;
-    case 2: return -0.0;
-    case 3: return 0;
-    case 4: return std::numeric_limits<int64_t>::max();
-    case 5: return std::numeric_limits<int64_t>::min();
-    case 6: return std::numeric_limits<uint64_t>::max();
-    case 7: return int64_t(INT32_MAX) + 1;
-    case 8: return int64_t(INT32_MIN) - 1;
-    case 9: return 1e308;
-    case 10: return 1e-45;
-    case 11: return -1;
-    case 12: return 3.4028235e38;
-    default: return int64_t(rng() % 2000) - 1000;
+    case 0:
+      return 1e39;
+    case 1:
+      return -1e39;
+    case 2:
+      return -0.0;
+    case 3:
+      return 0;
+    case 4:
+      return std::numeric_limits<int64_t>::max();
+    case 5:
+      return std::numeric_limits<int64_t>::min();
+    case 6:
+      return std::numeric_limits<uint64_t>::max();
+    case 7:
+      return int64_t(INT32_MAX) + 1;
+    case 8:
+      return int64_t(INT32_MIN) - 1;
+    case 9:
+      return 1e308;
+    case 10:
+      return 1e-45;
+    case 11:
+      return -1;
+    case 12:
+      return 3.4028235e38;
+    default:
+      return int64_t(rng() % 2000) - 1000;
   }
 }
 
 std::string PlantedString(std::mt19937& rng, const Vocabulary& words) {
-  static const std::vector<std::string> shapes = {"@", "@Body", "@Wheel 3#2", "@../Up", "@#1", "@a/b/c/d",
-                                                  "", "#", "@//", std::string(300, 'x')};
+  static const std::vector<std::string> shapes = {
+      "@", "@Body", "@Wheel 3#2", "@../Up", "@#1", "@a/b/c/d", "", "#", "@//", std::string(300, 'x')};
   if (!words.strings.empty() && rng() % 3 != 0) return Pick(words.strings, rng);
   return Pick(shapes, rng);
 }
@@ -76,13 +92,27 @@ json AnotherKind(const json& old, std::mt19937& rng, const Vocabulary& words) {
   for (;;) {
     json v;
     switch (rng() % 7) {
-      case 0: v = nullptr; break;
-      case 1: v = bool(rng() % 2); break;
-      case 2: v = ExtremeNumber(rng); break;
-      case 3: v = PlantedString(rng, words); break;
-      case 4: v = json::array({ExtremeNumber(rng), ExtremeNumber(rng), ExtremeNumber(rng)}); break;
-      case 5: v = json::object(); break;
-      default: v = json::array(); break;
+      case 0:
+        v = nullptr;
+        break;
+      case 1:
+        v = bool(rng() % 2);
+        break;
+      case 2:
+        v = ExtremeNumber(rng);
+        break;
+      case 3:
+        v = PlantedString(rng, words);
+        break;
+      case 4:
+        v = json::array({ExtremeNumber(rng), ExtremeNumber(rng), ExtremeNumber(rng)});
+        break;
+      case 5:
+        v = json::object();
+        break;
+      default:
+        v = json::array();
+        break;
     }
     if (v.type() != old.type() || rng() % 4 == 0) return v;
   }
@@ -128,14 +158,19 @@ void MutateNode(json& root, std::mt19937& rng, const Vocabulary& words) {
       break;
     case 5: {  // nest deeper: wrap, or plant a copy of a subtree inside itself
       json copy = n;
-      if (n.is_object() && rng() % 2) n["children"] = json::array({std::move(copy)});
-      else n = rng() % 2 ? json::array({std::move(copy)}) : json{{"children", json::array({std::move(copy)})}};
+      if (n.is_object() && rng() % 2)
+        n["children"] = json::array({std::move(copy)});
+      else
+        n = rng() % 2 ? json::array({std::move(copy)}) : json{{"children", json::array({std::move(copy)})}};
       break;
     }
     case 6:  // a small number change, where most range checks sit
-      if (n.is_number_integer()) n = int64_t(uint64_t(n.get<int64_t>()) + rng() % 5 - 2);  // wraps
-      else if (n.is_number_float()) n = n.get<double>() * (rng() % 2 ? -1.0 : 1e6);
-      else if (n.is_array() && !n.empty()) n.erase(n.size() - 1);
+      if (n.is_number_integer())
+        n = int64_t(uint64_t(n.get<int64_t>()) + rng() % 5 - 2);  // wraps
+      else if (n.is_number_float())
+        n = n.get<double>() * (rng() % 2 ? -1.0 : 1e6);
+      else if (n.is_array() && !n.empty())
+        n.erase(n.size() - 1);
       break;
     default: {  // a subtree copied over another one
       json copy = *Pick(nodes, rng);
@@ -189,8 +224,12 @@ size_t MutateJsonLines(uint8_t* data, size_t size, size_t maxSize, unsigned seed
   if (lines.empty() || rng() % 8 == 0) return LLVMFuzzerMutate(data, size, maxSize);
   size_t i = rng() % lines.size();
   switch (rng() % 6) {
-    case 0: lines.insert(lines.begin() + long(i), lines[i]); break;
-    case 1: lines.erase(lines.begin() + long(i)); break;
+    case 0:
+      lines.insert(lines.begin() + long(i), lines[i]);
+      break;
+    case 1:
+      lines.erase(lines.begin() + long(i));
+      break;
     default:
       if (!MutateJsonText(lines[i], rng, words)) return LLVMFuzzerMutate(data, size, maxSize);
   }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (why.empty()) std::abort();  // a refusal always says why
     return 0;
   }
-  if (record->LevelIndex < 0 || record->LevelIndex > game::SaveData::MaxLevelIndex || record->LevelSortIndex < 0)
+  if (record->LevelIndex < 0 || record->LevelIndex > game::SaveData::MaxLevelIndex ||
+      record->LevelSortIndex < 0)
     std::abort();
   auto again = game::SaveData::FromJson(record->ToJson());
   if (!again || again->ToJson() != record->ToJson()) std::abort();

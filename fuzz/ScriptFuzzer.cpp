@@ -61,9 +61,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
-  static const fuzz::Vocabulary words{{"startPlayButton", "startGameButton", "pauseButton", "unPauseButton",
-                                       "pauseRestartButton", "nextLevelButton", "restartLevelButton", "enemy",
-                                       "ResetLevel", "GoToNextLevel", "GoToPreviousLevel", "W", "L", "Return",
-                                       "P", "Left", "Pad A", "click", "drag", "dragWorld", "frames", "down"}};
+  static const fuzz::Vocabulary words{{"startPlayButton",
+                                       "startGameButton",
+                                       "pauseButton",
+                                       "unPauseButton",
+                                       "pauseRestartButton",
+                                       "nextLevelButton",
+                                       "restartLevelButton",
+                                       "enemy",
+                                       "ResetLevel",
+                                       "GoToNextLevel",
+                                       "GoToPreviousLevel",
+                                       "W",
+                                       "L",
+                                       "Return",
+                                       "P",
+                                       "Left",
+                                       "Pad A",
+                                       "click",
+                                       "drag",
+                                       "dragWorld",
+                                       "frames",
+                                       "down"}};
   return fuzz::MutateJsonLines(data, size, maxSize, seed, words);
 }

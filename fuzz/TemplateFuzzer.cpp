@@ -87,7 +87,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     fuzz::Vocabulary v;
     v.strings = engine::ComponentRegistry::Names();
     for (const char* dir : {"templates", "enemies", "levels"})
-      for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(INKDERBY_ASSETS) / dir))
+      for (const auto& entry :
+           std::filesystem::directory_iterator(std::filesystem::path(INKDERBY_ASSETS) / dir))
         v.strings.push_back(std::string(dir) + "/" + entry.path().filename().string());
     v.strings.push_back("input.json");
     return v;

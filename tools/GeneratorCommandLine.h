@@ -1,4 +1,5 @@
-// The generators' command line, the same for each: --out DIR (default .), --help; a bad command line is exit 2.
+// The generators' command line, the same for each: --out DIR (default .), --help; a bad command line is
+// exit 2.
 #pragma once
 
 #include <cstdio>
@@ -10,10 +11,10 @@
 
 namespace tools {
 
-/// Parses the command line into `out`, which must be a folder. Returns the exit status when the run ends here: 0
-/// after --help, 2 with a message on stderr for anything it does not take; nullopt to go on.
+/// Parses the command line into `out`, which must be a folder. Returns the exit status when the run ends
+/// here: 0 after --help, 2 with a message on stderr for anything it does not take; nullopt to go on.
 inline std::optional<int> ParseGeneratorCommandLine(const std::string& name, const std::string& description,
-                                                     int argc, char** argv, std::filesystem::path& out) {
+                                                    int argc, char** argv, std::filesystem::path& out) {
   CLI::App cli{description + "\nThe output is the same, byte for byte, on every run."};
   cli.name(name);
   cli.add_option("--out", out, "Folder to write into (default: .)");

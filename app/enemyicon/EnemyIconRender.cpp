@@ -31,7 +31,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "inkderby-enemyicon-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error(pattern + ": cannot create a scratch data folder");
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error(pattern + ": cannot create a scratch data folder");
     path_ = pattern;
   }
   ~ScratchFolder() {

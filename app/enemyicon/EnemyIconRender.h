@@ -21,11 +21,11 @@ struct IconRequest {
   int size = 256;
 };
 
-/// Boots the game headless on a throwaway data folder, builds the template in its scene (its creation code runs,
-/// no frame does: the vehicle stands as built), frames it and draws it in a hidden window of `size` pixels
-/// square, with the game's lighting and no UI. The background is transparent.
-/// Throws engine::AssetError for a missing or broken template, IconError for a level without an enemy or a
-/// vehicle with no meshes, std::runtime_error when no OpenGL 3.3 context can be had.
+/// Boots the game headless on a throwaway data folder, builds the template in its scene (its creation code
+/// runs, no frame does: the vehicle stands as built), frames it and draws it in a hidden window of `size`
+/// pixels square, with the game's lighting and no UI. The background is transparent. Throws
+/// engine::AssetError for a missing or broken template, IconError for a level without an enemy or a vehicle
+/// with no meshes, std::runtime_error when no OpenGL 3.3 context can be had.
 engine::Image RenderEnemyIcon(const IconRequest& request);
 
 }  // namespace enemyicon

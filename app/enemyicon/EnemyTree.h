@@ -10,8 +10,8 @@ namespace enemyicon {
 /// The component type that marks an enemy vehicle.
 inline constexpr std::string_view EnemyComponent = "Enemy";
 
-/// A level's enemy: `marked` carries the Enemy component; `vehicle` is the child of the level root that holds it
-/// (the whole vehicle, also when the marker sits on one of its parts).
+/// A level's enemy: `marked` carries the Enemy component; `vehicle` is the child of the level root that holds
+/// it (the whole vehicle, also when the marker sits on one of its parts).
 struct LevelEnemy {
   engine::GameObject* vehicle = nullptr;
   engine::GameObject* marked = nullptr;

@@ -16,8 +16,8 @@ float Component(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v
 }  // namespace
 
 Box MeshBounds(const engine::MeshInstance& mesh) {
-  // The mesh is M = R * diag(scale) applied to a unit shape; along world axis i each part of the shape reaches
-  // as far as row i of M lets it.
+  // The mesh is M = R * diag(scale) applied to a unit shape; along world axis i each part of the shape
+  // reaches as far as row i of M lets it.
   const Vec3 col[3] = {mesh.rotation * Vec3{mesh.scale.x, 0, 0}, mesh.rotation * Vec3{0, mesh.scale.y, 0},
                        mesh.rotation * Vec3{0, 0, mesh.scale.z}};
   Vec3 half;
@@ -26,13 +26,23 @@ Box MeshBounds(const engine::MeshInstance& mesh) {
           mz = std::fabs(Component(col[2], i));
     float reach = 0;
     switch (mesh.kind) {
-      case engine::MeshKind::Sphere: reach = 0.5f * std::sqrt(mx * mx + my * my + mz * mz); break;
-      case engine::MeshKind::Box: reach = 0.5f * (mx + my + mz); break;
-      case engine::MeshKind::Plane: reach = 0.5f * (mx + mz); break;
+      case engine::MeshKind::Sphere:
+        reach = 0.5f * std::sqrt(mx * mx + my * my + mz * mz);
+        break;
+      case engine::MeshKind::Box:
+        reach = 0.5f * (mx + my + mz);
+        break;
+      case engine::MeshKind::Plane:
+        reach = 0.5f * (mx + mz);
+        break;
       // A disc of diameter 1 swept along y over a height of 1.
-      case engine::MeshKind::Cylinder: reach = 0.5f * (std::sqrt(mx * mx + mz * mz) + my); break;
+      case engine::MeshKind::Cylinder:
+        reach = 0.5f * (std::sqrt(mx * mx + mz * mz) + my);
+        break;
       // A ball of diameter 1 swept along y from -0.5 to 0.5.
-      case engine::MeshKind::Capsule: reach = 0.5f * (std::sqrt(mx * mx + my * my + mz * mz) + my); break;
+      case engine::MeshKind::Capsule:
+        reach = 0.5f * (std::sqrt(mx * mx + my * my + mz * mz) + my);
+        break;
     }
     (i == 0 ? half.x : i == 1 ? half.y : half.z) = reach;
   }
@@ -61,9 +71,9 @@ engine::CameraView FrameMeshes(const std::vector<engine::MeshInstance>& meshes, 
   const Vec3 right = view.rotation * Vec3::Right(), up = view.rotation * Vec3::Up(),
              forward = view.rotation * Vec3::Forward();
 
-  // With the camera at centre - forward * d + right * sx + up * sy, a corner at (a, b, z) in the camera's axes
-  // (from the centre) is inside the fill margin when |a - sx| <= kx (z + d), and likewise for b. The smallest d
-  // that leaves some sx (and sy) for every corner at once follows directly.
+  // With the camera at centre - forward * d + right * sx + up * sy, a corner at (a, b, z) in the camera's
+  // axes (from the centre) is inside the fill margin when |a - sx| <= kx (z + d), and likewise for b. The
+  // smallest d that leaves some sx (and sy) for every corner at once follows directly.
   const float ky = std::tan(view.fovY * 0.5f * engine::Deg2Rad) * framing.fill, kx = ky * aspect;
   constexpr float Inf = std::numeric_limits<float>::infinity();
   std::vector<Vec3> local;  // (a, b, z)

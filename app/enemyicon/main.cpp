@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", request.assetsDir, "Assets folder (default: the source tree's)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--out", out, "PNG file to write")->required();
-  cli.add_option("--size", request.size, "Width and height in pixels (default 256)")->check(CLI::Range(16, 4096));
+  cli.add_option("--size", request.size, "Width and height in pixels (default 256)")
+      ->check(CLI::Range(16, 4096));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   }
   // Said before the game boots, so a mistyped folder costs nothing.
   std::filesystem::path folder = std::filesystem::absolute(out).parent_path();
-  if (!std::filesystem::is_directory(folder)) return Fail(out + ": cannot write: no folder " + folder.string(), 2);
+  if (!std::filesystem::is_directory(folder))
+    return Fail(out + ": cannot write: no folder " + folder.string(), 2);
 
   engine::Image picture;
   try {

@@ -40,7 +40,10 @@ std::optional<std::string> ReadText(const std::string& path, std::string& text) 
 
 ConfigEditor::ConfigEditor(game::Config& live, std::string fullPath, std::string displayName,
                            const engine::TemplateLibrary* library)
-    : live_(live), pending_(live), fullPath_(std::move(fullPath)), displayName_(std::move(displayName)),
+    : live_(live),
+      pending_(live),
+      fullPath_(std::move(fullPath)),
+      displayName_(std::move(displayName)),
       library_(library) {}
 
 json ConfigEditor::Number(float f) {
@@ -59,7 +62,8 @@ std::optional<std::string> ConfigEditor::Edit(std::string_view pointer, const js
   }
   game::Config trial = pending_;
   try {
-    engine::ReadRecord(object, displayName_, [&](engine::FieldVisitor& v) { trial.Describe(v); }, library_);
+    engine::ReadRecord(
+        object, displayName_, [&](engine::FieldVisitor& v) { trial.Describe(v); }, library_);
   } catch (const engine::AssetError& e) {
     return std::string(e.what());
   }
@@ -101,10 +105,13 @@ std::optional<std::string> ConfigEditor::Save() {
       at = pointer.substr(pointer.rfind('/'));
       span = engine::FindJsonValue(text, at);
     }
-    if (!span) return displayName_ + ": " + pointer + ": not in the file, so there is no value to replace; add it by hand";
+    if (!span)
+      return displayName_ + ": " + pointer +
+             ": not in the file, so there is no value to replace; add it by hand";
     patches.push_back({*span, at, Text(value), &value});
   }
-  std::sort(patches.begin(), patches.end(), [](const Patch& a, const Patch& b) { return a.span.begin > b.span.begin; });
+  std::sort(patches.begin(), patches.end(),
+            [](const Patch& a, const Patch& b) { return a.span.begin > b.span.begin; });
   for (const Patch& p : patches) text.replace(p.span.begin, p.span.end - p.span.begin, p.text);
 
   // The patched text must hold exactly the edited values, or the scan went astray: better nothing written.

@@ -26,9 +26,10 @@ class ConfigEditor {
 
   /// What the next level start will use.
   const game::Config& pending() const { return pending_; }
-  /// Sets the value at `pointer` (the file's JSON pointer, e.g. "/Настройки джоинтов/SpringForce") in the pending
-  /// copy, through the file's reader and checks. A refused value leaves everything as it was and returns the
-  /// same message a file holding it would give ("config.json: /Настройки линии/DelayBetweenPlay: ...").
+  /// Sets the value at `pointer` (the file's JSON pointer, e.g. "/Настройки джоинтов/SpringForce") in the
+  /// pending copy, through the file's reader and checks. A refused value leaves everything as it was and
+  /// returns the same message a file holding it would give ("config.json: /Настройки линии/DelayBetweenPlay:
+  /// ...").
   std::optional<std::string> Edit(std::string_view pointer, const nlohmann::json& value);
   /// Values edited since the last save (or reload), by pointer, as they will be written.
   const std::map<std::string, nlohmann::json>& unsaved() const { return unsaved_; }
@@ -39,8 +40,8 @@ class ConfigEditor {
   /// After the file was read again: `loaded` becomes both live and pending; unsaved edits are dropped.
   void Reset(const game::Config& loaded);
   /// Writes the unsaved values into the file, each in place of its old text; the rest of the file, headings,
-  /// order and layout included, stays byte for byte. Returns an error (and writes nothing) when a value is not
-  /// in the file or the file cannot be written.
+  /// order and layout included, stays byte for byte. Returns an error (and writes nothing) when a value is
+  /// not in the file or the file cannot be written.
   std::optional<std::string> Save();
 
   /// The JSON number that reads back as exactly `f`, in its shortest form (0.3, not 0.30000001192092896).

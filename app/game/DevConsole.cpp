@@ -38,7 +38,8 @@ void DevConsole::Draw(bool& open) {
     }
     if (!lastRun_.empty()) ImGui::TextDisabled("last: %s", lastRun_.c_str());
   }
-  if (config_ && ImGui::CollapsingHeader("Configuration", ImGuiTreeNodeFlags_DefaultOpen)) DrawConfiguration();
+  if (config_ && ImGui::CollapsingHeader("Configuration", ImGuiTreeNodeFlags_DefaultOpen))
+    DrawConfiguration();
   if (scene_ && config_ && ImGui::CollapsingHeader("Physics")) DrawPhysics();
   ImGui::End();
 }
@@ -49,8 +50,8 @@ void DevConsole::DrawConfiguration() {
   const float maxDampingTime =
       (physics ? physics->world().Settings() : engine::PhysicsSettings{}).hingeMaxDampingTime;
   if (!tuning_) {
-    DevConsoleFields fields({},
-                            [&](std::string_view name) { return ConfigFieldNote(name, *config_, maxDampingTime); });
+    DevConsoleFields fields(
+        {}, [&](std::string_view name) { return ConfigFieldNote(name, *config_, maxDampingTime); });
     config_->Describe(fields);
     fields.Finish();
     return;
@@ -58,15 +59,18 @@ void DevConsole::DrawConfiguration() {
   ConfigEditor& editor = tuning_->editor();
   const ImVec4 red{1.0f, 0.45f, 0.4f, 1.0f};
   if (!tuning_->lastReport().empty()) {
-    if (tuning_->lastFailed()) ImGui::TextColored(red, "reload: %s", tuning_->lastReport().c_str());
-    else ImGui::TextDisabled("%s", tuning_->lastReport().c_str());
+    if (tuning_->lastFailed())
+      ImGui::TextColored(red, "reload: %s", tuning_->lastReport().c_str());
+    else
+      ImGui::TextDisabled("%s", tuning_->lastReport().c_str());
   }
   ImGui::BeginDisabled(editor.unsaved().empty());
   if (ImGui::Button("Save")) {
     std::size_t count = editor.unsaved().size();
     auto error = editor.Save();
     editFailed_ = error.has_value();
-    editMessage_ = error ? *error : "wrote " + std::to_string(count) + " value(s) to " + tuning_->configPath();
+    editMessage_ =
+        error ? *error : "wrote " + std::to_string(count) + " value(s) to " + tuning_->configPath();
     if (error) std::cerr << "inkderby: " << *error << '\n';
   }
   ImGui::EndDisabled();
@@ -74,17 +78,21 @@ void DevConsole::DrawConfiguration() {
   ImGui::TextDisabled("%zu unsaved%s", editor.unsaved().size(),
                       editor.HasPending() ? "; applies at the next level start" : "");
   if (!editMessage_.empty()) {
-    if (editFailed_) ImGui::TextColored(red, "%s", editMessage_.c_str());
-    else ImGui::TextDisabled("%s", editMessage_.c_str());
+    if (editFailed_)
+      ImGui::TextColored(red, "%s", editMessage_.c_str());
+    else
+      ImGui::TextDisabled("%s", editMessage_.c_str());
   }
   // Drawn from a copy: the editors never write a value themselves, every change goes through the editor.
   game::Config shown = editor.pending();
-  DevConsoleFields fields([&](const std::string& pointer, nlohmann::json value) {
-    auto error = editor.Edit(pointer, value);
-    editFailed_ = error.has_value();
-    editMessage_ = error ? *error : std::string();
-    if (error) std::cerr << "inkderby: " << *error << '\n';
-  }, [&](std::string_view name) { return ConfigFieldNote(name, shown, maxDampingTime); });
+  DevConsoleFields fields(
+      [&](const std::string& pointer, nlohmann::json value) {
+        auto error = editor.Edit(pointer, value);
+        editFailed_ = error.has_value();
+        editMessage_ = error ? *error : std::string();
+        if (error) std::cerr << "inkderby: " << *error << '\n';
+      },
+      [&](std::string_view name) { return ConfigFieldNote(name, shown, maxDampingTime); });
   shown.Describe(fields);
   fields.Finish();
 }
@@ -103,8 +111,8 @@ void DevConsole::DrawPhysics() {
   };
   row("solver iterations", std::to_string(f.solverIterations));
   row("joint spring (configured / solver)", number(f.spring) + " / " + number(f.solverSpring));
-  row("joint damper (configured / solver)", number(f.damper) + " / " + number(f.solverDamper) + "  (cap: spring x " +
-                                                number(f.maxDampingTime) + " s)");
+  row("joint damper (configured / solver)", number(f.damper) + " / " + number(f.solverDamper) +
+                                                "  (cap: spring x " + number(f.maxDampingTime) + " s)");
   const std::string wheel = f.wheelTemplate.empty() ? std::string("(no spawner)") : f.wheelTemplate;
   row("wheel template", wheel);
   row("wheel friction / mass", (f.wheelFriction ? number(*f.wheelFriction) : std::string("default")) + " / " +

@@ -9,8 +9,8 @@
 #include "game/core/Config.h"
 
 #include <cstdio>
-#include <utility>
 #include <type_traits>
+#include <utility>
 
 namespace app {
 namespace {
@@ -25,7 +25,6 @@ std::string Number(float f) {
 }
 
 std::string Path(const std::string& path) { return path.empty() ? "(none)" : path; }
-
 
 template <class T>
 std::string One(const T& v) {
@@ -114,7 +113,8 @@ bool DevConsoleFields::Editor(std::string_view name, engine::FieldPtr field) {
       ImGui::InputFloat("##e", &v, 0, 0, "%g");
       if (ImGui::IsItemDeactivatedAfterEdit() && v != values[n]) {
         nlohmann::json all = nlohmann::json::array();
-        for (size_t k = 0; k < values.size(); ++k) all.push_back(ConfigEditor::Number(k == n ? v : values[k]));
+        for (size_t k = 0; k < values.size(); ++k)
+          all.push_back(ConfigEditor::Number(k == n ? v : values[k]));
         edit_(pointer, all);
       }
       ImGui::PopID();
@@ -172,10 +172,9 @@ void DevConsoleFields::Heading(std::string_view title) {
   std::string id(title);
   std::string_view english = EnglishHeading(title);
   // The node's identity stays the authored heading, so its folded state does not depend on the label.
-  bool open = english.empty()
-                  ? ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_DefaultOpen)
-                  : ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_DefaultOpen, "%s  (%.*s)", id.c_str(),
-                                      int(english.size()), english.data());
+  bool open = english.empty() ? ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_DefaultOpen)
+                              : ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_DefaultOpen, "%s  (%.*s)",
+                                                  id.c_str(), int(english.size()), english.data());
   levels_.back().headingOpen = open;
   levels_.back().hidden = !open;
 }

@@ -30,7 +30,8 @@ std::string ConfigFieldNote(std::string_view field, const game::Config& config, 
 
 /// A FieldVisitor that writes ImGui rows; make one per panel frame, between ImGui::Begin and End, and pass
 /// it to a Describe. A heading opens a tree node that holds the fields after it, up to the next heading or
-/// the end of the record it is in, labelled as authored with the English label beside it; nested records are tree nodes of their own. Finish closes what is open.
+/// the end of the record it is in, labelled as authored with the English label beside it; nested records are
+/// tree nodes of their own. Finish closes what is open.
 class DevConsoleFields final : public engine::FieldVisitor {
  public:
   /// Receives an edited value with the JSON pointer of its field in the file's layout (headings as member
@@ -41,7 +42,8 @@ class DevConsoleFields final : public engine::FieldVisitor {
 
   /// Without `edit` the rows are read only; with it numbers, switches, enumerations and lists of numbers get
   /// editors.
-  explicit DevConsoleFields(Edit edit = {}, Note note = {}) : edit_(std::move(edit)), note_(std::move(note)) {}
+  explicit DevConsoleFields(Edit edit = {}, Note note = {})
+      : edit_(std::move(edit)), note_(std::move(note)) {}
   ~DevConsoleFields() override { Finish(); }
 
   void Heading(std::string_view title) override;

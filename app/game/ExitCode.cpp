@@ -9,7 +9,8 @@
 namespace app {
 
 int ExitCodeFor(const std::exception& e) {
-  const bool badInput = dynamic_cast<const engine::AssetError*>(&e) || dynamic_cast<const engine::PhysicsError*>(&e) ||
+  const bool badInput = dynamic_cast<const engine::AssetError*>(&e) ||
+                        dynamic_cast<const engine::PhysicsError*>(&e) ||
                         dynamic_cast<const engine::AudioError*>(&e) || dynamic_cast<const ScriptError*>(&e) ||
                         dynamic_cast<const game::ExportError*>(&e);
   return badInput ? 2 : 1;

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 
 #include "engine/audio/AudioEngine.h"
@@ -32,10 +32,10 @@
 #include "game/core/DeveloperOptions.h"
 #include "game/core/GameManager.h"
 #include "game/core/Platform.h"
-#include "game/drawing/EnemyExport.h"
 #include "game/core/RegisterGameComponents.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/EnemyExport.h"
 #include "game/ui/UIMediator.h"
 
 namespace app {
@@ -45,7 +45,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "inkderby").string();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return (fs::path(xdg) / "inkderby").string();
   if (const char* home = std::getenv("HOME"); home && *home)
     return (fs::path(home) / ".local" / "share" / "inkderby").string();
   return "inkderby-data";
@@ -75,8 +76,10 @@ void GameHost::Boot() {
   if (options_.assetsDir.empty()) options_.assetsDir = INKDERBY_ASSETS_DIR;
   std::error_code ec;
   fs::create_directories(options_.dataDir, ec);
-  if (!fs::is_directory(options_.dataDir)) throw std::runtime_error(options_.dataDir + ": cannot create the data folder");
-  if (!fs::is_directory(options_.assetsDir)) throw engine::AssetError(options_.assetsDir, "", "the assets folder does not exist");
+  if (!fs::is_directory(options_.dataDir))
+    throw std::runtime_error(options_.dataDir + ": cannot create the data folder");
+  if (!fs::is_directory(options_.assetsDir))
+    throw engine::AssetError(options_.assetsDir, "", "the assets folder does not exist");
 
   if (!options_.script.empty()) {
     script_ = Script::Load(options_.script, warnings_);
@@ -148,8 +151,8 @@ void GameHost::Boot() {
     // Read as every other asset, so a bad value is named by file and field like theirs.
     audio_ = std::make_unique<engine::AudioEngine>(
         mixer.empty() ? engine::AudioMixer()
-                      : engine::AudioMixer::FromJson(engine::ReadJsonFile(library_->FullPath(mixer.path), mixer.path),
-                                                     mixer.path));
+                      : engine::AudioMixer::FromJson(
+                            engine::ReadJsonFile(library_->FullPath(mixer.path), mixer.path), mixer.path));
     platform.audio = audio_.get();
     if (!audioDevice_ && audioDeviceFactory_) {
       try {
@@ -177,7 +180,8 @@ void GameHost::Boot() {
 }
 
 void GameHost::PollReload() {
-  if (tuning_ && tuning_->Poll() && tuning_->lastFailed()) warnings_.push_back("reload: " + tuning_->lastReport());
+  if (tuning_ && tuning_->Poll() && tuning_->lastFailed())
+    warnings_.push_back("reload: " + tuning_->lastReport());
 }
 
 void GameHost::ScriptFail(const ScriptAction& a, const std::string& what) const {
@@ -242,8 +246,8 @@ void GameHost::OpenStore() {
     store_ = std::make_unique<engine::SqliteStore>(file);
     return;
   } catch (const engine::StoreUnavailable& e) {
-    // Locked past the wait, or a folder that cannot be written: playing beats refusing to start. What is stored
-    // is read without a lock; this run's progress stays in memory and the file is left as it was.
+    // Locked past the wait, or a folder that cannot be written: playing beats refusing to start. What is
+    // stored is read without a lock; this run's progress stays in memory and the file is left as it was.
     std::unique_ptr<engine::KeyValueStore> stored;
     std::error_code ec;
     if (fs::exists(file, ec))
@@ -262,7 +266,9 @@ void GameHost::OpenAnalytics() {
   }
 }
 
-void GameHost::SetAudioDevice(std::unique_ptr<engine::AudioDevice> device) { audioDevice_ = std::move(device); }
+void GameHost::SetAudioDevice(std::unique_ptr<engine::AudioDevice> device) {
+  audioDevice_ = std::move(device);
+}
 
 void GameHost::SetScreenSize(engine::Vec2 pixels) {
   screen_ = pixels;
@@ -336,7 +342,9 @@ void GameHost::Apply(const ScriptAction& a) {
   engine::Input& input = scene_->input();
   using K = ScriptAction::Kind;
   switch (a.kind) {
-    case K::Click: Click(a); break;
+    case K::Click:
+      Click(a);
+      break;
     case K::Pointer:
       pointer_ = engine::TopLeftToPixels(a.point, ScriptScreen, screen_);
       pointerHeld_ = a.down;
@@ -383,7 +391,9 @@ void GameHost::Apply(const ScriptAction& a) {
       joystick_ = a.joystick;
       chaseThrottle_.reset();
       break;
-    case K::Chase: chaseThrottle_ = a.joystick.y; break;
+    case K::Chase:
+      chaseThrottle_ = a.joystick.y;
+      break;
     case K::Key:
       if (a.keyTap) {
         input.SetKey(a.name, true);
@@ -402,11 +412,20 @@ void GameHost::Apply(const ScriptAction& a) {
       if (!known) ScriptFail(a, "unknown console command \"" + a.name + "\"");
       break;
     }
-    case K::TimeScale: scene_->time().timeScale = a.timeScale; break;
-    case K::Quit: quit_ = true; break;
-    case K::Screen: SetScreenSize(a.screen); break;
-    case K::Stick: deviceStick_ = a.joystick; break;
-    case K::Session: break;  // checked and applied at boot
+    case K::TimeScale:
+      scene_->time().timeScale = a.timeScale;
+      break;
+    case K::Quit:
+      quit_ = true;
+      break;
+    case K::Screen:
+      SetScreenSize(a.screen);
+      break;
+    case K::Stick:
+      deviceStick_ = a.joystick;
+      break;
+    case K::Session:
+      break;  // checked and applied at boot
   }
 }
 
@@ -428,9 +447,9 @@ float Axis(const engine::Input& input, const char* negative, const char* positiv
 
 }  // namespace
 
-// Desktop habits: the arrows (and a controller's stick or cross) steer as the on-screen joystick does; Return,
-// Space or the controller's A press the screen's main button; P or Start pauses and resumes. Keys come from the
-// device or the script alike, so scripts can play this way too.
+// Desktop habits: the arrows (and a controller's stick or cross) steer as the on-screen joystick does;
+// Return, Space or the controller's A press the screen's main button; P or Start pauses and resumes. Keys
+// come from the device or the script alike, so scripts can play this way too.
 void GameHost::ApplyDesktopControls() {
   engine::Input& input = scene_->input();
   engine::Vec2 stick = deviceStick_ + engine::Vec2{Axis(input, "Left", "Right"), Axis(input, "Down", "Up")};
@@ -438,16 +457,18 @@ void GameHost::ApplyDesktopControls() {
   bool steer = stick.x != 0 || stick.y != 0;
   if (steer || keysSteer_)
     scene_->ForEach<engine::Joystick>([&](engine::Joystick& j) {
-      if (steer) j.SetDirection(stick);
-      else j.Release();
+      if (steer)
+        j.SetDirection(stick);
+      else
+        j.Release();
     });
   keysSteer_ = steer;
 
   game::UIMediator* ui = game::ServiceLocator::UIMediator();
   if (!ui) return;
   if (AnyWentDown(input, {"Return", "Space", "Pad A"}))
-    for (const char* name : {"unPauseButton", "nextLevelButton", "restartLevelButton", "startPlayButton",
-                             "startGameButton"})
+    for (const char* name :
+         {"unPauseButton", "nextLevelButton", "restartLevelButton", "startPlayButton", "startGameButton"})
       if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {
         b->Click();
         break;
@@ -472,8 +493,7 @@ void GameHost::Frame(float seconds) {
   for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
   deviceKeys_.clear();
   if (chaseThrottle_) joystick_ = ChaseStick(scene, *chaseThrottle_).value_or(engine::Vec2{});
-  if (joystick_)
-    scene.ForEach<engine::Joystick>([&](engine::Joystick& j) { j.SetDirection(*joystick_); });
+  if (joystick_) scene.ForEach<engine::Joystick>([&](engine::Joystick& j) { j.SetDirection(*joystick_); });
   ApplyDesktopControls();
   // The UI takes the pointer first; what it takes, the game's frame does not see.
   if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();

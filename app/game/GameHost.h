@@ -47,8 +47,8 @@ class GameHost {
   bool QuitRequested() const { return quit_; }
   /// The script is a recorded session (it has a session line).
   bool Replaying() const { return script_ && script_->session(); }
-  /// Frames a headless run plays when --frames is not given: 600, or all of a recorded session (up to its quit
-  /// line; one cut short by a crash, with none, to 600 frames past its last line).
+  /// Frames a headless run plays when --frames is not given: 600, or all of a recorded session (up to its
+  /// quit line; one cut short by a crash, with none, to 600 frames past its last line).
   long DefaultFrames() const;
   long FrameIndex() const { return long(scene_->time().frame); }
   engine::Scene& scene() { return *scene_; }
@@ -57,8 +57,8 @@ class GameHost {
   /// gone, if the dump could not be written.
   void Shutdown();
   std::vector<std::string>& warnings() { return warnings_; }
-  /// Applies `action` in the next Frame, after that frame's script lines, exactly as a script line on that frame
-  /// would be: a run played this way and recorded as a script replays the same (the soak plays so).
+  /// Applies `action` in the next Frame, after that frame's script lines, exactly as a script line on that
+  /// frame would be: a run played this way and recorded as a script replays the same (the soak plays so).
   void Perform(ScriptAction action) { performed_.push_back(std::move(action)); }
   /// Why the boot check would refuse `action` (a button or console command this game does not have), or "".
   std::string Refusal(const ScriptAction& action) const;

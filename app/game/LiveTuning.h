@@ -21,10 +21,10 @@ namespace app {
 
 class LiveTuning {
  public:
-  /// `configPath`: the configuration file relative to the assets folder. `overrides`: what the command line put
-  /// over the file (a level of its own, enemy authoring), put over every reloaded copy too.
-  LiveTuning(engine::Scene& scene, engine::TemplateLibrary& library, game::Config& live, std::string configPath,
-             std::function<void(game::Config&)> overrides);
+  /// `configPath`: the configuration file relative to the assets folder. `overrides`: what the command line
+  /// put over the file (a level of its own, enemy authoring), put over every reloaded copy too.
+  LiveTuning(engine::Scene& scene, engine::TemplateLibrary& library, game::Config& live,
+             std::string configPath, std::function<void(game::Config&)> overrides);
   ~LiveTuning();
   LiveTuning(const LiveTuning&) = delete;
   LiveTuning& operator=(const LiveTuning&) = delete;
@@ -34,8 +34,8 @@ class LiveTuning {
 
   /// Compares the asset files with the last look. When any changed, reads them again the way boot does (the
   /// configuration, then every level it names) and rebuilds the current level as a restart does. A file that
-  /// does not load leaves the running level and the record as they were; its error (file and field) is kept in
-  /// lastReport() and logged as a "reload" line. Call between frames. Returns whether anything changed.
+  /// does not load leaves the running level and the record as they were; its error (file and field) is kept
+  /// in lastReport() and logged as a "reload" line. Call between frames. Returns whether anything changed.
   bool Poll();
   const std::string& lastReport() const { return lastReport_; }
   bool lastFailed() const { return lastFailed_; }

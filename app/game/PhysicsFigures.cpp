@@ -23,7 +23,8 @@ std::optional<float> ComponentNumber(const nlohmann::json& tree, std::string_vie
   auto components = tree.find("components");
   if (components == tree.end() || !components->is_array()) return std::nullopt;
   for (const auto& c : *components)
-    if (c.value("type", "") == type && c.contains(field) && c[field].is_number()) return c[field].get<float>();
+    if (c.value("type", "") == type && c.contains(field) && c[field].is_number())
+      return c[field].get<float>();
   return std::nullopt;
 }
 

@@ -17,15 +17,15 @@ namespace app {
 
 struct PhysicsFigures {
   int solverIterations = 0;
-  float spring = 0, damper = 0;              // as configured
-  float solverSpring = 0, solverDamper = 0;  // as the solver gets them (the damper capped)
-  float maxDampingTime = 0;                  // the cap, in seconds of the strength
-  std::string wheelTemplate;                 // empty when the level spawns no wheels
+  float spring = 0, damper = 0;                   // as configured
+  float solverSpring = 0, solverDamper = 0;       // as the solver gets them (the damper capped)
+  float maxDampingTime = 0;                       // the cap, in seconds of the strength
+  std::string wheelTemplate;                      // empty when the level spawns no wheels
   std::optional<float> wheelFriction, wheelMass;  // empty: the template leaves the default
-  bool vehicle = false;                      // a player vehicle body is in the level
-  float speed = 0;                           // metres per second, of the body
-  float turnRate = 0;                        // degrees per second about the vertical
-  float fastestSphere = 0;                   // metres per second
+  bool vehicle = false;                           // a player vehicle body is in the level
+  float speed = 0;                                // metres per second, of the body
+  float turnRate = 0;                             // degrees per second about the vertical
+  float fastestSphere = 0;                        // metres per second
   int spheres = 0;
 };
 

@@ -13,7 +13,9 @@ using nlohmann::json;
 
 namespace {
 
-json Pair(engine::Vec2 v) { return json::array({engine::ShortestDecimal(v.x), engine::ShortestDecimal(v.y)}); }
+json Pair(engine::Vec2 v) {
+  return json::array({engine::ShortestDecimal(v.x), engine::ShortestDecimal(v.y)});
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void InputRecorder::Frame(const RecordedFrame& f) {
     screen_ = f.screen;
     Write(json{{"frame", f.frame}, {"screen", Pair(f.screen)}}.dump());
   }
-  if (!pointerWritten_ || pointer_.x != f.pointer.x || pointer_.y != f.pointer.y || pointerHeld_ != f.pointerHeld) {
+  if (!pointerWritten_ || pointer_.x != f.pointer.x || pointer_.y != f.pointer.y ||
+      pointerHeld_ != f.pointerHeld) {
     pointerWritten_ = true;
     pointer_ = f.pointer;
     pointerHeld_ = f.pointerHeld;
@@ -49,7 +52,8 @@ void InputRecorder::Frame(const RecordedFrame& f) {
     Write(json{{"frame", f.frame}, {"pointer", {p.x, p.y}}, {"down", f.pointerHeld}}.dump());
   }
   if (f.keys)
-    for (const auto& [key, held] : *f.keys) Write(json{{"frame", f.frame}, {"key", key}, {"down", held}}.dump());
+    for (const auto& [key, held] : *f.keys)
+      Write(json{{"frame", f.frame}, {"key", key}, {"down", held}}.dump());
   if (stick_.x != f.stick.x || stick_.y != f.stick.y) {
     stick_ = f.stick;
     Write(json{{"frame", f.frame}, {"stick", Pair(f.stick)}}.dump());

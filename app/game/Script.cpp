@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -59,8 +59,10 @@ std::string QuoteNonFiniteNumbers(const std::string& line) {
     char c = line[i];
     if (inString) {
       out += c;
-      if (c == '\\' && i + 1 < line.size()) out += line[++i];
-      else if (c == '"') inString = false;
+      if (c == '\\' && i + 1 < line.size())
+        out += line[++i];
+      else if (c == '"')
+        inString = false;
       ++i;
       continue;
     }
@@ -70,10 +72,11 @@ std::string QuoteNonFiniteNumbers(const std::string& line) {
       ++i;
       continue;
     }
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) {
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '-' || c == '+' ||
+        std::isdigit(static_cast<unsigned char>(c))) {
       size_t j = i + 1;
-      while (j < line.size() && (std::isalnum(static_cast<unsigned char>(line[j])) || line[j] == '.' || line[j] == '-' ||
-                                 line[j] == '+'))
+      while (j < line.size() && (std::isalnum(static_cast<unsigned char>(line[j])) || line[j] == '.' ||
+                                 line[j] == '-' || line[j] == '+'))
         ++j;
       std::string token = line.substr(i, j - i);
       bool word = token == "NaN" || token == "Infinity" || token == "-Infinity" || token == "+Infinity";
@@ -151,8 +154,8 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
   std::istringstream lines(text);
   std::string raw;
   int lineNo = 0;
-  static const char* kinds[] = {"click", "pointer", "drag", "dragWorld", "joystick", "chase", "key", "console",
-                                "timeScale", "quit", "screen", "stick", "session"};
+  static const char* kinds[] = {"click",   "pointer",   "drag", "dragWorld", "joystick", "chase",  "key",
+                                "console", "timeScale", "quit", "screen",    "stick",    "session"};
   bool sessionSeen = false;
   while (std::getline(lines, raw)) {
     ++lineNo;
@@ -172,7 +175,8 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
     for (const char* k : kinds) found += j.contains(k);
     if (found != 1)
       ctx.Fail(
-          "expected exactly one action (click, pointer, drag, dragWorld, joystick, chase, key, console, timeScale, "
+          "expected exactly one action (click, pointer, drag, dragWorld, joystick, chase, key, console, "
+          "timeScale, "
           "quit, screen, stick, session)");
     auto warn = [&](const std::string& what) {
       warnings.push_back(name + ":" + std::to_string(lineNo) + ": " + what + "; action ignored");
@@ -277,7 +281,8 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
     } else if (j.contains("timeScale")) {
       allowOnly({"timeScale"});
       float ts;
-      if (!Number(j["timeScale"], ts) || ts < 0 || ts > 100) ctx.Fail("\"timeScale\" must be a number from 0 to 100");
+      if (!Number(j["timeScale"], ts) || ts < 0 || ts > 100)
+        ctx.Fail("\"timeScale\" must be a number from 0 to 100");
       a.kind = ScriptAction::Kind::TimeScale;
       a.timeScale = ts;
     } else {
@@ -303,7 +308,9 @@ std::string ToScriptLine(const ScriptAction& a) {
   };
   using K = ScriptAction::Kind;
   switch (a.kind) {
-    case K::Click: j["click"] = a.name; break;
+    case K::Click:
+      j["click"] = a.name;
+      break;
     case K::Pointer:
       j["pointer"] = {a.point.x, a.point.y};
       j["down"] = a.down;
@@ -313,7 +320,9 @@ std::string ToScriptLine(const ScriptAction& a) {
       j[a.kind == K::Drag ? "drag" : "dragWorld"] = points(a.kind == K::DragWorld);
       j["frames"] = a.frames;
       break;
-    case K::Joystick: j["joystick"] = {a.joystick.x, a.joystick.y}; break;
+    case K::Joystick:
+      j["joystick"] = {a.joystick.x, a.joystick.y};
+      break;
     case K::Chase:
       j["chase"] = "enemy";
       j["throttle"] = a.joystick.y;
@@ -322,11 +331,21 @@ std::string ToScriptLine(const ScriptAction& a) {
       j["key"] = a.name;
       if (!a.keyTap) j["down"] = a.down;
       break;
-    case K::Console: j["console"] = a.name; break;
-    case K::TimeScale: j["timeScale"] = a.timeScale; break;
-    case K::Quit: j["quit"] = true; break;
-    case K::Screen: j["screen"] = {a.screen.x, a.screen.y}; break;
-    case K::Stick: j["stick"] = {a.joystick.x, a.joystick.y}; break;
+    case K::Console:
+      j["console"] = a.name;
+      break;
+    case K::TimeScale:
+      j["timeScale"] = a.timeScale;
+      break;
+    case K::Quit:
+      j["quit"] = true;
+      break;
+    case K::Screen:
+      j["screen"] = {a.screen.x, a.screen.y};
+      break;
+    case K::Stick:
+      j["stick"] = {a.joystick.x, a.joystick.y};
+      break;
     case K::Session: {
       const ScriptSession& s = a.session;
       nlohmann::ordered_json o = nlohmann::ordered_json::object();
@@ -336,7 +355,8 @@ std::string ToScriptLine(const ScriptAction& a) {
       if (s.tutorial) o["tutorial"] = *s.tutorial;
       if (s.level) o["level"] = *s.level;
       if (s.createEnemy) o["createEnemy"] = *s.createEnemy;
-      if (s.saved) o["saved"] = *s.saved ? nlohmann::ordered_json(**s.saved) : nlohmann::ordered_json(nullptr);
+      if (s.saved)
+        o["saved"] = *s.saved ? nlohmann::ordered_json(**s.saved) : nlohmann::ordered_json(nullptr);
       j["session"] = o;
       break;
     }

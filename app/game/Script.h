@@ -33,19 +33,31 @@ struct ScriptSession {
 
 struct ScriptAction {
   enum class Kind {
-    Click, Pointer, Drag, DragWorld, Joystick, Chase, Key, Console, TimeScale, Quit, Screen, Stick, Session
+    Click,
+    Pointer,
+    Drag,
+    DragWorld,
+    Joystick,
+    Chase,
+    Key,
+    Console,
+    TimeScale,
+    Quit,
+    Screen,
+    Stick,
+    Session
   } kind;
   long frame = 0;
   int line = 0;
-  std::string name;                 // click, key, console
-  ScriptPoint point{};              // pointer
-  bool down = false;                // pointer, key
-  bool keyTap = false;              // key without "down": press on this frame, release on the next
-  std::vector<engine::Vec3> path;   // drag (z unused) and dragWorld
-  int frames = 1;                   // drag duration
-  engine::Vec2 joystick{};          // joystick, stick; chase: y is the throttle
+  std::string name;                // click, key, console
+  ScriptPoint point{};             // pointer
+  bool down = false;               // pointer, key
+  bool keyTap = false;             // key without "down": press on this frame, release on the next
+  std::vector<engine::Vec3> path;  // drag (z unused) and dragWorld
+  int frames = 1;                  // drag duration
+  engine::Vec2 joystick{};         // joystick, stick; chase: y is the throttle
   float timeScale = 1;
-  engine::Vec2 screen{};            // screen: drawable pixels
+  engine::Vec2 screen{};  // screen: drawable pixels
   ScriptSession session;
 };
 

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", o.headless, "Run with no window and no audio device, at a fixed frame time");
   cli.add_option("--frames", o.frames, "Frames to run (headless default 600, or all of a recorded session)")
       ->check(CLI::Range(0L, 100000000L));
-  cli.add_option("--fps", o.fps, "Frames per second (headless frame time 1/fps; windowed cap)")->check(CLI::Range(1, 1000));
+  cli.add_option("--fps", o.fps, "Frames per second (headless frame time 1/fps; windowed cap)")
+      ->check(CLI::Range(1, 1000));
   cli.add_option("--script", o.script, "Input script (JSON lines)")->check(CLI::ExistingFile);
   cli.add_option("--events", o.events, "Event log file (JSON lines), or - for standard output");
   cli.add_option("--dump-scene", o.dumpScene, "Write the scene tree to this file when the run ends");
@@ -32,31 +33,39 @@ int main(int argc, char** argv) {
   cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
   cli.add_flag("--create-enemy", o.createEnemy,
                "Authoring: the drawn vehicle becomes an enemy when play starts; ExportEnemy NAME saves it");
-  cli.add_option("--level", o.level, "Play this level template (relative to the assets folder) instead of the list");
+  cli.add_option("--level", o.level,
+                 "Play this level template (relative to the assets folder) instead of the list");
   cli.add_option("--record", o.record,
                  "Windowed: write the session's input to FILE as a headless script (plays at a fixed 1/fps)");
-  cli.add_option("--msaa", o.msaa, "Windowed: multisample anti-aliasing samples (default: 4, none on a software renderer)")
+  cli.add_option("--msaa", o.msaa,
+                 "Windowed: multisample anti-aliasing samples (default: 4, none on a software renderer)")
       ->check(CLI::Range(0, 16));
-  cli.add_flag("--timing", o.timing, "Headless: print frames, game seconds, wall seconds and the real-time factor");
+  cli.add_flag("--timing", o.timing,
+               "Headless: print frames, game seconds, wall seconds and the real-time factor");
   cli.footer(
-      "Playing: the mouse or a finger draws and presses; arrow keys or a game controller's left stick drive;\n"
-      "Return, Space or the controller's A press the main button (Start, Go!, Next level, Try again, Resume);\n"
-      "P or the controller's Start pauses and resumes. Esc quits, F12 saves a screenshot in the current folder;\n"
+      "Playing: the mouse or a finger draws and presses; arrow keys or a game controller's left stick "
+      "drive;\n"
+      "Return, Space or the controller's A press the main button (Start, Go!, Next level, Try again, "
+      "Resume);\n"
+      "P or the controller's Start pauses and resumes. Esc quits, F12 saves a screenshot in the current "
+      "folder;\n"
       "with --dev, W wins, L (held) loses and F1 shows the developer console.\n"
-      "Progress and analytics are kept in $XDG_DATA_HOME/inkderby (else ~/.local/share/inkderby), or --data-dir.");
+      "Progress and analytics are kept in $XDG_DATA_HOME/inkderby (else ~/.local/share/inkderby), or "
+      "--data-dir.");
   try {
     cli.parse(argc, argv);
     if (!resolution.empty()) {
       int w = 0, h = 0;
       char x = 0, rest = 0;
-      if (std::sscanf(resolution.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-          h < 64 || w > 16384 || h > 16384)
+      if (std::sscanf(resolution.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+          w < 64 || h < 64 || w > 16384 || h > 16384)
         throw CLI::ValidationError("--resolution", "expected WxH, e.g. 540x960, got \"" + resolution + "\"");
       o.width = w;
       o.height = h;
     }
     if (!o.record.empty() && (o.headless || !o.script.empty()))
-      throw CLI::ValidationError("--record", "records a window's device input; it takes no --headless or --script");
+      throw CLI::ValidationError("--record",
+                                 "records a window's device input; it takes no --headless or --script");
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
@@ -80,9 +89,9 @@ int main(int argc, char** argv) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double game = host.scene().time().gameTime;
     if (o.timing)
-      std::cerr << "timing: frames " << played << ", game " << game << " s, wall " << wall << " s, real-time factor "
-                << (wall > 0 ? game / wall : 0) << ", " << (played ? wall * 1e6 / double(played) : 0)
-                << " us per frame\n";
+      std::cerr << "timing: frames " << played << ", game " << game << " s, wall " << wall
+                << " s, real-time factor " << (wall > 0 ? game / wall : 0) << ", "
+                << (played ? wall * 1e6 / double(played) : 0) << " us per frame\n";
     host.Shutdown();
     return 0;
   } catch (const std::exception& e) {

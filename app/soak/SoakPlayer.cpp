@@ -1,8 +1,8 @@
 #include "app/soak/SoakPlayer.h"
 
 #include "engine/ui/Button.h"
-#include "game/ui/UIMediator.h"
 #include "game/core/ServiceLocator.h"
+#include "game/ui/UIMediator.h"
 
 namespace app::soak {
 
@@ -10,9 +10,9 @@ namespace {
 
 using K = ScriptAction::Kind;
 
-constexpr const char* Buttons[] = {"nextLevelButton", "restartLevelButton", "restartLevelButton2",
-                                   "pauseRestartButton", "pauseButton", "unPauseButton", "startPlayButton",
-                                   "startGameButton"};
+constexpr const char* Buttons[] = {"nextLevelButton",    "restartLevelButton", "restartLevelButton2",
+                                   "pauseRestartButton", "pauseButton",        "unPauseButton",
+                                   "startPlayButton",    "startGameButton"};
 // The presses that set the time scale going again (the pause panel's two, and the drawing-phase restart).
 constexpr const char* Restarters[] = {"unPauseButton", "pauseRestartButton", "restartLevelButton2"};
 constexpr const char* Commands[] = {"ResetLevel", "GoToNextLevel", "GoToPreviousLevel"};
@@ -143,11 +143,15 @@ std::vector<ScriptAction> Player::Decide(GameHost& host) {
     out.push_back(a);
     busyUntil_ = frame + 5;
   } else if (Shown("unPauseButton")) {
-    if (Chance(0.25)) click("pauseRestartButton", 5, 30);
-    else click("unPauseButton", 5, 30);
+    if (Chance(0.25))
+      click("pauseRestartButton", 5, 30);
+    else
+      click("unPauseButton", 5, 30);
   } else if (Shown("nextLevelButton")) {
-    if (Chance(0.1)) click("restartLevelButton", 5, 60);  // the failed popup's, should it show as well
-    else click("nextLevelButton", 5, 60);
+    if (Chance(0.1))
+      click("restartLevelButton", 5, 60);  // the failed popup's, should it show as well
+    else
+      click("nextLevelButton", 5, 60);
   } else if (Shown("restartLevelButton")) {
     click("restartLevelButton", 5, 60);
   } else if (Shown("startPlayButton")) {
@@ -163,9 +167,12 @@ std::vector<ScriptAction> Player::Decide(GameHost& host) {
       click("startPlayButton", 2, 40);
     }
   } else if (Shown("startGameButton")) {
-    if (Chance(0.02) && Shown("restartLevelButton2")) click("restartLevelButton2", 5, 30);
-    else if (strokes_ < strokesWanted_) Draw(frame, out);
-    else click("startGameButton", 1, 20);
+    if (Chance(0.02) && Shown("restartLevelButton2"))
+      click("restartLevelButton2", 5, 30);
+    else if (strokes_ < strokesWanted_)
+      Draw(frame, out);
+    else
+      click("startGameButton", 1, 20);
   } else if (Shown("pauseButton")) {
     Drive(host, frame, out);
   } else {
@@ -176,7 +183,8 @@ std::vector<ScriptAction> Player::Decide(GameHost& host) {
 
 void Watch::Saw(const engine::EventLog::Line& line) {
   const std::string type = line.value("type", "");
-  if (type == "event" || type == "phase" || type == "level" || type == "result" || type == "popup") progressed_ = true;
+  if (type == "event" || type == "phase" || type == "level" || type == "result" || type == "popup")
+    progressed_ = true;
   if (type == "level") {
     ++levels;
     levelIndices.insert(line.value("levelIndex", -1L));
@@ -194,13 +202,11 @@ std::string Watch::Check(GameHost& host) {
     stoppedFor_ = restartable ? 0 : stoppedFor_ + 1;
     // A few frames' grace: a press may stop the time and show its panel in separate frames.
     if (stoppedFor_ > 30)
-      return "soft-lock: the time scale is 0 and no shown control starts it again (shown: " +
-             [] {
-               std::string s;
-               for (const auto& b : ShownButtons()) s += (s.empty() ? "" : ", ") + b;
-               return s.empty() ? std::string("none") : s;
-             }() +
-             ")";
+      return "soft-lock: the time scale is 0 and no shown control starts it again (shown: " + [] {
+        std::string s;
+        for (const auto& b : ShownButtons()) s += (s.empty() ? "" : ", ") + b;
+        return s.empty() ? std::string("none") : s;
+      }() + ")";
   } else {
     stoppedFor_ = 0;
   }

@@ -1,10 +1,10 @@
 // inkderby-soak: plays the level sequence headless with generated input for a while, one child process per
-// seed, and reports any crash, sanitizer report, soft-lock or hang with the seed, the frame and the script that
-// plays it again.
+// seed, and reports any crash, sanitizer report, soft-lock or hang with the seed, the frame and the script
+// that plays it again.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,7 +37,8 @@ struct Options {
 
 constexpr int MaxLevelIndices = 256;
 
-// Written by the child while it plays, read by the parent: where a crashed or hung child was, and its tallies.
+// Written by the child while it plays, read by the parent: where a crashed or hung child was, and its
+// tallies.
 struct Shared {
   std::atomic<long> frame;
   std::atomic<int64_t> frameStartMs;  // 0 between frames
@@ -49,13 +50,20 @@ struct Shared {
 enum ChildExit { Clean = 0, Finding = 3, Exception = 4 };
 
 int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
-fs::path ScriptOf(const Options& o, uint32_t seed) { return fs::path(o.out) / ("soak-" + std::to_string(seed) + ".jsonl"); }
-fs::path LogOf(const Options& o, uint32_t seed) { return fs::path(o.out) / ("soak-" + std::to_string(seed) + ".log"); }
-fs::path DataOf(const Options& o, uint32_t seed) { return fs::path(o.out) / ("data-" + std::to_string(seed)); }
+fs::path ScriptOf(const Options& o, uint32_t seed) {
+  return fs::path(o.out) / ("soak-" + std::to_string(seed) + ".jsonl");
+}
+fs::path LogOf(const Options& o, uint32_t seed) {
+  return fs::path(o.out) / ("soak-" + std::to_string(seed) + ".log");
+}
+fs::path DataOf(const Options& o, uint32_t seed) {
+  return fs::path(o.out) / ("data-" + std::to_string(seed));
+}
 
 void Note(Shared& shared, const std::string& text) {
   std::strncpy(shared.finding, text.c_str(), sizeof shared.finding - 1);
@@ -133,8 +141,9 @@ std::string Excerpt(const fs::path& log) {
 
 int main(int argc, char** argv) {
   Options opt;
-  CLI::App cli("Plays generated games headless, one child per seed, until the time is up; exits 1 naming the seed, "
-               "the frame and the script of any crash, sanitizer report, soft-lock or hang.");
+  CLI::App cli(
+      "Plays generated games headless, one child per seed, until the time is up; exits 1 naming the seed, "
+      "the frame and the script of any crash, sanitizer report, soft-lock or hang.");
   cli.add_option("--seconds", opt.seconds, "how long to play (wall seconds)");
   cli.add_option("--seed", opt.seed, "the first seed; each run takes the next");
   cli.add_option("--frames-per-run", opt.framesPerRun, "frames one seed plays before the next starts");
@@ -194,21 +203,25 @@ int main(int argc, char** argv) {
     }
     ++findings;
     std::string what;
-    if (hung) what = "hang: frame still running after " + std::to_string(opt.hangSeconds) + " s";
+    if (hung)
+      what = "hang: frame still running after " + std::to_string(opt.hangSeconds) + " s";
     else if (WIFEXITED(status) && (WEXITSTATUS(status) == Finding || WEXITSTATUS(status) == Exception))
       what = shared->finding;
-    else if (WIFSIGNALED(status)) what = std::string("crash: ") + strsignal(WTERMSIG(status));
-    else what = "crash or sanitizer report: exit " + std::to_string(WEXITSTATUS(status));
+    else if (WIFSIGNALED(status))
+      what = std::string("crash: ") + strsignal(WTERMSIG(status));
+    else
+      what = "crash or sanitizer report: exit " + std::to_string(WEXITSTATUS(status));
     const long frame = shared->frame;
     std::cout << "soak: FINDING seed " << seed << ", frame " << frame << ": " << what << "\n"
-              << Excerpt(LogOf(opt, seed)) << "  script: " << ScriptOf(opt, seed).string() << "\n  log: "
-              << LogOf(opt, seed).string() << "\n  replay: " << game.string() << " --headless --dev --seed " << seed
-              << " --frames " << frame + 1 << " --script " << ScriptOf(opt, seed).string()
-              << (opt.assets.empty() ? "" : " --assets " + opt.assets) << " --data-dir $(mktemp -d)\n";
+              << Excerpt(LogOf(opt, seed)) << "  script: " << ScriptOf(opt, seed).string()
+              << "\n  log: " << LogOf(opt, seed).string() << "\n  replay: " << game.string()
+              << " --headless --dev --seed " << seed << " --frames " << frame + 1 << " --script "
+              << ScriptOf(opt, seed).string() << (opt.assets.empty() ? "" : " --assets " + opt.assets)
+              << " --data-dir $(mktemp -d)\n";
   }
-  std::cout << "soak: " << runs << " runs (seeds " << opt.seed << " to " << opt.seed + uint32_t(runs) - 1 << "), "
-            << frames << " frames, " << levels << " levels started (" << indices.size() << " level numbers), "
-            << completed << " won, " << failed << " lost, " << findings << " findings in "
-            << double(NowMs() - started) / 1000 << " s\n";
+  std::cout << "soak: " << runs << " runs (seeds " << opt.seed << " to " << opt.seed + uint32_t(runs) - 1
+            << "), " << frames << " frames, " << levels << " levels started (" << indices.size()
+            << " level numbers), " << completed << " won, " << failed << " lost, " << findings
+            << " findings in " << double(NowMs() - started) / 1000 << " s\n";
   return findings ? 1 : 0;
 }

@@ -2,12 +2,13 @@
 // The page (web/index.html) passes the options from its address as a command line:
 //   --script FILE  the headless script player, at a fixed 1/fps per frame (the page fetches the file first)
 //   --seed N  --fps N  --level FILE  --msaa N  --tutorial
-//   --manual       frames run only when the page calls inkderbyStep(n), so a test can put input on exact frames
+//   --manual       frames run only when the page calls inkderbyStep(n), so a test can put input on exact
+//   frames
 // The page sees the game through Module: inkderbyEvents (every event-log line, as text), inkderbyFrame(),
 // inkderbyStats() and the callbacks onInkderbyFirstFrame(ms) and onInkderbyEnd().
-#include <CLI/CLI.hpp>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <iostream>
@@ -172,7 +173,8 @@ int main(int argc, char** argv) {
     page->host.SetAudioDeviceFactory([](engine::AudioEngine& audio) -> std::unique_ptr<engine::AudioDevice> {
       return std::make_unique<engine::SdlAudioDevice>(audio);
     });
-    page->host.AddEventSink([](const engine::EventLog::Line& line) { inkderby_page_event(line.dump().c_str()); });
+    page->host.AddEventSink(
+        [](const engine::EventLog::Line& line) { inkderby_page_event(line.dump().c_str()); });
     page->host.Boot();
     const std::string assets = page->host.options().assetsDir;
     page->renderer.Init(*page->window, {app::FontPath(assets)});

@@ -1,5 +1,5 @@
-// The vehicle the whole-game benchmarks drive: drawn through the game as a player draws it, so it is built from
-// the game's own templates (body, wheels, spheres, joints) and holds together as the player's does.
+// The vehicle the whole-game benchmarks drive: drawn through the game as a player draws it, so it is built
+// from the game's own templates (body, wheels, spheres, joints) and holds together as the player's does.
 #pragma once
 
 #include <algorithm>
@@ -16,8 +16,8 @@ using Point = std::array<double, 3>;
 
 // Strokes on the drawing plane (x = 0), each starting on the body, a wheel spawner or an earlier stroke, so
 // that all of them join the vehicle: the standard frame from the body to both spawners, then a cabin over the
-// body and braces behind it. Together they hold more than a full gauge (the launch then starts by itself), and
-// none stands in front of the weapon.
+// body and braces behind it. Together they hold more than a full gauge (the launch then starts by itself),
+// and none stands in front of the weapon.
 inline const std::vector<std::vector<Point>> Strokes = {
     {{0, 1.05, -0.5}, {0, 0.5, -1.35}, {0, 0.45, 1.35}},
     {{0, 1.05, 0.5}, {0, 0.45, 1.35}},

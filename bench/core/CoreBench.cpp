@@ -1,5 +1,6 @@
-// The engine core's costs: an idle headless frame of the real game, building a 500-object template, restarting
-// a generated 500-object level, raising an event with 100 handlers, and a frame with 10,000 pending waits.
+// The engine core's costs: an idle headless frame of the real game, building a 500-object template,
+// restarting a generated 500-object level, raising an event with 100 handlers, and a frame with 10,000
+// pending waits.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -68,9 +69,9 @@ void Build500ObjectTemplate(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
-// A level as the game's are made: scenery with colliders and meshes, a nested template used many times (its own
-// references inside it), and a chain of jointed balls whose joints reference their neighbours. 500 objects:
-// the root, the ground, 120 posts of two objects each and 258 balls.
+// A level as the game's are made: scenery with colliders and meshes, a nested template used many times (its
+// own references inside it), and a chain of jointed balls whose joints reference their neighbours. 500
+// objects: the root, the ground, 120 posts of two objects each and 258 balls.
 nlohmann::json Box(float x, float y, float z) { return {x, y, z}; }
 
 void WriteGeneratedLevel(const fs::path& dir) {
@@ -80,7 +81,10 @@ void WriteGeneratedLevel(const fs::path& dir) {
       {"layer", 7},
       {"components",
        {{{"type", "BoxCollider"}, {"size", Box(0.3f, 2, 0.3f)}, {"friction", 0.8}},
-        {{"type", "MeshRenderer"}, {"mesh", "Box"}, {"color", {0.5, 0.4, 0.3, 1}}, {"size", Box(0.3f, 2, 0.3f)}}}},
+        {{"type", "MeshRenderer"},
+         {"mesh", "Box"},
+         {"color", {0.5, 0.4, 0.3, 1}},
+         {"size", Box(0.3f, 2, 0.3f)}}}},
       {"children",
        {{{"name", "Cap"},
          {"position", Box(0, 1.1f, 0)},
@@ -88,15 +92,17 @@ void WriteGeneratedLevel(const fs::path& dir) {
           {{{"type", "SphereCollider"}, {"radius", 0.2}, {"isTrigger", true}},
            {{"type", "MeshRenderer"}, {"mesh", "Sphere"}, {"size", Box(0.4f, 0.4f, 0.4f)}}}}}}}};
   std::ofstream(dir / "templates" / "post.json") << post.dump(1);
-  nlohmann::json level = {
-      {"name", "Level"},
-      {"children",
-       {{{"name", "Ground"},
-         {"layer", 7},
-         {"position", Box(0, -0.5f, 0)},
-         {"components",
-          {{{"type", "BoxCollider"}, {"size", Box(40, 1, 40)}, {"friction", 1.0}},
-           {{"type", "MeshRenderer"}, {"mesh", "Box"}, {"color", {0.55, 0.75, 0.45, 1}}, {"size", Box(40, 1, 40)}}}}}}}};
+  nlohmann::json level = {{"name", "Level"},
+                          {"children",
+                           {{{"name", "Ground"},
+                             {"layer", 7},
+                             {"position", Box(0, -0.5f, 0)},
+                             {"components",
+                              {{{"type", "BoxCollider"}, {"size", Box(40, 1, 40)}, {"friction", 1.0}},
+                               {{"type", "MeshRenderer"},
+                                {"mesh", "Box"},
+                                {"color", {0.55, 0.75, 0.45, 1}},
+                                {"size", Box(40, 1, 40)}}}}}}}};
   auto& children = level["children"];
   for (int i = 0; i < 120; ++i)
     children.push_back({{"template", "templates/post.json"},
@@ -104,13 +110,14 @@ void WriteGeneratedLevel(const fs::path& dir) {
                         {"position", Box(float(i % 12) * 3 - 18, 1, float(i / 12) * 3 - 15)},
                         {"rotation", Box(0, float(i * 7), 0)}});
   for (int i = 0; i < 258; ++i) {
-    nlohmann::json ball = {{"name", "Ball" + std::to_string(i)},
-                           {"layer", 9},
-                           {"position", Box(float(i % 20) * 0.5f, 3, float(i / 20) * 0.5f)},
-                           {"components",
-                            {{{"type", "RigidBody"}, {"mass", 0.25}, {"isKinematic", true}, {"drag", 0.1}},
-                             {{"type", "SphereCollider"}, {"radius", 0.32}, {"friction", 0.8}},
-                             {{"type", "MeshRenderer"}, {"mesh", "Sphere"}, {"size", Box(0.56f, 0.56f, 0.56f)}}}}};
+    nlohmann::json ball = {
+        {"name", "Ball" + std::to_string(i)},
+        {"layer", 9},
+        {"position", Box(float(i % 20) * 0.5f, 3, float(i / 20) * 0.5f)},
+        {"components",
+         {{{"type", "RigidBody"}, {"mass", 0.25}, {"isKinematic", true}, {"drag", 0.1}},
+          {{"type", "SphereCollider"}, {"radius", 0.32}, {"friction", 0.8}},
+          {{"type", "MeshRenderer"}, {"mesh", "Sphere"}, {"size", Box(0.56f, 0.56f, 0.56f)}}}}};
     if (i > 0)
       ball["components"].push_back({{"type", "HingeJoint"},
                                     {"connectedBody", "@Ball" + std::to_string(i - 1)},
@@ -126,8 +133,9 @@ void WriteGeneratedLevel(const fs::path& dir) {
   std::ofstream(dir / "level.json") << level.dump(1);
 }
 
-// What a level restart costs the game: the old level destroyed at once, the new one built from its template (the
-// template already loaded and checked, as boot checks every level), and the frame that frees the old one.
+// What a level restart costs the game: the old level destroyed at once, the new one built from its template
+// (the template already loaded and checked, as boot checks every level), and the frame that frees the old
+// one.
 void Restart500ObjectLevel(benchmark::State& state) {
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();

@@ -1,8 +1,8 @@
-// bench_bare_window [--msaa N] [--draw 1] [--frames N] [--resolution WxH]: an SDL window with the game's OpenGL
-// 3.3 core context and framebuffer (engine::RequestGameFramebuffer), cleared and swapped at 60 frames a
-// second, nothing else; with --draw 1 it also draws one triangle with the smallest shader, which on a software
-// renderer starts its shader compiler. What the window system and the GL driver cost a process, to hold the
-// game's memory against.
+// bench_bare_window [--msaa N] [--draw 1] [--frames N] [--resolution WxH]: an SDL window with the game's
+// OpenGL 3.3 core context and framebuffer (engine::RequestGameFramebuffer), cleared and swapped at 60 frames
+// a second, nothing else; with --draw 1 it also draws one triangle with the smallest shader, which on a
+// software renderer starts its shader compiler. What the window system and the GL driver cost a process, to
+// hold the game's memory against.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -40,10 +40,14 @@ GLuint Program() {
 int main(int argc, char** argv) {
   int msaa = 0, draw = 0, frames = -1, width = 540, height = 960;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--msaa")) msaa = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--draw")) draw = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--resolution")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+    if (!std::strcmp(argv[i], "--msaa"))
+      msaa = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--draw"))
+      draw = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--frames"))
+      frames = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--resolution"))
+      std::sscanf(argv[i + 1], "%dx%d", &width, &height);
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare window: %s\n", SDL_GetError());

@@ -35,7 +35,7 @@ using Json = nlohmann::json;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr std::uint32_t Seed = 1;
-constexpr long MaxFrames = 60L * 300;  // a fight that never ends is cut after five minutes of game time
+constexpr long MaxFrames = 60L * 300;     // a fight that never ends is cut after five minutes of game time
 constexpr float EnemyX = 5, EnemyZ = 12;  // the two enemies stand ahead, to each side, facing the player
 
 // Start, draw the vehicle, then chase (it takes hold once the joystick shows).
@@ -157,9 +157,9 @@ Fight Play(Files& files, std::optional<bench::Recording>* recording) {
 
 struct Plain {
   double stepSeconds = 0;
-  std::size_t bodies = 0, joints = 0;  // at the start of driving
+  std::size_t bodies = 0, joints = 0;                         // at the start of driving
   int dynamic = 0, kinematic = 0, statics = 0, triggers = 0;  // once the spheres have been let go
-  double touching = 0, awake = 0;  // per step, mean
+  double touching = 0, awake = 0;                             // per step, mean
   double gameTouching = 0, gameAwake = 0;
 };
 
@@ -192,9 +192,12 @@ Plain Replay(const bench::Recording& recording) {
       for (int k = 0; k < objects.size(); ++k) {
         const btCollisionObject& o = *objects[k];
         p.triggers += !o.hasContactResponse();
-        if (!btRigidBody::upcast(&o)) ++p.statics;
-        else if (o.isKinematicObject()) ++p.kinematic;
-        else ++p.dynamic;
+        if (!btRigidBody::upcast(&o))
+          ++p.statics;
+        else if (o.isKinematicObject())
+          ++p.kinematic;
+        else
+          ++p.dynamic;
       }
     }
   }
@@ -253,10 +256,6 @@ void FullFight(benchmark::State& state) {
 }  // namespace
 
 // A shared machine preempts now and then: five fights, read the median row.
-BENCHMARK(FullFight)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(FullFight)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true)->UseManualTime()->Unit(
+    benchmark::kSecond);
 BENCHMARK_MAIN();

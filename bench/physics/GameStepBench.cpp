@@ -1,8 +1,8 @@
 // One physics step of a drawn frame through the whole game engine: scene objects, components with step and
-// contact callbacks, transform sync and contact dispatch. Compare with PlainBulletStep (same bodies, joints and
-// joint rows) in the same run: the ratio is the engine's overhead. GameStep's contacts all begin during the
-// warm-up; GameStepContactChurn adds small kinematic triggers that hop in and out of spheres, so that in every
-// timed step a quarter of the spheres begin touching one and another quarter stop.
+// contact callbacks, transform sync and contact dispatch. Compare with PlainBulletStep (same bodies, joints
+// and joint rows) in the same run: the ratio is the engine's overhead. GameStep's contacts all begin during
+// the warm-up; GameStepContactChurn adds small kinematic triggers that hop in and out of spheres, so that in
+// every timed step a quarter of the spheres begin touching one and another quarter stop.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Scene.h"
@@ -60,8 +60,7 @@ void Step(benchmark::State& state, bool churn) {
   for (int i = 0; i < count; ++i) {
     engine::GameObject& s = scene.CreateObject("Sphere", &level);
     s.SetLayer(9);
-    s.transform().SetLocalPosition(
-        {Spacing * float(i % RowLength), 0.25f, Spacing * float(i / RowLength)});
+    s.transform().SetLocalPosition({Spacing * float(i % RowLength), 0.25f, Spacing * float(i / RowLength)});
     auto& rb = s.AddComponent<engine::RigidBody>();
     rb.mass = 1;
     rb.angularDrag = 0.05f;

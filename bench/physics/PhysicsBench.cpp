@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/physics/PlainBullet.h"
 #include "engine/physics/HingeConstraint.h"  // the wrapper's own joint, so both loops solve the same rows
 #include "engine/physics/PhysicsWorld.h"
-#include "bench/physics/PlainBullet.h"
 
 namespace {
 
@@ -163,4 +163,3 @@ BENCHMARK(PlainBulletStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicr
 BENCHMARK(PlainBulletStockSpringStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

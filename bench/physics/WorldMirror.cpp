@@ -17,7 +17,9 @@ std::uint64_t KeyOf(const btCollisionObject& o) {
   return (std::uint64_t(std::uint32_t(o.getUserIndex2())) << 32) | std::uint32_t(o.getUserIndex());
 }
 
-bool Same(const btVector3& a, const btVector3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
+bool Same(const btVector3& a, const btVector3& b) {
+  return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
 bool Same(const btTransform& a, const btTransform& b) {
   return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
          Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
@@ -58,16 +60,20 @@ unsigned Diff(const BodyState& was, const BodyState& now) {
 // rebuilt from copies of its children.
 std::unique_ptr<btCollisionShape> CopyConvex(const btCollisionShape& s) {
   switch (s.getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE: return std::make_unique<btSphereShape>(static_cast<const btSphereShape&>(s));
+    case SPHERE_SHAPE_PROXYTYPE:
+      return std::make_unique<btSphereShape>(static_cast<const btSphereShape&>(s));
     case BOX_SHAPE_PROXYTYPE: {
       const auto& box = static_cast<const btBoxShape&>(s);
-      if (box.getConvexPolyhedron()) throw std::runtime_error("a box with polyhedral features cannot be copied");
+      if (box.getConvexPolyhedron())
+        throw std::runtime_error("a box with polyhedral features cannot be copied");
       return std::make_unique<btBoxShape>(box);
     }
-    case CAPSULE_SHAPE_PROXYTYPE: return std::make_unique<btCapsuleShape>(static_cast<const btCapsuleShape&>(s));
+    case CAPSULE_SHAPE_PROXYTYPE:
+      return std::make_unique<btCapsuleShape>(static_cast<const btCapsuleShape&>(s));
     case CYLINDER_SHAPE_PROXYTYPE:
       return std::make_unique<btCylinderShape>(static_cast<const btCylinderShape&>(s));
-    default: break;
+    default:
+      break;
   }
   throw std::runtime_error("no copy for Bullet shape type " + std::to_string(s.getShapeType()));
 }
@@ -119,7 +125,8 @@ float MassOf(const BodyState& s) { return s.inverseMass > 0 ? 1.0f / s.inverseMa
 int Touching(btDiscreteDynamicsWorld& world) {
   btDispatcher& dispatcher = *world.getDispatcher();
   int n = 0;
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) n += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    n += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
   return n;
 }
 
@@ -245,8 +252,8 @@ void WorldReplay::Apply(const StepNotes& notes) {
       if (b == bodies_.end() || !b->second.rigid) continue;
       other = b->second.rigid;
     }
-    auto joint = std::make_unique<engine::bullet::HingeConstraint>(*a->second.rigid, *other, j.frameA, j.frameB,
-                                                                   j.desc, settings_);
+    auto joint = std::make_unique<engine::bullet::HingeConstraint>(*a->second.rigid, *other, j.frameA,
+                                                                   j.frameB, j.desc, settings_);
     plain_.world.addConstraint(joint.get(), !j.desc.enableCollision);
     joints_[j.key] = std::move(joint);
   }

@@ -130,7 +130,7 @@ class WorldRecorder {
   bool recording_ = false;
   Recording notes_;
   std::map<std::uint64_t, BodyState> bodies_;  // as each body stood after the last step
-  std::map<std::uint64_t, bool> joints_;  // the live joints, each marked while a step's notes are taken
+  std::map<std::uint64_t, bool> joints_;       // the live joints, each marked while a step's notes are taken
 };
 
 /// A plain Bullet world that plays recorded notes: Apply a step's notes, then Step.
@@ -143,8 +143,8 @@ class WorldReplay {
   WorldReplay& operator=(const WorldReplay&) = delete;
 
   void Apply(const StepNotes& notes);
-  /// One solver step, exactly as PhysicsWorld::Step calls it; returns a sum of the dynamic bodies' heights, the
-  /// read-back a plain loop does to draw its bodies.
+  /// One solver step, exactly as PhysicsWorld::Step calls it; returns a sum of the dynamic bodies' heights,
+  /// the read-back a plain loop does to draw its bodies.
   float Step(float dt);
 
   btDiscreteDynamicsWorld& world() { return plain_.world; }

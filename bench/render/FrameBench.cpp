@@ -1,6 +1,6 @@
-// One whole game frame while the player's vehicle drives: the host's frame (input, physics steps, game code, UI)
-// plus reading the scene into a RenderList, submitting it and waiting for the pixels. The vehicle is drawn
-// through the game as a player draws it (bench/common/DrawnVehicle.h: the game's body, wheel and sphere
+// One whole game frame while the player's vehicle drives: the host's frame (input, physics steps, game code,
+// UI) plus reading the scene into a RenderList, submitting it and waiting for the pixels. The vehicle is
+// drawn through the game as a player draws it (bench/common/DrawnVehicle.h: the game's body, wheel and sphere
 // templates, jointed as drawn) on the workshop arena, launched, and driven in a wide circle with the joystick
 // held, so its bodies move, touch the ground and wake every step. Our own CPU (game, scene to list, GL calls)
 // and the driver's part (waiting in glFinish, and the CPU its own threads spend) are reported apart.
@@ -34,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr long MaxSetupFrames = 3000;
-constexpr long DrivingWarmUp = 300;  // frames after the launch: the settling delay, the drop, the first metres
+constexpr long DrivingWarmUp =
+    300;  // frames after the launch: the settling delay, the drop, the first metres
 
 struct Game {
   fs::path dir;
@@ -142,7 +143,8 @@ void BM_DrivingFrame(benchmark::State& state) {
   double driverCpu = 0, distance = 0;
   Vec3 last = BodyPosition().value_or(Vec3{});
   for (auto _ : state) {
-    const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID),
+                 thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const Clock::time_point t0 = Clock::now();
     g.host->Frame(FrameSeconds);
     const Clock::time_point t1 = Clock::now();
@@ -153,7 +155,8 @@ void BM_DrivingFrame(benchmark::State& state) {
     g.renderer.Finish();
     const Clock::time_point t4 = Clock::now();
     // What the process spent beyond this thread: the driver's own worker threads.
-    driverCpu += (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    driverCpu +=
+        (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
     game += t1 - t0;
     toList += t2 - t1;
     submit += t3 - t2;

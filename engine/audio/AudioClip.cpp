@@ -1,6 +1,7 @@
-// WAV decoding and resampling for AudioClip, both by SDL: SDL_LoadWAV_RW reads the file (every PCM width, float,
-// the extensible header, and the compressed kinds SDL knows), SDL's converter turns samples into floats and
-// changes their rate. Neither needs SDL_Init, so headless runs and tests load clips without an audio device.
+// WAV decoding and resampling for AudioClip, both by SDL: SDL_LoadWAV_RW reads the file (every PCM width,
+// float, the extensible header, and the compressed kinds SDL knows), SDL's converter turns samples into
+// floats and changes their rate. Neither needs SDL_Init, so headless runs and tests load clips without an
+// audio device.
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
@@ -26,12 +27,13 @@ std::string SdlError() {
   return e && *e ? std::string(e) : std::string("not a WAV file SDL can read");
 }
 
-// Every frame of `bytes` (interleaved, in `format`) converted to floats at `toRate`, in one pass of SDL's converter.
-// Not SDL_AudioStream: SDL 2.26's stream drops some 550 frames of any clip longer than a few thousand (48 kHz to
-// 44.1 kHz: 576000 frames came out as 528687 of 529200), which would shorten every loop; the one-pass converter
-// keeps the length (rounded down), and takes 9 ms for those 12 s of sound, once, when the clip is set.
-std::vector<float> Convert(const void* bytes, std::size_t size, SDL_AudioFormat format, int channels, int fromRate,
-                           int toRate, const std::string& name) {
+// Every frame of `bytes` (interleaved, in `format`) converted to floats at `toRate`, in one pass of SDL's
+// converter. Not SDL_AudioStream: SDL 2.26's stream drops some 550 frames of any clip longer than a few
+// thousand (48 kHz to 44.1 kHz: 576000 frames came out as 528687 of 529200), which would shorten every loop;
+// the one-pass converter keeps the length (rounded down), and takes 9 ms for those 12 s of sound, once, when
+// the clip is set.
+std::vector<float> Convert(const void* bytes, std::size_t size, SDL_AudioFormat format, int channels,
+                           int fromRate, int toRate, const std::string& name) {
   if (size == 0) return {};
   SDL_AudioCVT cvt;
   const auto ch = static_cast<Uint8>(channels);
@@ -42,11 +44,13 @@ std::vector<float> Convert(const void* bytes, std::size_t size, SDL_AudioFormat 
     throw AudioError(name, "too long to convert (" + std::to_string(size) + " bytes)");
   }
   // The converter works in place, in a buffer len_mult times the input.
-  std::vector<float> buffer((size * static_cast<std::size_t>(cvt.len_mult) + sizeof(float) - 1) / sizeof(float));
+  std::vector<float> buffer((size * static_cast<std::size_t>(cvt.len_mult) + sizeof(float) - 1) /
+                            sizeof(float));
   std::memcpy(buffer.data(), bytes, size);
   cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
   cvt.len = static_cast<int>(size);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) throw AudioError(name, "cannot convert the samples: " + SdlError());
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
+    throw AudioError(name, "cannot convert the samples: " + SdlError());
   buffer.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float));
   return buffer;
 }
@@ -66,7 +70,8 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, s
 AudioClip::AudioClip(Empty, int channels, int sampleRate, std::string name)
     : channels_(channels), sampleRate_(sampleRate), name_(std::move(name)) {}
 
-AudioClip AudioClip::FromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate, std::string name) {
+AudioClip AudioClip::FromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate,
+                               std::string name) {
   AudioClip clip(Empty{}, channels, sampleRate, std::move(name));
   clip.Check(samples.size());
   clip.pcm16_ = std::move(samples);
@@ -104,7 +109,8 @@ AudioClip AudioClip::ParseWav(std::span<const std::byte> bytes, const std::strin
   // number of frames) is an error rather than decoded up to the cut; a wrong RIFF size (streams never
   // finalised) is still read.
   if (bytes.empty()) throw AudioError(name, "the file is empty");
-  if (bytes.size() > static_cast<std::size_t>(SDL_MAX_SINT32)) throw AudioError(name, "the file is too large");
+  if (bytes.size() > static_cast<std::size_t>(SDL_MAX_SINT32))
+    throw AudioError(name, "the file is too large");
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   SDL_ClearError();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -121,14 +127,15 @@ AudioClip AudioClip::ParseWav(std::span<const std::byte> bytes, const std::strin
     throw AudioError(name, "sample rate " + std::to_string(spec.freq) + " Hz is out of range " +
                                std::to_string(MinSampleRate) + ".." + std::to_string(MaxSampleRate));
   }
-  // 16-bit stays 16-bit, as the mixer keeps it; everything else (8, 24 and 32 bits, floats, compressed) becomes
-  // floats.
+  // 16-bit stays 16-bit, as the mixer keeps it; everything else (8, 24 and 32 bits, floats, compressed)
+  // becomes floats.
   if (spec.format == AUDIO_S16SYS) {
     std::vector<std::int16_t> pcm(length / sizeof(std::int16_t));
     std::memcpy(pcm.data(), data.get(), pcm.size() * sizeof(std::int16_t));
     return FromPcm16(std::move(pcm), spec.channels, spec.freq, name);
   }
-  std::vector<float> samples = Convert(data.get(), length, spec.format, spec.channels, spec.freq, spec.freq, name);
+  std::vector<float> samples =
+      Convert(data.get(), length, spec.format, spec.channels, spec.freq, spec.freq, name);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (!std::isfinite(samples[i])) {
       throw AudioError(name, "\"data\" sample " + std::to_string(i) + " is not a finite number");
@@ -142,12 +149,10 @@ AudioClip AudioClip::Resampled(int sampleRate) const {
   if (sampleRate < MinSampleRate || sampleRate > MaxSampleRate) {
     throw AudioError(name_, "cannot resample to " + std::to_string(sampleRate) + " Hz");
   }
-  std::vector<float> out =
-      pcm16_.empty()
-          ? Convert(floats_.data(), floats_.size() * sizeof(float), AUDIO_F32SYS, channels_, sampleRate_, sampleRate,
-                    name_)
-          : Convert(pcm16_.data(), pcm16_.size() * sizeof(std::int16_t), AUDIO_S16SYS, channels_, sampleRate_,
-                    sampleRate, name_);
+  std::vector<float> out = pcm16_.empty() ? Convert(floats_.data(), floats_.size() * sizeof(float),
+                                                    AUDIO_F32SYS, channels_, sampleRate_, sampleRate, name_)
+                                          : Convert(pcm16_.data(), pcm16_.size() * sizeof(std::int16_t),
+                                                    AUDIO_S16SYS, channels_, sampleRate_, sampleRate, name_);
   return AudioClip(std::move(out), channels_, sampleRate, name_);
 }
 

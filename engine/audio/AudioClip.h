@@ -11,9 +11,9 @@
 namespace engine {
 
 /// An immutable sound: interleaved samples in -1..1, mono or stereo, at some sample rate. 16-bit files stay
-/// 16-bit in memory (half the size of floats, and no less exact); every other kind is kept as floats. Clips are
-/// shared between sources as `std::shared_ptr<const AudioClip>`; nothing changes one after it is built, so
-/// the mixing thread may read it without a lock.
+/// 16-bit in memory (half the size of floats, and no less exact); every other kind is kept as floats. Clips
+/// are shared between sources as `std::shared_ptr<const AudioClip>`; nothing changes one after it is built,
+/// so the mixing thread may read it without a lock.
 class AudioClip {
  public:
   /// Builds a clip from interleaved samples. Throws `AudioError` (naming `name`) if `channels` is not 1 or 2,
@@ -25,8 +25,8 @@ class AudioClip {
                              std::string name = "clip");
 
   /// Reads a WAV file with SDL_LoadWAV_RW (no SDL_Init needed): integer PCM of 8, 16, 24 or 32 bits, 32-bit
-  /// float, and the compressed kinds SDL decodes, mono or stereo. Throws `AudioError` naming the file and what is
-  /// wrong with it (SDL's words, or the channel count or rate this layer refuses).
+  /// float, and the compressed kinds SDL decodes, mono or stereo. Throws `AudioError` naming the file and
+  /// what is wrong with it (SDL's words, or the channel count or rate this layer refuses).
   static AudioClip LoadWav(const std::filesystem::path& path);
   /// The same as `LoadWav` for a file already in memory; `sourceName` is what the errors call it.
   static AudioClip ParseWav(std::span<const std::byte> bytes, const std::string& sourceName);

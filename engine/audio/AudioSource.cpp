@@ -148,8 +148,10 @@ void AudioSource::MixInto(float* bus, int frames) {
       position_ += run;
     }
   };
-  if (clip.Pcm16().empty()) mix(clip.Floats().data(), 1.0f);
-  else mix(clip.Pcm16().data(), AudioClip::Pcm16Scale);
+  if (clip.Pcm16().empty())
+    mix(clip.Floats().data(), 1.0f);
+  else
+    mix(clip.Pcm16().data(), AudioClip::Pcm16Scale);
   if (!playing_) return;
   // A one-shot that ends exactly on the block's last frame is over now, not one block later.
   if (!loop_ && position_ >= length) {

@@ -65,7 +65,7 @@ class AudioSource {
   void MixInto(float* bus, int frames);
 
   std::shared_ptr<std::mutex>
-      lock_;  // the engine's audio lock; shared so that a source may outlive the engine
+      lock_;           // the engine's audio lock; shared so that a source may outlive the engine
   const void* owner_;  // the mixer's identity, kept so checks never touch a mixer that may be gone
   const AudioMixerGroup* root_;
   const AudioMixerGroup* group_;

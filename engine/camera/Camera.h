@@ -1,7 +1,7 @@
 // The camera the scene is drawn through: a perspective lens on its object's transform, and the projection
-// between world points and screen pixels that input rays and scripted world drags rely on. It is the only such
-// projection: the renderer draws the same lens through its GL matrices (engine/render/CameraProjection), and
-// a renderer test checks that a point is drawn at the pixel whose ray hits it.
+// between world points and screen pixels that input rays and scripted world drags rely on. It is the only
+// such projection: the renderer draws the same lens through its GL matrices (engine/render/CameraProjection),
+// and a renderer test checks that a point is drawn at the pixel whose ray hits it.
 #pragma once
 
 #include "engine/camera/ScreenPoint.h"

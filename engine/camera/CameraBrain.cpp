@@ -5,10 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/AuthoredCheck.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRigSystem.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 

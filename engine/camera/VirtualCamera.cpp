@@ -5,9 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/AuthoredCheck.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRigSystem.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
 
 namespace engine {

@@ -9,13 +9,14 @@
 
 namespace engine {
 
-/// When a failed rule is reported: at once, or once the whole record is read (FieldVisitor::RejectAfterRecord).
+/// When a failed rule is reported: at once, or once the whole record is read
+/// (FieldVisitor::RejectAfterRecord).
 enum class CheckTime { AtOnce, AfterRecord };
 
-/// Call from Describe right after visiting the fields a rule covers. When `ok` is true nothing happens and true is
-/// returned. Otherwise a file reader throws an AssetError at the first of `fields` that the file holds (where the
-/// first belongs when it holds none), with the message "<field> <rule>"; any other visitor (an inspector editing
-/// live values) gets false, and the caller puts the previous value back.
+/// Call from Describe right after visiting the fields a rule covers. When `ok` is true nothing happens and
+/// true is returned. Otherwise a file reader throws an AssetError at the first of `fields` that the file
+/// holds (where the first belongs when it holds none), with the message "<field> <rule>"; any other visitor
+/// (an inspector editing live values) gets false, and the caller puts the previous value back.
 inline bool CheckAuthored(FieldVisitor& v, bool ok, std::initializer_list<std::string_view> fields,
                           std::string_view rule, CheckTime when = CheckTime::AtOnce) {
   if (ok) return true;

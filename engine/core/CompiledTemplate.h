@@ -1,12 +1,13 @@
-// The checked form of a template: what building it from its JSON found, kept so that later builds skip the JSON.
+// The checked form of a template: what building it from its JSON found, kept so that later builds skip the
+// JSON.
 //
 // The first build of a template (or its check at boot) reads the JSON with every check (JsonFieldReader), and
-// records as it goes: each object's final name, layer, active flag and local pose; each component's factory and
-// enabled flag, and the fields its Describe visited with the values read; each reference as the index of the
-// object it resolved to. Later builds replay that record: no JSON lookups, no key checks, no path strings, no
-// reference paths to follow. Describe is called as before, so a component's own field description stays the
-// one source; the replay checks that it visits the same fields in the same order, and a template whose
-// description does not (a mismatch) goes back to being read from its JSON every time.
+// records as it goes: each object's final name, layer, active flag and local pose; each component's factory
+// and enabled flag, and the fields its Describe visited with the values read; each reference as the index of
+// the object it resolved to. Later builds replay that record: no JSON lookups, no key checks, no path
+// strings, no reference paths to follow. Describe is called as before, so a component's own field description
+// stays the one source; the replay checks that it visits the same fields in the same order, and a template
+// whose description does not (a mismatch) goes back to being read from its JSON every time.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +75,8 @@ class CompiledTemplate {
   std::vector<Target> references;
 
   /// Builds the tree under `parent` and points its references; `created` receives the components in order.
-  /// Throws PlanMismatch (leaving what it built for the caller to discard) when a Describe strays from the record.
+  /// Throws PlanMismatch (leaving what it built for the caller to discard) when a Describe strays from the
+  /// record.
   GameObject& Build(Scene& scene, GameObject* parent, std::vector<engine::Component*>& created) const;
 };
 

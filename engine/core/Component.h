@@ -12,8 +12,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class FieldVisitor;
-class Collider;      // defined by the physics layer
-struct Collision;    // defined by the physics layer
+class Collider;    // defined by the physics layer
+struct Collision;  // defined by the physics layer
 
 /// A component receives callbacks from the scene's frame loop:
 /// - OnCreate: inside the call that instantiates its object or adds it (after template references resolve).

@@ -36,12 +36,12 @@ struct AssetPath {
   bool operator==(const AssetPath&) const = default;
 };
 
-using FieldPtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Quat*, std::vector<float>*,
-                              std::vector<int>*, std::vector<std::string>*, std::vector<Vec3>*, TemplateRef*,
-                              std::vector<TemplateRef>*, AssetPath*>;
+using FieldPtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Quat*,
+                              std::vector<float>*, std::vector<int>*, std::vector<std::string>*,
+                              std::vector<Vec3>*, TemplateRef*, std::vector<TemplateRef>*, AssetPath*>;
 
-/// Marks a reference that the code uses without a check: `v.Field("_popup", _popup, engine::Required)`. A file
-/// that leaves it out or sets it to null fails to load, naming the file and field.
+/// Marks a reference that the code uses without a check: `v.Field("_popup", _popup, engine::Required)`. A
+/// file that leaves it out or sets it to null fails to load, naming the file and field.
 struct RequiredTag {};
 inline constexpr RequiredTag Required{};
 
@@ -81,23 +81,22 @@ class FieldVisitor {
   virtual void ReferenceList(std::string_view name, RefListSlot slot) = 0;
   /// A nested plain record with its own fields.
   virtual void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) = 0;
-  /// A value that loaded but breaks a rule of its type. A file reader throws an AssetError located at the first
-  /// of `fields` that the file holds (or at the first field when none is there); other visitors return false,
-  /// and the caller keeps its previous value.
+  /// A value that loaded but breaks a rule of its type. A file reader throws an AssetError located at the
+  /// first of `fields` that the file holds (or at the first field when none is there); other visitors return
+  /// false, and the caller keeps its previous value.
   virtual bool Reject(std::initializer_list<std::string_view> /*fields*/, const std::string& /*message*/) {
     return false;
   }
-  /// The same for a rule on the whole record (a list that must not be empty): a file reader throws only once the
-  /// record is read and its unknown members reported, since a misspelled member is what leaves a list empty.
+  /// The same for a rule on the whole record (a list that must not be empty): a file reader throws only once
+  /// the record is read and its unknown members reported, since a misspelled member is what leaves a list
+  /// empty.
   virtual bool RejectAfterRecord(std::initializer_list<std::string_view> fields, const std::string& message) {
     return Reject(fields, message);
   }
 
   template <class T>
-    requires std::is_constructible_v<FieldPtr, T*>
-  void Field(std::string_view name, T& value) {
-    Value(name, FieldPtr(&value));
-  }
+  requires std::is_constructible_v<FieldPtr, T*>
+  void Field(std::string_view name, T& value) { Value(name, FieldPtr(&value)); }
 
   template <class T>
   void Field(std::string_view name, Ref<T>& ref) {
@@ -125,7 +124,7 @@ class FieldVisitor {
   }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(std::string_view name, E& value, std::span<const std::string_view> names) {
     int v = static_cast<int>(value);
     Enum(name, v, names);
@@ -134,7 +133,7 @@ class FieldVisitor {
 
   /// A nested record whose type has `void Describe(FieldVisitor&)`.
   template <class R>
-    requires requires(R& r, FieldVisitor& v) { r.Describe(v); }
+  requires requires(R& r, FieldVisitor& v) { r.Describe(v); }
   void Field(std::string_view name, R& record) {
     Record(name, [&record](FieldVisitor& v) { record.Describe(v); });
   }
@@ -142,8 +141,12 @@ class FieldVisitor {
  private:
   template <class T>
   static RefSlot SlotOf(Ref<T>& ref, bool required) {
-    RefSlot slot{TypeNameOf<T>(), [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
-                 [&ref](GameObject* target) { return Assign(ref, target, 0); }, {}, {}, required};
+    RefSlot slot{TypeNameOf<T>(),
+                 [&ref]() -> GameObject* { return OwnerOf(ref.Get()); },
+                 [&ref](GameObject* target) { return Assign(ref, target, 0); },
+                 {},
+                 {},
+                 required};
     if constexpr (!std::is_same_v<T, GameObject>) {
       slot.nth = [&ref] { return IndexOnObject(ref.Get()); };
       slot.setNth = [&ref](GameObject* target, size_t n) { return Assign(ref, target, n); };
@@ -155,8 +158,10 @@ class FieldVisitor {
   template <class T>
   static GameObject* OwnerOf(T* p) {
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return p;
-    else return &p->gameObject();
+    if constexpr (std::is_same_v<T, GameObject>)
+      return p;
+    else
+      return &p->gameObject();
   }
   template <class T>
   static bool Assign(Ref<T>& ref, GameObject* target, size_t nth) {
@@ -192,8 +197,8 @@ class FieldVisitor {
   }
 };
 
-/// A visitor that loads values into what it visits (from a file, or from a template's checked form), as opposed to
-/// one that writes them out or edits them.
+/// A visitor that loads values into what it visits (from a file, or from a template's checked form), as
+/// opposed to one that writes them out or edits them.
 class FieldReader : public FieldVisitor {};
 
 }  // namespace engine
@@ -203,7 +208,9 @@ class FieldReader : public FieldVisitor {};
 namespace engine {
 template <class T>
 std::string_view FieldVisitor::TypeNameOf() {
-  if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
-  else return ComponentRegistry::NameOf<T>();
+  if constexpr (std::is_same_v<T, GameObject>)
+    return "GameObject";
+  else
+    return ComponentRegistry::NameOf<T>();
 }
 }  // namespace engine

@@ -78,7 +78,8 @@ class GameObject final : public Object {
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& ch : children_)
-      if (ch->IsAlive() && (includeInactive || ch->activeSelf())) ch->GetComponentsInChildren(out, includeInactive);
+      if (ch->IsAlive() && (includeInactive || ch->activeSelf()))
+        ch->GetComponentsInChildren(out, includeInactive);
   }
   /// On this object or its ancestors.
   template <class T>

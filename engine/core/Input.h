@@ -46,8 +46,8 @@ class Input {
   bool KeyHeld(const std::string& name) const { return keysHeld_.count(name) > 0; }
   bool KeyWentDown(const std::string& name) const { return keysDown_.count(name) > 0; }
   bool KeyWentUp(const std::string& name) const { return keysUp_.count(name) > 0; }
-  /// A named axis set by the host; "Mouse X" and "Mouse Y", unless set, are the pixels the pointer moved since
-  /// the end of the last frame (right and up positive), the same for every step and call of a frame.
+  /// A named axis set by the host; "Mouse X" and "Mouse Y", unless set, are the pixels the pointer moved
+  /// since the end of the last frame (right and up positive), the same for every step and call of a frame.
   float Axis(const std::string& name) const {
     auto it = axes_.find(name);
     if (it != axes_.end()) return it->second;

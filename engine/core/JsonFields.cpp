@@ -84,9 +84,12 @@ size_t LineAt(const std::string& text, size_t byte) {
 std::string JsonPointerToken(std::string_view name) {
   std::string out;
   for (char c : name) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -108,17 +111,20 @@ json ReadJsonFile(const std::string& path, const std::string& displayName) {
   std::string text = ss.str();
   // The parser takes a NUL byte for the end of the input and would pass whatever follows it unseen.
   if (size_t nul = text.find('\0'); nul != std::string::npos)
-    throw AssetError(displayName, "", "not valid JSON (line " + std::to_string(LineAt(text, nul)) + "): a NUL byte");
+    throw AssetError(displayName, "",
+                     "not valid JSON (line " + std::to_string(LineAt(text, nul)) + "): a NUL byte");
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    throw AssetError(displayName, "", "not valid JSON (line " + std::to_string(LineAt(text, e.byte)) + "): " + e.what());
+    throw AssetError(displayName, "",
+                     "not valid JSON (line " + std::to_string(LineAt(text, e.byte)) + "): " + e.what());
   } catch (const json::exception& e) {
     // Well-formed but out of reach, such as 1e999: the second pass finds the value it stands in.
     ErrorLocator where;
     json::sax_parse(text, &where);
-    throw AssetError(displayName, where.pointer,
-                     "number out of range (line " + std::to_string(LineAt(text, where.byte)) + "): " + e.what());
+    throw AssetError(
+        displayName, where.pointer,
+        "number out of range (line " + std::to_string(LineAt(text, where.byte)) + "): " + e.what());
   }
 }
 
@@ -134,13 +140,15 @@ JsonFieldReader::JsonFieldReader(const json& object, std::string file, std::stri
   if (!object_.is_object()) throw AssetError(file_, path_, "expected an object");
 }
 
-AssetError JsonFieldReader::At(std::string_view name, const std::string& message, const std::string& suffix) const {
+AssetError JsonFieldReader::At(std::string_view name, const std::string& message,
+                               const std::string& suffix) const {
   // A member read from under its heading's group is named with the group in its path.
   std::string group = memberGroup_.empty() ? "" : "/" + Escape(memberGroup_);
   return AssetError(file_, path_ + group + "/" + Escape(name) + suffix, message);
 }
 
-void JsonFieldReader::Fail(std::string_view name, const std::string& message, const std::string& suffix) const {
+void JsonFieldReader::Fail(std::string_view name, const std::string& message,
+                           const std::string& suffix) const {
   throw At(name, message, suffix);
 }
 
@@ -287,7 +295,8 @@ bool JsonFieldReader::ReadValue(std::string_view name, FieldPtr field) {
             std::string at = "/" + std::to_string(i);
             if (!v[i].is_string()) Fail(name, "expected a template path", at);
             TemplateRef r{v[i].get<std::string>()};
-            if (library_ && !library_->Exists(r.path)) Fail(name, "template \"" + r.path + "\" not found", at);
+            if (library_ && !library_->Exists(r.path))
+              Fail(name, "template \"" + r.path + "\" not found", at);
             p->push_back(r);
           }
         } else if constexpr (std::is_same_v<T, AssetPath>) {
@@ -305,7 +314,8 @@ bool JsonFieldReader::ReadValue(std::string_view name, FieldPtr field) {
   return true;
 }
 
-AssetError JsonFieldReader::Rejection(std::initializer_list<std::string_view> fields, const std::string& message) {
+AssetError JsonFieldReader::Rejection(std::initializer_list<std::string_view> fields,
+                                      const std::string& message) {
   for (std::string_view name : fields)
     if (Member(name)) return At(name, message);
   // None is in the file: the first is named where it belongs, under its heading, as the file would hold it.
@@ -317,7 +327,8 @@ bool JsonFieldReader::Reject(std::initializer_list<std::string_view> fields, con
   throw Rejection(fields, message);
 }
 
-bool JsonFieldReader::RejectAfterRecord(std::initializer_list<std::string_view> fields, const std::string& message) {
+bool JsonFieldReader::RejectAfterRecord(std::initializer_list<std::string_view> fields,
+                                        const std::string& message) {
   if (!afterRecord_) afterRecord_ = Rejection(fields, message);
   return false;
 }
@@ -351,8 +362,8 @@ bool JsonFieldReader::ReadEnum(std::string_view name, int& value, std::span<cons
 }
 
 int32_t JsonFieldReader::AddReference(const json& v, std::function<bool(GameObject*)> set,
-                                      std::function<bool(GameObject*, size_t)> setNth, std::string_view typeName,
-                                      const std::string& path) {
+                                      std::function<bool(GameObject*, size_t)> setNth,
+                                      std::string_view typeName, const std::string& path) {
   if (v.is_null()) return -1;
   if (!v.is_string() || v.get<std::string>().rfind('@', 0) != 0)
     throw AssetError(file_, path, "expected a reference \"@Path/To/Object\" or null");
@@ -360,16 +371,17 @@ int32_t JsonFieldReader::AddReference(const json& v, std::function<bool(GameObje
   std::string target = v.get<std::string>();
   size_t nth = 0;
   // "#N" counts only when N is a number, so an object name may still hold a '#'.
-  if (size_t hash = target.rfind('#'); hash != std::string::npos && hash + 1 < target.size() &&
-                                       target.size() - hash <= 5 &&
-                                       target.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+  if (size_t hash = target.rfind('#');
+      hash != std::string::npos && hash + 1 < target.size() && target.size() - hash <= 5 &&
+      target.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
     std::string digits = target.substr(hash + 1);
-    if (!setNth) throw AssetError(file_, path, "\"" + target + "\": this reference cannot name a component number");
+    if (!setNth)
+      throw AssetError(file_, path, "\"" + target + "\": this reference cannot name a component number");
     nth = size_t(std::stoul(digits));
     target.resize(hash);
   }
-  references_->push_back({std::move(set), typeName, scopeRoot_, std::move(target), file_, path, nth,
-                          std::move(setNth)});
+  references_->push_back(
+      {std::move(set), typeName, scopeRoot_, std::move(target), file_, path, nth, std::move(setNth)});
   return int32_t(references_->size() - 1);
 }
 
@@ -402,7 +414,8 @@ void JsonFieldReader::ReferenceList(std::string_view name, RefListSlot slot) {
     std::function<bool(GameObject*, size_t)> setNth;
     if (slot.setNth) setNth = [f = slot.setNth, i](GameObject* g, size_t n) { return f(i, g, n); };
     indices.push_back(AddReference((*m)[i], [set, i](GameObject* g) { return set(i, g); }, std::move(setNth),
-                                   slot.typeName, path_ + group + "/" + Escape(name) + "/" + std::to_string(i)));
+                                   slot.typeName,
+                                   path_ + group + "/" + Escape(name) + "/" + std::to_string(i)));
   }
   if (FieldStep* s = Note(FieldStep::Kind::ReferenceList, name, true)) s->refs = std::move(indices);
 }
@@ -442,20 +455,26 @@ void JsonFieldWriter::Value(std::string_view name, FieldPtr field) {
   std::visit(
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, Vec2>) out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y)};
-        else if constexpr (std::is_same_v<T, Vec3>) out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y), ShortestDecimal(p->z)};
+        if constexpr (std::is_same_v<T, Vec2>)
+          out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y)};
+        else if constexpr (std::is_same_v<T, Vec3>)
+          out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y), ShortestDecimal(p->z)};
         else if constexpr (std::is_same_v<T, Quat>) {
           Vec3 e = p->EulerAngles();
           out[key] = {ShortestDecimal(e.x), ShortestDecimal(e.y), ShortestDecimal(e.z)};
-        } else if constexpr (std::is_same_v<T, Color>) out[key] = {ShortestDecimal(p->r), ShortestDecimal(p->g), ShortestDecimal(p->b), ShortestDecimal(p->a)};
-        else if constexpr (std::is_same_v<T, float>) out[key] = ShortestDecimal(*p);
+        } else if constexpr (std::is_same_v<T, Color>)
+          out[key] = {ShortestDecimal(p->r), ShortestDecimal(p->g), ShortestDecimal(p->b),
+                      ShortestDecimal(p->a)};
+        else if constexpr (std::is_same_v<T, float>)
+          out[key] = ShortestDecimal(*p);
         else if constexpr (std::is_same_v<T, std::vector<float>>) {
           auto arr = nlohmann::ordered_json::array();
           for (float v : *p) arr.push_back(ShortestDecimal(v));
           out[key] = arr;
         } else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
           auto arr = nlohmann::ordered_json::array();
-          for (auto& v : *p) arr.push_back({ShortestDecimal(v.x), ShortestDecimal(v.y), ShortestDecimal(v.z)});
+          for (auto& v : *p)
+            arr.push_back({ShortestDecimal(v.x), ShortestDecimal(v.y), ShortestDecimal(v.z)});
           out[key] = arr;
         } else if constexpr (std::is_same_v<T, TemplateRef> || std::is_same_v<T, AssetPath>) {
           out[key] = p->path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(p->path);
@@ -463,20 +482,24 @@ void JsonFieldWriter::Value(std::string_view name, FieldPtr field) {
           auto arr = nlohmann::ordered_json::array();
           for (auto& v : *p) arr.push_back(v.path);
           out[key] = arr;
-        } else out[key] = *p;
+        } else
+          out[key] = *p;
       },
       field);
 }
 
 void JsonFieldWriter::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
   auto& out = Target();
-  if (value >= 0 && size_t(value) < names.size()) out[std::string(name)] = std::string(names[size_t(value)]);
-  else out[std::string(name)] = value;
+  if (value >= 0 && size_t(value) < names.size())
+    out[std::string(name)] = std::string(names[size_t(value)]);
+  else
+    out[std::string(name)] = value;
 }
 
 nlohmann::ordered_json JsonFieldWriter::RefText(std::string_view name, GameObject* target, size_t nth) const {
   if (!target) return nullptr;
-  std::optional<std::string> path = pathOf_ ? pathOf_(*target) : std::optional<std::string>("@" + target->Path());
+  std::optional<std::string> path =
+      pathOf_ ? pathOf_(*target) : std::optional<std::string>("@" + target->Path());
   if (!path) {
     if (unwritable_) unwritable_(name);
     return nullptr;
@@ -511,8 +534,8 @@ void LoadRecordFile(const std::string& path, const std::string& displayName,
   ReadRecord(ReadJsonFile(path, displayName), displayName, describe, library);
 }
 
-void ReadRecord(const json& object, const std::string& displayName, const std::function<void(FieldVisitor&)>& describe,
-                const TemplateLibrary* library) {
+void ReadRecord(const json& object, const std::string& displayName,
+                const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library) {
   JsonFieldReader reader(object, displayName, "", library);
   describe(reader);
   reader.Finish("the record");

@@ -33,8 +33,8 @@ struct PendingReference {
 class JsonFieldReader final : public FieldReader {
  public:
   JsonFieldReader(const nlohmann::json& object, std::string file, std::string jsonPath,
-                  const TemplateLibrary* library = nullptr, std::vector<PendingReference>* references = nullptr,
-                  GameObject* scopeRoot = nullptr);
+                  const TemplateLibrary* library = nullptr,
+                  std::vector<PendingReference>* references = nullptr, GameObject* scopeRoot = nullptr);
   /// Names that belong to the surrounding format, not to the record ("type", "enabled").
   void Allow(std::string name) { claimed_.insert(std::move(name)); }
   /// Throws for members that no field claimed, then for the first rule on the whole record that failed.
@@ -49,7 +49,8 @@ class JsonFieldReader final : public FieldReader {
   void Reference(std::string_view name, RefSlot slot) override;
   void ReferenceList(std::string_view name, RefListSlot slot) override;
   void Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) override;
-  [[noreturn]] bool Reject(std::initializer_list<std::string_view> fields, const std::string& message) override;
+  [[noreturn]] bool Reject(std::initializer_list<std::string_view> fields,
+                           const std::string& message) override;
   /// Keeps the first such rejection; Finish throws it after the unknown members.
   bool RejectAfterRecord(std::initializer_list<std::string_view> fields, const std::string& message) override;
 
@@ -58,8 +59,10 @@ class JsonFieldReader final : public FieldReader {
   bool ReadValue(std::string_view name, FieldPtr field);
   bool ReadEnum(std::string_view name, int& value, std::span<const std::string_view> names);
   FieldStep* Note(FieldStep::Kind kind, std::string_view name, bool present);
-  [[noreturn]] void Fail(std::string_view name, const std::string& message, const std::string& suffix = "") const;
-  // The error at a field: under the group it was found in, or where it belongs when the file does not hold it.
+  [[noreturn]] void Fail(std::string_view name, const std::string& message,
+                         const std::string& suffix = "") const;
+  // The error at a field: under the group it was found in, or where it belongs when the file does not hold
+  // it.
   AssetError At(std::string_view name, const std::string& message, const std::string& suffix = "") const;
   AssetError Rejection(std::initializer_list<std::string_view> fields, const std::string& message);
   // The reference's index in the pending list, or -1 for null.
@@ -116,7 +119,8 @@ class JsonFieldWriter final : public FieldVisitor {
 void LoadRecordFile(const std::string& path, const std::string& displayName,
                     const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
 
-/// Reads a plain record from JSON already parsed, as LoadRecordFile does (members left out keep their values).
+/// Reads a plain record from JSON already parsed, as LoadRecordFile does (members left out keep their
+/// values).
 void ReadRecord(const nlohmann::json& object, const std::string& displayName,
                 const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
 
@@ -126,8 +130,8 @@ std::string JsonPointerToken(std::string_view name);
 /// A JSON number that a float can hold: JSON allows 1e300, a float does not. False for anything else.
 bool ToFloat(const nlohmann::json& v, float& out);
 
-/// The shortest decimal that reads back as the same float: 0.1f is written as 0.1, not 0.10000000149011612, so
-/// written files stay readable and still load to the very same values.
+/// The shortest decimal that reads back as the same float: 0.1f is written as 0.1, not 0.10000000149011612,
+/// so written files stay readable and still load to the very same values.
 double ShortestDecimal(float f);
 
 /// Parses a JSON file; AssetError naming the file (and line for syntax errors).

@@ -18,7 +18,8 @@ class Random {
     uint64_t span = uint64_t(int64_t(maxExclusive) - minInclusive);
     uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
     uint64_t v;
-    do v = engine_(); while (v >= limit);
+    do v = engine_();
+    while (v >= limit);
     return int(int64_t(minInclusive) + int64_t(v % span));
   }
   /// Uniform float in [min, max].

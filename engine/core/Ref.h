@@ -10,8 +10,8 @@
 
 namespace engine {
 
-/// Where a Ref is used. A default argument of {__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()} is the
-/// caller's place (std::source_location is missing from the clang of the fuzz build).
+/// Where a Ref is used. A default argument of {__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()} is
+/// the caller's place (std::source_location is missing from the clang of the fuzz build).
 struct RefUse {
   const char* file;
   unsigned line;
@@ -21,8 +21,8 @@ struct RefUse {
 /// A Ref whose object is gone was used where the object is needed: say where. Debug builds stop here, so the
 /// fault shows at its call site; release builds go on and the caller skips the call.
 [[gnu::cold]] inline void ReportMissingRef(ObjectId id, const RefUse& where) {
-  std::fprintf(stderr, "error: %s:%u: %s used a missing object (id %u, generation %u)\n", where.file, where.line,
-               where.function, unsigned(id.index), unsigned(id.generation));
+  std::fprintf(stderr, "error: %s:%u: %s used a missing object (id %u, generation %u)\n", where.file,
+               where.line, where.function, unsigned(id.index), unsigned(id.generation));
   assert(!"a Ref used here must hold a live object");
 }
 
@@ -35,10 +35,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) { Reset(object); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) {
-    Reset(other.Get());
-  }
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
 
   void Reset(T* object = nullptr) {
     ptr_ = object;
@@ -47,8 +44,8 @@ class Ref {
 
   /// The object, or nullptr when it is missing (missing is an expected state here).
   T* Get() const { return ptr_ && ObjectRegistry::Resolve(id_) ? ptr_ : nullptr; }
-  /// The object, for a call that needs it. Missing, it is a fault where it is used: reported with the caller's
-  /// place; debug builds stop, release builds return nullptr and the caller skips the call:
+  /// The object, for a call that needs it. Missing, it is a fault where it is used: reported with the
+  /// caller's place; debug builds stop, release builds return nullptr and the caller skips the call:
   ///   if (Popup* popup = _popup.Required()) popup->Show();
   T* Required(RefUse where = {__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()}) const {
     T* object = Get();

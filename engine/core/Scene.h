@@ -26,8 +26,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -71,8 +71,8 @@ class Scene {
       if (Component* c = list.members[i]; c->IsAlive() && c->IsActiveAndEnabled()) return Cast<T>(c);
     return nullptr;
   }
-  /// Calls `f(T&)` for every live, active-and-enabled component of type T, in creation order, without building
-  /// a list. Components that `f` creates are not visited; ones it destroys are skipped.
+  /// Calls `f(T&)` for every live, active-and-enabled component of type T, in creation order, without
+  /// building a list. Components that `f` creates are not visited; ones it destroys are skipped.
   template <class T, class F>
   void ForEach(F&& f) const {
     const TypeList& list = ListOf<T>();
@@ -131,9 +131,9 @@ class Scene {
   void DestroyTree(GameObject* object);
   void DestroyOne(Component* component);
 
-  // The components of one queried type (subclasses included), in creation order. Made on the type's first query
-  // from the scene's list, then kept as components are created; destroyed members stay (skipped: not alive)
-  // until the end of the frame drops them, before their memory is freed.
+  // The components of one queried type (subclasses included), in creation order. Made on the type's first
+  // query from the scene's list, then kept as components are created; destroyed members stay (skipped: not
+  // alive) until the end of the frame drops them, before their memory is freed.
   struct TypeList {
     bool (*matches)(const Component&);
     std::vector<Component*> members;
@@ -144,8 +144,10 @@ class Scene {
   }
   template <class T>
   static T* Cast(Component* c) {
-    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
-    else return dynamic_cast<T*>(c);
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
   }
   static size_t NextTypeSlot();
   template <class T>

@@ -27,10 +27,10 @@ class Task {
     Object* owner = nullptr;
 
     template <class Self, class... A>
-      requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+    requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
     explicit promise_type(Self& self, A&&...) : owner(&self) {}
     template <class Self, class... A>
-      requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+    requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
     explicit promise_type(Self* self, A&&...) : owner(self) {}
 
     Task get_return_object() { return {}; }

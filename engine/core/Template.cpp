@@ -14,12 +14,13 @@ using nlohmann::json;
 
 namespace {
 
-// Every level of nesting counts, a template reference or an inline child: a template that contains itself, or a
-// file nested thousands deep, must fail with an error rather than recurse until the stack runs out. The shipped
-// trees are a handful of levels deep.
+// Every level of nesting counts, a template reference or an inline child: a template that contains itself, or
+// a file nested thousands deep, must fail with an error rather than recurse until the stack runs out. The
+// shipped trees are a handful of levels deep.
 constexpr int MaxNesting = 64;
 
-Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback, const std::string& file, const std::string& path) {
+Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback, const std::string& file,
+              const std::string& path) {
   auto it = node.find(key);
   if (it == node.end()) return fallback;
   if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
@@ -78,19 +79,21 @@ std::vector<GameObject*> ResolveReferences(const std::vector<PendingReference>& 
     GameObject* target = r.target == "@" ? r.scopeRoot : r.scopeRoot->FindPath(r.target.substr(1));
     if (!target) throw AssetError(r.file, r.jsonPath, "unresolved reference \"" + r.target + "\"");
     if (r.nth > 0 ? !r.setNth(target, r.nth) : !r.set(target))
-      throw AssetError(r.file, r.jsonPath,
-                       "\"" + r.target + "\" has no " +
-                           (r.nth > 0 ? "component number " + std::to_string(r.nth) + " of type " : std::string()) +
-                           std::string(r.typeName) + (r.nth > 0 ? "" : " component"));
+      throw AssetError(
+          r.file, r.jsonPath,
+          "\"" + r.target + "\" has no " +
+              (r.nth > 0 ? "component number " + std::to_string(r.nth) + " of type " : std::string()) +
+              std::string(r.typeName) + (r.nth > 0 ? "" : " component"));
     targets.push_back(target);
   }
   return targets;
 }
 
-// Writes down the tree just built and checked (objects in creation order, the components `created` in the same
-// order, each reference as the index of its target). False when the tree is not laid out as expected.
-bool Compile(GameObject& root, const std::vector<Component*>& created, const std::vector<PendingReference>& refs,
-             const std::vector<GameObject*>& targets, CompiledTemplate& plan) {
+// Writes down the tree just built and checked (objects in creation order, the components `created` in the
+// same order, each reference as the index of its target). False when the tree is not laid out as expected.
+bool Compile(GameObject& root, const std::vector<Component*>& created,
+             const std::vector<PendingReference>& refs, const std::vector<GameObject*>& targets,
+             CompiledTemplate& plan) {
   std::unordered_map<const GameObject*, uint32_t> index;
   std::vector<std::pair<GameObject*, int32_t>> stack{{&root, -1}};
   uint32_t component = 0;
@@ -144,13 +147,14 @@ const json& TemplateLibrary::Get(const std::string& relative) const {
   return cache_.emplace(relative, std::move(j)).first->second;
 }
 
-GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::string& file, const std::string& path,
-                                   GameObject* parent, GameObject* scopeRoot, std::vector<PendingReference>& refs,
-                                   std::vector<Component*>& created, int depth,
-                                   std::vector<CompiledTemplate::Component>* record) const {
+GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::string& file,
+                                   const std::string& path, GameObject* parent, GameObject* scopeRoot,
+                                   std::vector<PendingReference>& refs, std::vector<Component*>& created,
+                                   int depth, std::vector<CompiledTemplate::Component>* record) const {
   if (depth > MaxNesting)
-    throw AssetError(file, path, "objects nested too deeply (more than " + std::to_string(MaxNesting) +
-                                     " levels; does a template contain itself?)");
+    throw AssetError(file, path,
+                     "objects nested too deeply (more than " + std::to_string(MaxNesting) +
+                         " levels; does a template contain itself?)");
   if (!node.is_object()) throw AssetError(file, path, "expected an object");
 
   if (auto t = node.find("template"); t != node.end()) {
@@ -164,7 +168,8 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
     return obj;
   }
 
-  CheckKeys(node, {"name", "layer", "active", "position", "rotation", "scale", "components", "children"}, file, path);
+  CheckKeys(node, {"name", "layer", "active", "position", "rotation", "scale", "components", "children"},
+            file, path);
   GameObject& obj = scene.CreateObject("GameObject", parent);
   ApplyObjectFields(obj, node, file, path);
   GameObject* scope = scopeRoot ? scopeRoot : &obj;
@@ -176,10 +181,12 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
       std::string cpath = path + "/components/" + std::to_string(i);
       if (!cj.is_object()) throw AssetError(file, cpath, "expected a component object");
       auto type = cj.find("type");
-      if (type == cj.end() || !type->is_string()) throw AssetError(file, cpath + "/type", "expected a type name");
+      if (type == cj.end() || !type->is_string())
+        throw AssetError(file, cpath + "/type", "expected a type name");
       const auto* factory = ComponentRegistry::Find(type->get<std::string>());
       if (!factory)
-        throw AssetError(file, cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
+        throw AssetError(file, cpath + "/type",
+                         "unknown component type \"" + type->get<std::string>() + "\"");
       Component& c = obj.Attach((*factory)(), false);
       created.push_back(&c);
       if (auto en = cj.find("enabled"); en != cj.end()) {
@@ -212,8 +219,8 @@ GameObject& TemplateLibrary::BuildChecked(Scene& scene, const std::string& path,
                                           std::unique_ptr<CompiledTemplate>* compile) const {
   std::vector<PendingReference> refs;
   auto plan = compile ? std::make_unique<CompiledTemplate>() : nullptr;
-  GameObject& root =
-      Build(scene, Get(path), path, "", parent, nullptr, refs, created, 0, plan ? &plan->components : nullptr);
+  GameObject& root = Build(scene, Get(path), path, "", parent, nullptr, refs, created, 0,
+                           plan ? &plan->components : nullptr);
   std::vector<GameObject*> targets = ResolveReferences(refs);
   if (plan && Compile(root, created, refs, targets, *plan)) *compile = std::move(plan);
   return root;
@@ -234,7 +241,8 @@ GameObject& TemplateLibrary::BuildTree(Scene& scene, const std::string& path, Ga
       try {
         return known->second->Build(scene, parent, created);
       } catch (const PlanMismatch&) {
-        // A Describe that visits other fields than it did the first time: read this one from its JSON for good.
+        // A Describe that visits other fields than it did the first time: read this one from its JSON for
+        // good.
         DiscardNewSiblings(scene, parent, siblingsBefore);
         created.clear();
         known->second.reset();

@@ -4,8 +4,8 @@
 //  "components": [{"type": "WheelConnectedPart", "enabled": true, "Field": 1.5, "_rb": "@"}],
 //  "children": [{...}, {"template": "templates/other.json", "name": "Override", "position": [1,0,0]}]}
 //
-// Positions and rotations (Euler degrees) are local to the parent. A reference field holds "@" (the root of the
-// file it stands in) or "@Child/Grandchild", resolved to the new copies once the whole tree is built.
+// Positions and rotations (Euler degrees) are local to the parent. A reference field holds "@" (the root of
+// the file it stands in) or "@Child/Grandchild", resolved to the new copies once the whole tree is built.
 #pragma once
 
 #include <functional>
@@ -34,8 +34,8 @@ class TemplateLibrary {
   bool Exists(const std::string& relative) const;
   /// The parsed template, cached; AssetError if missing or not JSON.
   const nlohmann::json& Get(const std::string& relative) const;
-  /// Drops the cached parse of one template (changed on disk), so the next Get reads the file again, and every
-  /// checked form, since a level's checked form holds its nested templates too.
+  /// Drops the cached parse of one template (changed on disk), so the next Get reads the file again, and
+  /// every checked form, since a level's checked form holds its nested templates too.
   void Forget(const std::string& relative) {
     cache_.erase(relative);
     compiled_.clear();
@@ -52,9 +52,10 @@ class TemplateLibrary {
   /// Instantiates at the template's own authored pose.
   GameObject& Instantiate(Scene& scene, const TemplateRef& ref, GameObject* parent = nullptr,
                           const std::function<void(GameObject&)>& beforeCreate = {}) const;
-  /// Loads and checks a template without keeping anything (used to validate every asset at start). `check`, if
-  /// given, sees the built tree once its references are resolved and may throw an AssetError of its own.
-  void Validate(Scene& scene, const TemplateRef& ref, const std::function<void(GameObject&)>& check = {}) const;
+  /// Loads and checks a template without keeping anything (used to validate every asset at start). `check`,
+  /// if given, sees the built tree once its references are resolved and may throw an AssetError of its own.
+  void Validate(Scene& scene, const TemplateRef& ref,
+                const std::function<void(GameObject&)>& check = {}) const;
 
  private:
   // The tree of a template and its references, from its checked form when it has one; else read from its JSON
@@ -62,14 +63,16 @@ class TemplateLibrary {
   GameObject& BuildTree(Scene& scene, const std::string& path, GameObject* parent,
                         std::vector<Component*>& created) const;
   GameObject& BuildChecked(Scene& scene, const std::string& path, GameObject* parent,
-                           std::vector<Component*>& created, std::unique_ptr<CompiledTemplate>* compile) const;
-  GameObject& Build(Scene& scene, const nlohmann::json& node, const std::string& file, const std::string& path,
-                    GameObject* parent, GameObject* scopeRoot, std::vector<PendingReference>& refs,
-                    std::vector<Component*>& created, int depth,
+                           std::vector<Component*>& created,
+                           std::unique_ptr<CompiledTemplate>* compile) const;
+  GameObject& Build(Scene& scene, const nlohmann::json& node, const std::string& file,
+                    const std::string& path, GameObject* parent, GameObject* scopeRoot,
+                    std::vector<PendingReference>& refs, std::vector<Component*>& created, int depth,
                     std::vector<CompiledTemplate::Component>* record) const;
   std::string root_;
   mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
-  // Checked forms by path; null for a template whose fields do not replay (it is read from its JSON each time).
+  // Checked forms by path; null for a template whose fields do not replay (it is read from its JSON each
+  // time).
   mutable std::map<std::string, std::unique_ptr<CompiledTemplate>, std::less<>> compiled_;
 };
 

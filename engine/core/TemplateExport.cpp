@@ -63,7 +63,8 @@ Json WriteObject(const GameObject& obj, const std::string& name, bool isRoot, Ve
     cj["type"] = type;
     cj["enabled"] = c->enabled();
     JsonFieldWriter w(cj, false, pathOf, [&](std::string_view field) {
-      problems.push_back(where + "/" + type + "/" + std::string(field) + ": refers to an object outside the tree");
+      problems.push_back(where + "/" + type + "/" + std::string(field) +
+                         ": refers to an object outside the tree");
     });
     c->Describe(w);
     comps.push_back(std::move(cj));
@@ -72,7 +73,8 @@ Json WriteObject(const GameObject& obj, const std::string& name, bool isRoot, Ve
   Json children = Json::array();
   for (const auto& ch : obj.children())
     if (ch->IsAlive())
-      children.push_back(WriteObject(*ch, names.at(ch.get()), false, isRoot ? shift : Vec3{}, paths, names, problems));
+      children.push_back(
+          WriteObject(*ch, names.at(ch.get()), false, isRoot ? shift : Vec3{}, paths, names, problems));
   if (!children.empty()) o["children"] = std::move(children);
   return o;
 }

@@ -19,18 +19,18 @@ struct TopLeftPoint {
   double x = 0, y = 0;
 };
 
-/// A position on the top-left screen `topLeftScreen` (its size in its own units) to pixels of the bottom-left,
-/// y-up screen `pixelScreen` (its size in pixels). A top-left screen with no size (a minimised window) leaves
-/// the scale at 1.
+/// A position on the top-left screen `topLeftScreen` (its size in its own units) to pixels of the
+/// bottom-left, y-up screen `pixelScreen` (its size in pixels). A top-left screen with no size (a minimised
+/// window) leaves the scale at 1.
 inline Vec2 TopLeftToPixels(TopLeftPoint p, Vec2 topLeftScreen, Vec2 pixelScreen) {
   const Vec2 from = topLeftScreen, to = pixelScreen;
   return {float(from.x > 0 ? p.x * to.x / from.x : p.x),
           float(from.y > 0 ? (from.y - p.y) * to.y / from.y : to.y - p.y)};
 }
 /// The inverse of TopLeftToPixels: TopLeftToPixels(PixelsToTopLeft(pixels, pixelScreen, topLeftScreen),
-/// topLeftScreen, pixelScreen) == pixels exactly, for every pair of positive sizes. Worked in doubles, the way
-/// back lands within a few double steps of the float it started from, far closer than the float's own spacing,
-/// so the rounding gives that float.
+/// topLeftScreen, pixelScreen) == pixels exactly, for every pair of positive sizes. Worked in doubles, the
+/// way back lands within a few double steps of the float it started from, far closer than the float's own
+/// spacing, so the rounding gives that float.
 inline TopLeftPoint PixelsToTopLeft(Vec2 pixels, Vec2 pixelScreen, Vec2 topLeftScreen) {
   const Vec2 from = topLeftScreen, to = pixelScreen;
   return {double(pixels.x) * from.x / to.x, from.y - double(pixels.y) * from.y / to.y};

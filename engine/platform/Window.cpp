@@ -50,7 +50,8 @@ bool IsSoftwareRenderer(const std::string& rendererName) {
   return false;
 }
 
-bool Window::Open(const std::string& title, int x, int y, int width, int height, unsigned flags, int samples) {
+bool Window::Open(const std::string& title, int x, int y, int width, int height, unsigned flags,
+                  int samples) {
   RequestGameFramebuffer(samples);
   SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   if (!sdlWindow) return false;
@@ -104,7 +105,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
 
   // Full screen takes the display's own rectangle from the start: without a window manager the request is
   // never honoured and the window would keep its old size while SDL reports the new one.
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = settings.width, height = settings.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = settings.width,
+      height = settings.height;
   SDL_Rect bounds{}, usable{};
   if (settings.fullscreen && SDL_GetDisplayBounds(0, &bounds) == 0) {
     x = bounds.x, y = bounds.y, width = bounds.w, height = bounds.h;
@@ -119,8 +121,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
-  // Multisampling is a nicety: some drivers refuse the visual or the context, so try again without it. Left to
-  // us, it is chosen by the driver, which is known only once a context exists: the window opens hidden
+  // Multisampling is a nicety: some drivers refuse the visual or the context, so try again without it. Left
+  // to us, it is chosen by the driver, which is known only once a context exists: the window opens hidden
   // without it, and a hardware renderer gets a multisampled one in its place.
   const bool choose = settings.msaaSamples < 0;
   const Uint32 firstFlags = choose ? (flags & ~Uint32(SDL_WINDOW_SHOWN)) | SDL_WINDOW_HIDDEN : flags;
@@ -200,10 +202,12 @@ void Window::PollEvents(DeviceInput& input) {
         if (!controller_ || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
                                 static_cast<SDL_GameController*>(controller_))) != e.cbutton.which)
           continue;
-        if (const char* button =
-                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
-          if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PressKey(PadKeyName(button), false);
-          else input.ReleaseKey(PadKeyName(button));
+        if (const char* button = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+          if (e.type == SDL_CONTROLLERBUTTONDOWN)
+            input.PressKey(PadKeyName(button), false);
+          else
+            input.ReleaseKey(PadKeyName(button));
         }
         continue;
       case SDL_KEYDOWN:

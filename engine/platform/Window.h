@@ -13,8 +13,8 @@
 namespace engine {
 
 /// How Window::Create opens the window. Defaults give the portrait 540x960 game window. A size larger than
-/// the screen's usable area is shrunk to fit, keeping its shape (a hidden window is left as asked); full screen covers the whole display even
-/// where no window manager honours the request.
+/// the screen's usable area is shrunk to fit, keeping its shape (a hidden window is left as asked); full
+/// screen covers the whole display even where no window manager honours the request.
 struct WindowSettings {
   std::string title = "Ink Derby";
   int width = 540;
@@ -93,7 +93,7 @@ class Window {
   void* window_ = nullptr;
   void* context_ = nullptr;
   int msaaSamples_ = 0;
-  PixelSize reported_{};  // the drawable size last handed to a DeviceInput
+  PixelSize reported_{};        // the drawable size last handed to a DeviceInput
   void* controller_ = nullptr;  // the game controller in use (SDL_GameController*), if one is plugged in
   bool controllers_ = false;    // the controller subsystem started
   void ReleasePad(DeviceInput& input);

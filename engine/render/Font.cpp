@@ -87,12 +87,17 @@ struct Table {
   std::size_t offset = 0, length = 0;
 };
 
-std::size_t U16(const std::vector<unsigned char>& d, std::size_t at) { return std::size_t(d[at]) << 8 | d[at + 1]; }
-std::size_t U32(const std::vector<unsigned char>& d, std::size_t at) { return U16(d, at) << 16 | U16(d, at + 2); }
+std::size_t U16(const std::vector<unsigned char>& d, std::size_t at) {
+  return std::size_t(d[at]) << 8 | d[at + 1];
+}
+std::size_t U32(const std::vector<unsigned char>& d, std::size_t at) {
+  return U16(d, at) << 16 | U16(d, at + 2);
+}
 
-// stb_truetype follows every offset in the file unchecked, so a truncated or damaged font would be read past its
-// end. Checked first: the table directory, each table inside the bytes read. Empty when sound.
-std::string CheckDirectory(const std::vector<unsigned char>& d, std::size_t start, std::map<std::string, Table>& out) {
+// stb_truetype follows every offset in the file unchecked, so a truncated or damaged font would be read past
+// its end. Checked first: the table directory, each table inside the bytes read. Empty when sound.
+std::string CheckDirectory(const std::vector<unsigned char>& d, std::size_t start,
+                           std::map<std::string, Table>& out) {
   const std::size_t size = d.size();
   if (start > size || size - start < 12) return "the table directory is cut off";
   const std::size_t tables = U16(d, start + 4);
@@ -101,7 +106,8 @@ std::string CheckDirectory(const std::vector<unsigned char>& d, std::size_t star
     const std::size_t record = start + 12 + 16 * i;
     Table t{U32(d, record + 8), U32(d, record + 12)};
     std::string tag(reinterpret_cast<const char*>(&d[record]), 4);
-    if (t.offset > size || t.length > size - t.offset) return "its '" + tag + "' table runs past the end of the file";
+    if (t.offset > size || t.length > size - t.offset)
+      return "its '" + tag + "' table runs past the end of the file";
     out[tag] = t;
   }
   return "";
@@ -119,7 +125,8 @@ std::string CheckGlyphLocations(const std::vector<unsigned char>& d, const stbtt
   for (std::size_t g = 0; g <= glyphs; ++g) {
     const std::size_t at = loca->second.offset + g * entry;
     const std::size_t place = entry == 2 ? U16(d, at) * 2 : U32(d, at);
-    if (place > glyf->second.length) return "glyph " + std::to_string(g) + " lies past the end of its 'glyf' table";
+    if (place > glyf->second.length)
+      return "glyph " + std::to_string(g) + " lies past the end of its 'glyf' table";
   }
   return "";
 }
@@ -130,8 +137,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
     throw std::runtime_error("Font: '" + path + "' is not a font file" +
-                             (std::filesystem::exists(path, error) ? " (it is a folder or another kind of file)"
-                                                                   : " (there is no such file)"));
+                             (std::filesystem::exists(path, error)
+                                  ? " (it is a folder or another kind of file)"
+                                  : " (there is no such file)"));
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("Font: cannot open font file '" + path + "'");
   std::unique_ptr<Font> font(new Font());
@@ -145,7 +153,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   font->info_ = std::make_unique<Info>();
   // A collection names its first font's offset at byte 12; a plain font starts at 0.
   const bool collection = data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "ttcf");
-  if (data.size() < (collection ? 16u : 12u)) throw damaged("the file is " + std::to_string(data.size()) + " bytes long");
+  if (data.size() < (collection ? 16u : 12u))
+    throw damaged("the file is " + std::to_string(data.size()) + " bytes long");
   int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
   std::map<std::string, Table> tables;
   if (offset >= 0)
@@ -153,7 +162,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   if (offset < 0 || !stbtt_InitFont(&font->info_->info, font->data_.data(), offset)) {
     throw std::runtime_error("Font: '" + path + "' is not a TrueType font");
   }
-  if (std::string why = CheckGlyphLocations(data, font->info_->info, tables); !why.empty()) throw damaged(why);
+  if (std::string why = CheckGlyphLocations(data, font->info_->info, tables); !why.empty())
+    throw damaged(why);
   if (stbtt_FindGlyphIndex(&font->info_->info, '?') == 0) {
     throw std::runtime_error("Font: '" + path + "' has no glyph for '?', needed for missing characters");
   }

@@ -82,10 +82,9 @@ void MeshPass::Draw(const RenderList& list, const Mat4& viewProjection, float sc
     }
   // Blended meshes go far to near so nearer ones cover farther ones; ties keep list order.
   Vec3 eye = list.camera.position;
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [&](const MeshInstance* a, const MeshInstance* b) {
-                     return (a->position - eye).SqrLength() > (b->position - eye).SqrLength();
-                   });
+  std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshInstance* a, const MeshInstance* b) {
+    return (a->position - eye).SqrLength() > (b->position - eye).SqrLength();
+  });
   std::size_t firstTransparent = instances.size();
   for (const MeshInstance* m : transparent) instances.push_back(ToInstance(*m));
 

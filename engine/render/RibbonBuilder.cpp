@@ -17,7 +17,8 @@ void RibbonBuilder::AppendPolyline(const Polyline& line, Vec3 cameraPosition,
     // A dot facing the camera: any two axes across the view will do, a disc looks the same either way.
     Vec3 toCamera = (cameraPosition - pts[0]).Normalized();
     Vec3 across = Cross(toCamera, std::fabs(toCamera.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}).Normalized();
-    AppendParticle({pts[0], line.width * 1.5f, line.color}, across, Cross(toCamera, across), vertices, indices);
+    AppendParticle({pts[0], line.width * 1.5f, line.color}, across, Cross(toCamera, across), vertices,
+                   indices);
     return;
   }
 

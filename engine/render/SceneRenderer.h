@@ -37,9 +37,9 @@ class SceneRenderer {
   /// Replaces `list`'s camera, meshes, polylines, particles and UI with what `scene` shows now. Light and
   /// clear colours are left as the caller set them. Reuses `list`'s storage.
   void Build(Scene& scene, RenderList& list);
-  /// Replaces `list`'s meshes, polylines and particles with what `object` and its subtree show, at their world
-  /// poses and by the same rules as Build (an inactive `object` shows nothing). Camera, UI, light and clear
-  /// colours are left as they are. For pictures of one part of a scene (the enemy icons).
+  /// Replaces `list`'s meshes, polylines and particles with what `object` and its subtree show, at their
+  /// world poses and by the same rules as Build (an inactive `object` shows nothing). Camera, UI, light and
+  /// clear colours are left as they are. For pictures of one part of a scene (the enemy icons).
   void BuildObject(const GameObject& object, RenderList& list);
 
  private:

@@ -54,9 +54,8 @@ void UnlitPass::DrawUnlitBatch(const Mat4& viewProjection) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unlitVertices.size() * sizeof(UnlitVertex)),
                unlitVertices.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, unlitIbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(unlitIndices.size() * sizeof(std::uint32_t)), unlitIndices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(unlitIndices.size() * sizeof(std::uint32_t)),
+               unlitIndices.data(), GL_STREAM_DRAW);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);  // ribbons may wind either way

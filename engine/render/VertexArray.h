@@ -16,7 +16,8 @@ inline void CreateVertexArray(GLuint& vao, GLuint& vbo) {
 }
 
 /// Points attribute `index` of the bound vertex array at floats in the bound array buffer.
-inline void SetFloatAttribute(GLuint index, GLint size, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
+inline void SetFloatAttribute(GLuint index, GLint size, GLsizei stride, std::size_t offset,
+                              GLuint divisor = 0) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
   glVertexAttribDivisor(index, divisor);

@@ -7,8 +7,10 @@
 namespace engine {
 
 void DevCommands::Register(std::string_view category, std::string_view name, std::function<void()> action) {
-  if (!action) Register(category, name, std::function<void(std::string_view)>{});
-  else Register(category, name, [a = std::move(action)](std::string_view) { a(); });
+  if (!action)
+    Register(category, name, std::function<void(std::string_view)>{});
+  else
+    Register(category, name, [a = std::move(action)](std::string_view) { a(); });
   commands_.back().takesArgument = false;
 }
 

@@ -18,7 +18,8 @@ class DevCommands {
   void Register(std::string_view category, std::string_view name, std::function<void()> action);
   /// A command that takes the rest of its line as an argument ("ExportEnemy enemy4"); the console's button
   /// runs it with an empty argument.
-  void Register(std::string_view category, std::string_view name, std::function<void(std::string_view)> action);
+  void Register(std::string_view category, std::string_view name,
+                std::function<void(std::string_view)> action);
   /// Runs `line`: a command name, optionally followed by a space and an argument, and returns true; returns
   /// false when there is no such command, or when a command that takes no argument is given one.
   /// The action may register further commands; what it throws reaches the caller.

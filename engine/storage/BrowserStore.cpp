@@ -25,7 +25,7 @@ EM_JS(int, inkderby_store_usable, (), {
 // The stored bytes in a malloc'ed buffer (length in *size), or 0 when the key is absent.
 EM_JS(unsigned char*, inkderby_store_get, (const char* name, int* size), {
   var value = window.localStorage.getItem(UTF8ToString(name));
-  if (value === null) return 0;
+  if (value == = null) return 0;
   var bytes = _malloc(value.length + 1);
   for (var i = 0; i < value.length; ++i) HEAPU8[bytes + i] = value.charCodeAt(i);
   HEAP32[size >> 2] = value.length;
@@ -45,9 +45,8 @@ EM_JS(int, inkderby_store_set, (const char* name, const unsigned char* bytes, in
   }
 });
 
-EM_JS(void, inkderby_store_remove, (const char* name), {
-  window.localStorage.removeItem(UTF8ToString(name));
-});
+EM_JS(void, inkderby_store_remove, (const char* name),
+      { window.localStorage.removeItem(UTF8ToString(name)); });
 
 }  // namespace
 
@@ -67,7 +66,8 @@ std::optional<std::string> BrowserStore::Get(std::string_view key) {
 }
 
 void BrowserStore::Set(std::string_view key, std::string_view value) {
-  if (!inkderby_store_set(Name(key).c_str(), reinterpret_cast<const unsigned char*>(value.data()), int(value.size())))
+  if (!inkderby_store_set(Name(key).c_str(), reinterpret_cast<const unsigned char*>(value.data()),
+                          int(value.size())))
     throw StorageError("local storage: the browser refused to store " + Name(key));
 }
 

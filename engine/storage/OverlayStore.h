@@ -10,8 +10,8 @@
 namespace engine {
 
 /// Reads what `base` holds (nothing, when there is no base) unless this object has since set or removed the
-/// key; sets and removes live only as long as the object. A run whose store cannot be written plays on with it
-/// as if its progress were stored, and the file is left exactly as it was.
+/// key; sets and removes live only as long as the object. A run whose store cannot be written plays on with
+/// it as if its progress were stored, and the file is left exactly as it was.
 class OverlayStore : public KeyValueStore {
  public:
   explicit OverlayStore(std::unique_ptr<KeyValueStore> base = nullptr) : base_(std::move(base)) {}

@@ -67,14 +67,16 @@ namespace {
     case SQLITE_LOCKED:
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
-    case SQLITE_PERM: throw StoreUnavailable(message);
-    default: throw StorageError(message);
+    case SQLITE_PERM:
+      throw StoreUnavailable(message);
+    default:
+      throw StorageError(message);
   }
 }
 
 // The busy timeout waits for a lock held elsewhere, but SQLite answers some requests busy at once (one that
-// would otherwise deadlock, such as changing the journal mode while another connection writes): those are tried
-// again for as long as the timeout would have waited.
+// would otherwise deadlock, such as changing the journal mode while another connection writes): those are
+// tried again for as long as the timeout would have waited.
 constexpr auto Patience = std::chrono::milliseconds(2000);
 
 template <class Attempt>
@@ -96,17 +98,22 @@ int Step(sqlite3_stmt* statement) {
 }
 
 void Execute(const std::filesystem::path& file, sqlite3* db, const char* sql, const std::string& what) {
-  if (Patiently([&] { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }) != SQLITE_OK) Fail(file, what, db);
+  if (Patiently([&] { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }) != SQLITE_OK)
+    Fail(file, what, db);
 }
 
 // A URI names the file with '?', '#' and '%' escaped, so any path can carry URI parameters.
 std::string UriOf(const std::filesystem::path& file) {
   std::string uri = "file:";
   for (char c : std::filesystem::absolute(file).string()) {
-    if (c == '?') uri += "%3f";
-    else if (c == '#') uri += "%23";
-    else if (c == '%') uri += "%25";
-    else uri += c;
+    if (c == '?')
+      uri += "%3f";
+    else if (c == '#')
+      uri += "%23";
+    else if (c == '%')
+      uri += "%25";
+    else
+      uri += c;
   }
   return uri;
 }
@@ -186,7 +193,8 @@ SqliteStore::SqliteStore(std::filesystem::path file, Access access)
 
 void SqliteStore::CheckWritable(std::string_view key) const {
   if (access_ == Access::ReadOnly)
-    throw StoreUnavailable(file_.string() + ": cannot store " + Quoted(key) + ": the store is open for reading only");
+    throw StoreUnavailable(file_.string() + ": cannot store " + Quoted(key) +
+                           ": the store is open for reading only");
 }
 
 SqliteStore::~SqliteStore() = default;

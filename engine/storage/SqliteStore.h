@@ -19,8 +19,8 @@ class SqliteStore : public KeyValueStore {
   /// foreign file fails here rather than at the first save. Throws StorageError naming the file;
   /// StoreUnavailable when it is locked past the wait or cannot be written.
   ///
-  /// ReadOnly opens an existing file for reading alone, taking no lock and writing no side file, so it works in
-  /// a folder that cannot be written and while another process holds the lock; Set and Remove throw.
+  /// ReadOnly opens an existing file for reading alone, taking no lock and writing no side file, so it works
+  /// in a folder that cannot be written and while another process holds the lock; Set and Remove throw.
   explicit SqliteStore(std::filesystem::path file, Access access = Access::ReadWrite);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

@@ -67,8 +67,8 @@ inline Tween LocalPathTo(GameObject& obj, std::vector<Vec3> points, double secon
                          int resolution) {
   Transform* t = &obj.transform();
   return Tween::Path(TargetOf(obj), detail::TransformReader(t, &Transform::localPosition),
-                     detail::TransformWriter(t, &Transform::SetLocalPosition), std::move(points), seconds, type,
-                     resolution);
+                     detail::TransformWriter(t, &Transform::SetLocalPosition), std::move(points), seconds,
+                     type, resolution);
 }
 
 }  // namespace engine

@@ -97,7 +97,7 @@ class TweenManager {
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> order_;  // playing slots, in the order they were played
   std::function<double()> clock_;
-  int depth_ = 0;                     // calls in progress that run callbacks; sweep only at 0
+  int depth_ = 0;  // calls in progress that run callbacks; sweep only at 0
   bool updating_ = false;
 };
 

@@ -147,7 +147,8 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
 
 void UiSystem::ProcessInput() {
   Input& in = scene_.input();
-  // The controls' handlers run with the pointer unblocked; the game's code, after this, with the UI's verdict.
+  // The controls' handlers run with the pointer unblocked; the game's code, after this, with the UI's
+  // verdict.
   in.SetPointerBlocked(false);
   Route(in);
   in.SetPointerBlocked(consumed_);

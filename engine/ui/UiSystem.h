@@ -46,8 +46,8 @@ class UiSystem final : public SceneSystem {
 
   /// The frame's input routing, once per frame before Scene::RunFrame: hands a new press to the control under
   /// the pointer, the held pointer's moves to the control that has the press, and the release to it; then
-  /// blocks the game's view of the pointer (Input::SetPointerBlocked) while PointerOverUi, so game code reading
-  /// the pointer never sees a press that a control took.
+  /// blocks the game's view of the pointer (Input::SetPointerBlocked) while PointerOverUi, so game code
+  /// reading the pointer never sees a press that a control took.
   void ProcessInput();
   /// The current press landed on the UI (a raycast target), so the game must not also act on it: true from
   /// the press until the release has been seen by a physics step (so a tap inside a frame that has no step

@@ -13,7 +13,6 @@ namespace {
 constexpr float MinOffsetLength = 1e-5f;
 }  // namespace
 
-
 float PlayerControlTypes::Clamp(float value, float limit) {
   if (value > limit) value = limit;
   if (value < -limit) value = -limit;

@@ -32,7 +32,6 @@ class PlayerControlTypes : public engine::Component {
     DependsOnFingerMotion = 1,  ///< it follows the pointer: only movement since the last call counts
   };
 
-
   // Rigid-body schemes: set the body's velocity; the y term is the body's own vertical speed times
   // `gravityForceCoef`.
   void SwipeVertical(engine::RigidBody& objectRb, float motionForce, float velocityLimitY,

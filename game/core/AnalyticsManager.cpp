@@ -21,8 +21,10 @@ AnalyticsManager::AnalyticsManager(GameManager* gameManager, SaveSystem* saveSys
 void AnalyticsManager::SocialInit() {
   engine::ISocial* social = Platform::Current().social;
   if (!social) return;
-  if (social->IsInitialized()) social->ActivateApp();
-  else social->Initialize([this] { InitCallback(); });
+  if (social->IsInitialized())
+    social->ActivateApp();
+  else
+    social->Initialize([this] { InitCallback(); });
 }
 
 void AnalyticsManager::InitCallback() {

@@ -27,16 +27,20 @@ void BootInstaller::Describe(engine::FieldVisitor& v) {
 void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
   const std::string file = gameObject().name() + " (BootInstaller)";
   if (_config.empty()) throw engine::AssetError(file, "/_config", "the configuration asset is not set");
-  for (auto [name, set] : {std::pair{"_uiMediator", bool(_uiMediator)}, {"_inputController", bool(_inputController)},
-                           {"_gameManager", bool(_gameManager)}, {"_cameraController", bool(_cameraController)}})
+  for (auto [name, set] : {std::pair{"_uiMediator", bool(_uiMediator)},
+                           {"_inputController", bool(_inputController)},
+                           {"_gameManager", bool(_gameManager)},
+                           {"_cameraController", bool(_cameraController)}})
     if (!set) throw engine::AssetError(file, std::string("/") + name, "reference not set");
-  _loadedConfig = std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
+  _loadedConfig =
+      std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
   // Every level now, before anything is played or saved: a broken one met only when reached would come right
   // after its predecessor's win was stored, and so fail every later start.
   // Read through a library of their own, so that the parsed files of the levels not being played (some
   // megabytes of JSON) go when the check is done.
   const engine::TemplateLibrary checking(library.root());
-  for (const engine::TemplateRef& level : _loadedConfig->LevelPrefabs) LevelCreator::CheckLevel(scene(), level, &checking);
+  for (const engine::TemplateRef& level : _loadedConfig->LevelPrefabs)
+    LevelCreator::CheckLevel(scene(), level, &checking);
   BindBasis();
   InjectScene();
 }
@@ -44,23 +48,25 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
 void BootInstaller::BindBasis() {
   Container& c = _container;
   // Roles served by objects that already exist.
-  c.Bind<UIMediator>(_uiMediator.Get());                   // 1
-  c.Bind<Config>(_loadedConfig.get());                           // 2
-  c.Bind<InputController>(_inputController.Get());         // 3
+  c.Bind<UIMediator>(_uiMediator.Get());            // 1
+  c.Bind<Config>(_loadedConfig.get());              // 2
+  c.Bind<InputController>(_inputController.Get());  // 3
   engine::GameObject& lcObject = scene().CreateObject("LevelCreator");
   c.Bind<LevelCreator>(&lcObject.AddComponent<LevelCreator>());  // 4
-  c.Bind<GameManager>(_gameManager.Get());                 // 9
-  c.Bind<CameraController>(_cameraController.Get());       // 10
+  c.Bind<GameManager>(_gameManager.Get());                       // 9
+  c.Bind<CameraController>(_cameraController.Get());             // 10
 
-  // Eager creation in binding order, each built from its constructor's parameters; a dependency that is not yet
-  // built is built first, as a container would (SaveSystem for AnalyticsManager, LevelLauncher for ServiceLocator).
+  // Eager creation in binding order, each built from its constructor's parameters; a dependency that is not
+  // yet built is built first, as a container would (SaveSystem for AnalyticsManager, LevelLauncher for
+  // ServiceLocator).
   auto& saveSystem = c.BindOwned(std::make_unique<SaveSystem>());  // 6
   saveSystem.SetLog(&scene().log());
   c.BindOwned(std::make_unique<AnalyticsManager>(&c.Resolve<GameManager>(), &saveSystem));  // 5
-  auto& launcher = c.BindOwned(std::make_unique<LevelLauncher>(&c.Resolve<LevelCreator>(), &saveSystem, _loadedConfig.get()));  // 8
-  c.BindOwned(std::make_unique<ServiceLocator>(&saveSystem, &launcher, _loadedConfig.get(), &c.Resolve<GameManager>(),
-                                               &c.Resolve<LevelCreator>(), &c.Resolve<CameraController>(),
-                                               &c.Resolve<InputController>(), &c.Resolve<UIMediator>()));  // 7
+  auto& launcher = c.BindOwned(
+      std::make_unique<LevelLauncher>(&c.Resolve<LevelCreator>(), &saveSystem, _loadedConfig.get()));  // 8
+  c.BindOwned(std::make_unique<ServiceLocator>(
+      &saveSystem, &launcher, _loadedConfig.get(), &c.Resolve<GameManager>(), &c.Resolve<LevelCreator>(),
+      &c.Resolve<CameraController>(), &c.Resolve<InputController>(), &c.Resolve<UIMediator>()));  // 7
   // Factory: built when first needed, which is the injection of LevelCreator just below.
   c.BindOwned(std::make_unique<Factory>(c, *_loadedConfig));
 }

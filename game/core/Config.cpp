@@ -38,17 +38,20 @@ void Config::Describe(engine::FieldVisitor& v) {
                         engine::CheckTime::AfterRecord);
   v.Heading("Настройки джоинтов");
   // Negative, the joint would push a frame apart rather than hold it.
-  engine::RuledField(v, "SpringForce", SpringForce, [](float f) { return f >= 0; }, "must not be negative");
-  engine::RuledField(v, "DampingForce", DampingForce, [](float f) { return f >= 0; }, "must not be negative");
+  engine::RuledField(
+      v, "SpringForce", SpringForce, [](float f) { return f >= 0; }, "must not be negative");
+  engine::RuledField(
+      v, "DampingForce", DampingForce, [](float f) { return f >= 0; }, "must not be negative");
   v.Field("MinLimit", MinLimit);
   v.Field("MaxLimit", MaxLimit);
   v.Heading("Настройки линии");
   v.Field("DistanceBetweenSpawn", DistanceBetweenSpawn);
   v.Field("LineResolution", LineResolution);
-  engine::RuledField(v, "DelayBetweenPlay", DelayBetweenPlay, [](int d) { return d >= 0; }, "must not be negative");
+  engine::RuledField(
+      v, "DelayBetweenPlay", DelayBetweenPlay, [](int d) { return d >= 0; }, "must not be negative");
   v.Heading("Задержка перед показом окна проигрыша/победы");
-  engine::RuledField(v, "TimeToShowFinishUI", TimeToShowFinishUI, [](int d) { return d >= 0; },
-                     "must not be negative");
+  engine::RuledField(
+      v, "TimeToShowFinishUI", TimeToShowFinishUI, [](int d) { return d >= 0; }, "must not be negative");
   v.Heading("Скорость камеры");
   v.Field("CameraSpeed", CameraSpeed);
   v.Heading("Создание врага");
@@ -67,7 +70,8 @@ void Config::Play() {
 Config Config::Load(const std::string& fullPath, const std::string& displayName,
                     const engine::TemplateLibrary* library) {
   Config c;
-  engine::LoadRecordFile(fullPath, displayName, [&](engine::FieldVisitor& v) { c.Describe(v); }, library);
+  engine::LoadRecordFile(
+      fullPath, displayName, [&](engine::FieldVisitor& v) { c.Describe(v); }, library);
   return c;
 }
 

@@ -28,35 +28,40 @@ struct AudioAssets {
   void Describe(engine::FieldVisitor& v);
 };
 
-/// Loaded from assets/config.json at boot. The game only reads it; with --dev the live tuning replaces it as a
-/// whole between levels (an edit at the next level start, a changed file at once).
+/// Loaded from assets/config.json at boot. The game only reads it; with --dev the live tuning replaces it as
+/// a whole between levels (an edit at the next level start, a changed file at once).
 class Config {
  public:
   // Beside each field: who reads it, and what it does.
   std::vector<engine::TemplateRef> LevelPrefabs;  // LevelCreator, LevelLauncher: the levels in play order
-  game::TutorialType TutorialType = game::TutorialType::MoveInfinitive;  // TestTutorial (--tutorial): its motion hint
-  float MoveSpeed = 2;       // both drivers (InputController, EnemyController): front wheels' drive at full throttle
-  float RotateSpeed = 5;     // both drivers and the proof scripts' chase: front wheels' steer at full lock
+  game::TutorialType TutorialType =
+      game::TutorialType::MoveInfinitive;  // TestTutorial (--tutorial): its motion hint
+  float MoveSpeed =
+      2;  // both drivers (InputController, EnemyController): front wheels' drive at full throttle
+  float RotateSpeed = 5;        // both drivers and the proof scripts' chase: front wheels' steer at full lock
   float MaxSliderValue = 3.5f;  // UIMediator: the ink gauge's size, filled at each level start
-  std::vector<float> OffsetPositions;  // wheel spawners and the guides (first, last), the body (index 1): x offsets
-  float SpringForce = 200;   // SphereInitializer, Enemy: every sphere joint's spring strength
-  // SphereInitializer, Enemy: the joints' damper. The physics caps it at SpringForce x hingeMaxDampingTime (0.05 s,
-  // so 10 at the shipped 200): any value above that cap changes nothing (the console says so under it).
+  std::vector<float>
+      OffsetPositions;      // wheel spawners and the guides (first, last), the body (index 1): x offsets
+  float SpringForce = 200;  // SphereInitializer, Enemy: every sphere joint's spring strength
+  // SphereInitializer, Enemy: the joints' damper. The physics caps it at SpringForce x hingeMaxDampingTime
+  // (0.05 s, so 10 at the shipped 200): any value above that cap changes nothing (the console says so under
+  // it).
   float DampingForce = 5000;
-  float MinLimit = -20;      // SphereInitializer, Enemy: the joints' lower bend limit, degrees
-  float MaxLimit = 500;      // the same, upper; a range of 360 or more leaves the hinge free
+  float MinLimit = -20;               // SphereInitializer, Enemy: the joints' lower bend limit, degrees
+  float MaxLimit = 500;               // the same, upper; a range of 360 or more leaves the hinge free
   float DistanceBetweenSpawn = 0.5f;  // Line: a stroke spawns a sphere once it is this far from the last one
-  float LineResolution = 0.1f;  // Line: stroke points closer than this are dropped; ink a sphere costs
-  int DelayBetweenPlay = 3000;  // InputController, WheelConnectedPart: ms from the launch to the vehicle let loose
+  float LineResolution = 0.1f;        // Line: stroke points closer than this are dropped; ink a sphere costs
+  int DelayBetweenPlay =
+      3000;  // InputController, WheelConnectedPart: ms from the launch to the vehicle let loose
   int TimeToShowFinishUI = 2000;  // GameManager: ms from a level's end to its complete or failed popup
   // Read by nothing: the camera's follow is authored on the camera objects of scene.json (the virtual
   // camera's PositionDamping, DrivingViewAim's turnRate), where live reload edits it; kept so the files load.
   float CameraSpeed = 2;
   bool IsCreatingEnemy = false;  // InputController, Line: the drawn vehicle becomes an enemy at the launch
   float DelayBetweenChangeDirection = 3;  // EnemyController: seconds between random steering picks
-  float DelayBetweenChangeSpeed = 2;  // EnemyController: seconds between random throttle picks
-  float LavaSpeed = 0.1f;    // LavaMovement: metres a second the lava creeps while playing
-  game::AudioAssets AudioAssets;  // Audio (the sources), GameHost (the mixer file)
+  float DelayBetweenChangeSpeed = 2;      // EnemyController: seconds between random throttle picks
+  float LavaSpeed = 0.1f;                 // LavaMovement: metres a second the lava creeps while playing
+  game::AudioAssets AudioAssets;          // Audio (the sources), GameHost (the mixer file)
 
   /// The fields in declaration order, under their editing headings, with their rules (engine::CheckAuthored).
   void Describe(engine::FieldVisitor& v);

@@ -19,8 +19,9 @@ class Factory {
   template <class T>
   T* Create(const engine::TemplateRef& behaviour, engine::GameObject* parent, engine::Vec3 spawnPosition,
             engine::Quat quaternion, engine::Scene& scene) {
-    engine::GameObject& root = scene.templates()->Instantiate(scene, behaviour, spawnPosition, quaternion, parent,
-                                                              [this](engine::GameObject& r) { Container.InjectTree(r); });
+    engine::GameObject& root =
+        scene.templates()->Instantiate(scene, behaviour, spawnPosition, quaternion, parent,
+                                       [this](engine::GameObject& r) { Container.InjectTree(r); });
     T* component = root.GetComponent<T>();
     Container.Bind<T>(component);
     return component;

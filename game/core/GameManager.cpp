@@ -17,7 +17,8 @@ void GameManager::Construct(SaveSystem* saveSystem, LevelLauncher* levelLauncher
 }
 
 void GameManager::Inject(Container& c) {
-  Construct(&c.Resolve<SaveSystem>(), &c.Resolve<LevelLauncher>(), &c.Resolve<UIMediator>(), &c.Resolve<Config>());
+  Construct(&c.Resolve<SaveSystem>(), &c.Resolve<LevelLauncher>(), &c.Resolve<UIMediator>(),
+            &c.Resolve<Config>());
 }
 
 void GameManager::OnCreate() {

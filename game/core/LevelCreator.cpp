@@ -26,7 +26,8 @@ void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateRef& l
     for (ConnectedPart* body : bodies) {
       bool vehicle = dynamic_cast<PlayerConnectedPart*>(body) || dynamic_cast<Enemy*>(body);
       if (vehicle && !body->gameObject().GetComponentInChildren<Weapon>(true))
-        throw engine::AssetError(level.path, "", body->gameObject().Path() + ": a vehicle body needs a Weapon on it or below it");
+        throw engine::AssetError(
+            level.path, "", body->gameObject().Path() + ": a vehicle body needs a Weapon on it or below it");
     }
   });
 }
@@ -47,13 +48,13 @@ void LevelCreator::CreateLevel() {
   if (LevelPrefab* old = _currentLevel.Get()) scene().DestroyImmediate(&old->gameObject());
   int index = _saveSystem->GetSaveData().LevelSortIndex;
   const engine::TemplateRef& level = _config->LevelPrefabs.at(size_t(index));
-  _currentLevel = _factory->Create<LevelPrefab>(level, nullptr, engine::Vec3::Zero(), engine::Quat::Identity(),
-                                                scene());
+  _currentLevel =
+      _factory->Create<LevelPrefab>(level, nullptr, engine::Vec3::Zero(), engine::Quat::Identity(), scene());
   // Boot checks every level; this only guards a level created some other way.
   if (!_currentLevel) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
-  scene().log().Emit("level", {{"levelIndex", _saveSystem->GetSaveData().LevelIndex},
-                               {"template", index},
-                               {"path", level.path}});
+  scene().log().Emit(
+      "level",
+      {{"levelIndex", _saveSystem->GetSaveData().LevelIndex}, {"template", index}, {"path", level.path}});
 }
 
 }  // namespace game

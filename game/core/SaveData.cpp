@@ -56,9 +56,10 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* w
     auto it = j.find(f.name);
     if (it == j.end()) continue;
     if (!it->is_number_integer()) return fail(std::string(f.name) + " is not a whole number");
-    int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
-                    ? std::numeric_limits<int64_t>::max()
-                    : it->get<int64_t>();
+    int64_t v =
+        it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
+            ? std::numeric_limits<int64_t>::max()
+            : it->get<int64_t>();
     if (v < f.min || v > f.max) return fail(std::string(f.name) + " is out of range");
     *f.value = int32_t(v);
   }

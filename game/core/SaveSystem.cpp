@@ -10,7 +10,8 @@
 namespace game {
 
 SaveSystem::SaveSystem() : _store(Platform::Current().store) {}
-SaveSystem::SaveSystem(engine::KeyValueStore* store, const engine::EventLog* log) : _store(store), _log(log) {}
+SaveSystem::SaveSystem(engine::KeyValueStore* store, const engine::EventLog* log)
+    : _store(store), _log(log) {}
 
 void SaveSystem::Load() {
   std::string text = _store ? _store->Get(SaveKey).value_or("") : "";

@@ -2,10 +2,10 @@
 
 namespace game {
 
-ServiceLocator::ServiceLocator(game::SaveSystem* saveSystem, game::LevelLauncher* levelLauncher, game::Config* config,
-                               game::GameManager* gameManager, game::LevelCreator* levelCreator,
-                               game::CameraController* cameraController, game::InputController* inputController,
-                               game::UIMediator* mediator) {
+ServiceLocator::ServiceLocator(game::SaveSystem* saveSystem, game::LevelLauncher* levelLauncher,
+                               game::Config* config, game::GameManager* gameManager,
+                               game::LevelCreator* levelCreator, game::CameraController* cameraController,
+                               game::InputController* inputController, game::UIMediator* mediator) {
   _saveSystem = saveSystem;
   _levelLauncher = levelLauncher;
   _config = config;
@@ -16,6 +16,8 @@ ServiceLocator::ServiceLocator(game::SaveSystem* saveSystem, game::LevelLauncher
   _uiMediator = mediator;
 }
 
-void ServiceLocator::Reset() { ServiceLocator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }
+void ServiceLocator::Reset() {
+  ServiceLocator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 }  // namespace game

@@ -30,9 +30,12 @@ engine::GameObject* FindSurface(engine::GameObject& root) {
   return nullptr;
 }
 
-int ThinnestAxis(engine::Vec3 half) { return half.x <= half.y && half.x <= half.z ? 0 : half.y <= half.z ? 1 : 2; }
+int ThinnestAxis(engine::Vec3 half) {
+  return half.x <= half.y && half.x <= half.z ? 0 : half.y <= half.z ? 1 : 2;
+}
 
-engine::MeshRenderer& AddMesh(engine::GameObject& o, engine::MeshShape shape, engine::Color color, engine::Vec3 size) {
+engine::MeshRenderer& AddMesh(engine::GameObject& o, engine::MeshShape shape, engine::Color color,
+                              engine::Vec3 size) {
   auto& mesh = o.AddComponent<engine::MeshRenderer>();
   mesh.mesh = shape;
   mesh.color = color;

@@ -26,8 +26,8 @@ bool AllowedName(std::string_view name) {
   return true;
 }
 
-// The enemies' colours: an enemy is drawn with the player's body and stroke templates, so the export paints its
-// body and its spheres, or every enemy would look like the player's own vehicle.
+// The enemies' colours: an enemy is drawn with the player's body and stroke templates, so the export paints
+// its body and its spheres, or every enemy would look like the player's own vehicle.
 void PaintEnemyColours(nlohmann::ordered_json& node) {
   static const nlohmann::ordered_json Ink = {0.62, 0.18, 0.55, 1};
   static const nlohmann::ordered_json Body = {0.55, 0.12, 0.16, 1};
@@ -55,19 +55,22 @@ std::string EnemyExport::Export(std::string_view requested) {
   InputController* input = ServiceLocator::InputController();
   engine::GameObject* enemy = input ? input->CreatedEnemy() : nullptr;
   if (!enemy)
-    throw ExportError("ExportEnemy: no enemy has been made in this level (run with --create-enemy, draw, press Go!)");
+    throw ExportError(
+        "ExportEnemy: no enemy has been made in this level (run with --create-enemy, draw, press Go!)");
   const engine::TemplateLibrary* library = _scene.templates();
   fs::path folder = fs::path(library->root()) / Folder;
   std::string name(requested);
   if (name.empty())
-    for (int n = 1; name.empty() || fs::exists(folder / (name + ".json")); ++n) name = "enemy" + std::to_string(n);
+    for (int n = 1; name.empty() || fs::exists(folder / (name + ".json")); ++n)
+      name = "enemy" + std::to_string(n);
   if (!AllowedName(name))
-    throw ExportError("ExportEnemy: \"" + name + "\" is not an enemy name (letters, digits, '-' and '_' only)");
+    throw ExportError("ExportEnemy: \"" + name +
+                      "\" is not an enemy name (letters, digits, '-' and '_' only)");
   std::string relative = std::string(Folder) + "/" + name + ".json";
 
   std::vector<std::string> problems;
-  // The template's origin is the ground below the vehicle's centre (levels' ground is at height 0), so a level
-  // that includes it at height 0 puts its wheels on the ground as they were drawn.
+  // The template's origin is the ground below the vehicle's centre (levels' ground is at height 0), so a
+  // level that includes it at height 0 puts its wheels on the ground as they were drawn.
   engine::Vec3 centre = enemy->transform().position();
   nlohmann::ordered_json tree = engine::ExportTemplate(*enemy, {centre.x, 0, centre.z}, problems);
   if (!problems.empty()) {

@@ -30,15 +30,21 @@ void InputController::Subscribe(bool on) {
   GameManager& gm = *_gameManager;
   using Handler = void (InputController::*)();
   // In this order: the launch relies on PlayingPhase running before handlers added later.
-  const std::pair<GameEvent*, Handler> table[] = {
-      {&gm.OnPreparePhase, &InputController::Enable},   {&gm.OnPreparePhase, &InputController::PreparePhase},
-      {&gm.OnPlaying, &InputController::PlayingPhase},  {&gm.OnStart, &InputController::Disable},
-      {&gm.OnStart, &InputController::RemoveFollowMember}, {&gm.OnFailed, &InputController::Disable},
-      {&gm.OnComplete, &InputController::Disable},      {&gm.OnFailed, &InputController::CompletePhase},
-      {&gm.OnComplete, &InputController::CompletePhase}, {&gm.OnRestart, &InputController::CompletePhase}};
+  const std::pair<GameEvent*, Handler> table[] = {{&gm.OnPreparePhase, &InputController::Enable},
+                                                  {&gm.OnPreparePhase, &InputController::PreparePhase},
+                                                  {&gm.OnPlaying, &InputController::PlayingPhase},
+                                                  {&gm.OnStart, &InputController::Disable},
+                                                  {&gm.OnStart, &InputController::RemoveFollowMember},
+                                                  {&gm.OnFailed, &InputController::Disable},
+                                                  {&gm.OnComplete, &InputController::Disable},
+                                                  {&gm.OnFailed, &InputController::CompletePhase},
+                                                  {&gm.OnComplete, &InputController::CompletePhase},
+                                                  {&gm.OnRestart, &InputController::CompletePhase}};
   for (const auto& [event, handler] : table) {
-    if (on) event->Add(this, handler);
-    else event->Remove(this, handler);
+    if (on)
+      event->Add(this, handler);
+    else
+      event->Remove(this, handler);
   }
 }
 
@@ -55,10 +61,15 @@ void InputController::SetPhase(game::GamePhase phase) {
 
 void InputController::OnStep() {
   switch (_phase) {
-    case GamePhase::Playing: DrivingStep(); break;
-    case GamePhase::Prepare: DrawingStep(); break;
+    case GamePhase::Playing:
+      DrivingStep();
+      break;
+    case GamePhase::Prepare:
+      DrawingStep();
+      break;
     case GamePhase::Complete:
-    case GamePhase::None: break;
+    case GamePhase::None:
+      break;
   }
 }
 

@@ -11,13 +11,13 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
+#include "game/core/LevelPrefab.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/drawing/Line.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/drawing/SphereInitializer.h"
 #include "game/ui/UIMediator.h"
-#include "game/core/LevelPrefab.h"
 #include "game/vehicle/Enemy.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/Weapon.h"
@@ -37,7 +37,8 @@ uint32_t MaskOf(const std::vector<int>& layers) {
 }  // namespace
 
 Line* InputController::NewLine(engine::Vec3 at) {
-  engine::GameObject& obj = scene().templates()->Instantiate(scene(), _linePrefab, at, engine::Quat::Identity());
+  engine::GameObject& obj =
+      scene().templates()->Instantiate(scene(), _linePrefab, at, engine::Quat::Identity());
   Line* line = obj.GetComponent<Line>();
   _currentLines.emplace_back(line);
   return line;
@@ -79,7 +80,8 @@ void InputController::UndoLastStroke() {
 
 void InputController::DrivingStep() {
   engine::Vec2 stick = _joystick ? _joystick->Direction() : engine::Vec2{};
-  auto mean = WheelConnectedPart::DriveFrontWheels(Wheels, stick.x * _config->RotateSpeed, _config->MoveSpeed * stick.y);
+  auto mean = WheelConnectedPart::DriveFrontWheels(Wheels, stick.x * _config->RotateSpeed,
+                                                   _config->MoveSpeed * stick.y);
   if (mean)
     if (engine::GameObject* center = PlayerCenter.Get()) {
       engine::Vec3 c = center->transform().position();
@@ -96,7 +98,8 @@ engine::Task InputController::Launch() {
   }
   engine::GameObject& center = scene().CreateObject("CameraFollowTarget");
   PlayerCenter = &center;
-  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) center.SetParent(&level->gameObject());
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel())
+    center.SetParent(&level->gameObject());
   cc->TargetGroup()->AddMember(&center, 1, 0);
 
   co_await engine::WaitMs(_config->DelayBetweenPlay);
@@ -160,7 +163,8 @@ void InputController::CreateEnemy() {
   }
   engine::GameObject& root = scene().CreateObject("Enemy");
   root.transform().SetPosition(mean);
-  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) root.SetParent(&level->gameObject());
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel())
+    root.SetParent(&level->gameObject());
   body->gameObject().SetParent(&root);
   for (auto& w : Wheels)
     if (WheelConnectedPart* wheel = w.Get()) {

@@ -34,7 +34,8 @@ void Line::OnCreate() {
   _slider = ServiceLocator::UIMediator()->DrawLineSlider();
   _gameManager->OnPlaying.Add(this, &Line::ActivateSpheres);
   _subscribed = true;
-  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) gameObject().SetParent(&level->gameObject());
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel())
+    gameObject().SetParent(&level->gameObject());
 }
 
 void Line::OnDestroy() {
@@ -53,11 +54,10 @@ bool Line::CanSpawn() const {
 }
 
 SphereConnector* Line::Spawn(engine::Vec3 at, const std::string* name) {
-  engine::GameObject& obj =
-      scene().templates()->Instantiate(scene(), _sphereConnector, at, engine::Quat::Euler(0, 90, 0), nullptr,
-                                       [name](engine::GameObject& o) {
-                                         if (name) o.SetName(*name);
-                                       });
+  engine::GameObject& obj = scene().templates()->Instantiate(
+      scene(), _sphereConnector, at, engine::Quat::Euler(0, 90, 0), nullptr, [name](engine::GameObject& o) {
+        if (name) o.SetName(*name);
+      });
   return obj.GetComponent<SphereConnector>();
 }
 
@@ -65,10 +65,12 @@ void Line::SetPosition(engine::Vec3 p) {
   if (!CanAppend(p, _config->LineResolution)) return;
 
   engine::Slider* slider = _slider.Get();
-  if (slider && slider->value() <= EmptyInk && !_config->IsCreatingEnemy && _gameManager->OnPlaying.HasHandlers()) {
+  if (slider && slider->value() <= EmptyInk && !_config->IsCreatingEnemy &&
+      _gameManager->OnPlaying.HasHandlers()) {
     _gameManager->OnPlaying.Raise();
-    // A stroke begun on the last drop of ink has handed over nothing and destroyed itself in that raising: a sphere
-    // spawned now would never be handed over and would hang, kinematic and unseen, as an anchor of the vehicle.
+    // A stroke begun on the last drop of ink has handed over nothing and destroyed itself in that raising: a
+    // sphere spawned now would never be handed over and would hang, kinematic and unseen, as an anchor of the
+    // vehicle.
     if (_sphereConnectors.empty()) return;
   }
 
@@ -128,15 +130,16 @@ size_t Line::Undo() {
   if (InputController* input = ServiceLocator::InputController())
     std::erase_if(input->SphereInitializers, [&](const auto& i) { return !i || goes(i.Get()); });
   for (const engine::GameObject* g : going) scene().DestroyImmediate(const_cast<engine::GameObject*>(g));
-  if (engine::Slider* slider = _slider.Get()) slider->SetValue(std::min(slider->maxValue(), slider->value() + _inkSpent));
+  if (engine::Slider* slider = _slider.Get())
+    slider->SetValue(std::min(slider->maxValue(), slider->value() + _inkSpent));
   scene().log().Emit("undo", {{"spheres", going.size()}, {"ink", _inkSpent}});
   scene().DestroyImmediate(&gameObject());
   return going.size();
 }
 
 void Line::MakeDebris(SphereConnector& s) {
-  // Loose debris lands and lies on the ground: its initializer goes at once (turning its collider solid, so it no
-  // longer falls through the ground as a trigger) and can tie it to no wheel or body it falls past.
+  // Loose debris lands and lies on the ground: its initializer goes at once (turning its collider solid, so
+  // it no longer falls through the ground as a trigger) and can tie it to no wheel or body it falls past.
   if (auto* init = s.gameObject().GetComponent<SphereInitializer>()) scene().DestroyImmediate(init);
   if (s.Rb) s.Rb->SetKinematic(false);
 }

@@ -31,7 +31,8 @@ void Configure(engine::HingeJoint& j, engine::Vec3 anchor, engine::RigidBody* co
 void SphereInitializer::Describe(engine::FieldVisitor& v) { v.Field("_sphereConnector", _sphereConnector); }
 
 void SphereInitializer::OnCreate() {
-  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) gameObject().SetParent(&level->gameObject());
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel())
+    gameObject().SetParent(&level->gameObject());
   ServiceLocator::InputController()->SphereInitializers.emplace_back(this);
   SphereConnector* s = _sphereConnector.Get();
   if (s && s->Rb) s->Rb->WakeUp();

@@ -19,8 +19,7 @@ inline std::string ToText(const char* text) { return text ? std::string(text) : 
 /// The text form of a member: a char is itself, a bool "true" or "false", other numbers their shortest
 /// decimal form that reads back the same (1.5, 0.1, 42, -7).
 template <class T>
-  requires std::is_arithmetic_v<T>
-std::string ToText(T value) {
+requires std::is_arithmetic_v<T> std::string ToText(T value) {
   if constexpr (std::is_same_v<T, char>) {
     return std::string(1, value);
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -35,10 +34,10 @@ std::string ToText(T value) {
 /// A collection whose elements have a text form; other element types can join by declaring a ToText
 /// overload in their own namespace.
 template <class T>
-concept EnumMembers =
-    std::ranges::input_range<const T> && requires(std::ranges::range_reference_t<const T> element) {
-      { ToText(element) } -> std::convertible_to<std::string>;
-    };
+concept EnumMembers = std::ranges::input_range<const T> &&
+    requires(std::ranges::range_reference_t<const T> element) {
+  { ToText(element) } -> std::convertible_to<std::string>;
+};
 
 /// Writes enumeration sources. Stateless.
 class EnumCreator {

@@ -11,9 +11,9 @@
 namespace game {
 
 /// On its first frame starts a routine that cycles every 15 s of game time: the UI pointing hint at
-/// `_handUiTarget` (3 s), the motion hint the configuration's `TutorialType` names (3 s), the 3D pointing hint at `_hand3dTarget` (3 s), the tap
-/// (6 s). The routine belongs to this component: it holds while the game is paused and ends when the
-/// component is destroyed. All three references belong to the scene.
+/// `_handUiTarget` (3 s), the motion hint the configuration's `TutorialType` names (3 s), the 3D pointing
+/// hint at `_hand3dTarget` (3 s), the tap (6 s). The routine belongs to this component: it holds while the
+/// game is paused and ends when the component is destroyed. All three references belong to the scene.
 class TestTutorial : public engine::Component {
  public:
   void Describe(engine::FieldVisitor& v) override;

@@ -6,8 +6,8 @@
 
 namespace game {
 
-/// Broken into lines that fit the failed popup. `cause` and `by` as GameManager::ResultCause() and ResultBy() give them. Empty for a cause the player
-/// needs no word on (none recorded, or a win).
+/// Broken into lines that fit the failed popup. `cause` and `by` as GameManager::ResultCause() and ResultBy()
+/// give them. Empty for a cause the player needs no word on (none recorded, or a win).
 std::string FailureReason(std::string_view cause, std::string_view by);
 
 }  // namespace game

@@ -25,15 +25,21 @@ void PauseControls::ShowPanel(bool paused) {
 
 void PauseControls::OnFirstFrame() {
   if (_pauseButton)
-    _pauseButton->onClick.Add(this, [this] {
-      if (_mediator) _mediator->Pause();
-      ShowPanel(true);
-    }, this);
+    _pauseButton->onClick.Add(
+        this,
+        [this] {
+          if (_mediator) _mediator->Pause();
+          ShowPanel(true);
+        },
+        this);
   if (_unPauseButton)
-    _unPauseButton->onClick.Add(this, [this] {
-      if (_mediator) _mediator->UnPause();
-      ShowPanel(false);
-    }, this);
+    _unPauseButton->onClick.Add(
+        this,
+        [this] {
+          if (_mediator) _mediator->UnPause();
+          ShowPanel(false);
+        },
+        this);
   // The restart itself is the hub's (the same press as the drawing-phase restart); the start it raises
   // closes the panel.
   if (GameManager* gm = ServiceLocator::GameManager()) gm->OnStart.Add(this, &PauseControls::CloseOnStart);

@@ -44,11 +44,14 @@ void UIMediator::Inject(Container& c) {
 
 engine::Button* UIMediator::ButtonByName(std::string_view name) const {
   const std::pair<std::string_view, const engine::Ref<engine::Button>*> table[] = {
-      {"nextLevelButton", &_nextLevelButton},     {"restartLevelButton", &_restartLevelButton},
-      {"restartLevelButton2", &_restartLevelButton2}, {"pauseRestartButton", &_pauseRestartButton},
+      {"nextLevelButton", &_nextLevelButton},
+      {"restartLevelButton", &_restartLevelButton},
+      {"restartLevelButton2", &_restartLevelButton2},
+      {"pauseRestartButton", &_pauseRestartButton},
       {"undoButton", &_undoButton},
       {"pauseButton", &_pauseButton},
-      {"unPauseButton", &_unPauseButton},         {"startPlayButton", &_startPlayButton},
+      {"unPauseButton", &_unPauseButton},
+      {"startPlayButton", &_startPlayButton},
       {"startGameButton", &_startGameButton}};
   for (auto& [n, ref] : table)
     if (n == name) return ref->Get();
@@ -63,7 +66,8 @@ void UIMediator::Set(engine::Component* control, std::string_view name, bool act
 
 namespace {
 // A button raises its event only when the event has subscribers.
-void Bind(engine::Button* button, const void* tag, std::function<void()> action, const engine::Object* owner) {
+void Bind(engine::Button* button, const void* tag, std::function<void()> action,
+          const engine::Object* owner) {
   if (button) button->onClick.Add(tag, std::move(action), owner);
 }
 }  // namespace
@@ -71,28 +75,46 @@ void Bind(engine::Button* button, const void* tag, std::function<void()> action,
 void UIMediator::OnFirstFrame() {
   HideRestartButton();
   GameManager* gm = _gameManager;
-  Bind(_startPlayButton.Get(), this, [gm] {
-    if (gm->OnPreparePhase.HasHandlers()) gm->OnPreparePhase.Raise();
-  }, this);
-  Bind(_startGameButton.Get(), this, [gm] {
-    if (gm->OnPlaying.HasHandlers()) gm->OnPlaying.Raise();
-  }, this);
+  Bind(
+      _startPlayButton.Get(), this,
+      [gm] {
+        if (gm->OnPreparePhase.HasHandlers()) gm->OnPreparePhase.Raise();
+      },
+      this);
+  Bind(
+      _startGameButton.Get(), this,
+      [gm] {
+        if (gm->OnPlaying.HasHandlers()) gm->OnPlaying.Raise();
+      },
+      this);
   Subscribe(true);
-  Bind(_nextLevelButton.Get(), this, [gm] {
-    if (gm->OnStart.HasHandlers()) gm->OnStart.Raise();
-  }, this);
-  Bind(_restartLevelButton.Get(), this, [gm] {
-    if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
-  }, this);
-  Bind(_undoButton.Get(), this, [] {
-    if (InputController* input = ServiceLocator::InputController()) input->UndoLastStroke();
-  }, this);
+  Bind(
+      _nextLevelButton.Get(), this,
+      [gm] {
+        if (gm->OnStart.HasHandlers()) gm->OnStart.Raise();
+      },
+      this);
+  Bind(
+      _restartLevelButton.Get(), this,
+      [gm] {
+        if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
+      },
+      this);
+  Bind(
+      _undoButton.Get(), this,
+      [] {
+        if (InputController* input = ServiceLocator::InputController()) input->UndoLastStroke();
+      },
+      this);
   // Both restarts may be pressed with the game standing still (the pause panel's always is).
   for (engine::Button* restart : {_restartLevelButton2.Get(), _pauseRestartButton.Get()})
-    Bind(restart, this, [this, gm] {
-      scene().time().timeScale = 1;
-      if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
-    }, this);
+    Bind(
+        restart, this,
+        [this, gm] {
+          scene().time().timeScale = 1;
+          if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
+        },
+        this);
 }
 
 void UIMediator::OnFrame() {
@@ -113,15 +135,20 @@ void UIMediator::Subscribe(bool on) {
   _subscribed = on;
   GameManager& gm = *_gameManager;
   using Handler = void (UIMediator::*)();
-  const std::pair<GameEvent*, Handler> table[] = {
-      {&gm.OnStart, &UIMediator::OnStartGame},         {&gm.OnStart, &UIMediator::ShowEnemyIcon},
-      {&gm.OnStart, &UIMediator::HideRestartButton},   {&gm.OnPreparePhase, &UIMediator::PreparePhase},
-      {&gm.OnPreparePhase, &UIMediator::ShowRestartButton}, {&gm.OnPlaying, &UIMediator::OnStartPlay},
-      {&gm.OnPlaying, &UIMediator::HideEnemyIcon},     {&gm.OnPlaying, &UIMediator::HideRestartButton},
-      {&gm.OnRestart, &UIMediator::OnStartPlay}};
+  const std::pair<GameEvent*, Handler> table[] = {{&gm.OnStart, &UIMediator::OnStartGame},
+                                                  {&gm.OnStart, &UIMediator::ShowEnemyIcon},
+                                                  {&gm.OnStart, &UIMediator::HideRestartButton},
+                                                  {&gm.OnPreparePhase, &UIMediator::PreparePhase},
+                                                  {&gm.OnPreparePhase, &UIMediator::ShowRestartButton},
+                                                  {&gm.OnPlaying, &UIMediator::OnStartPlay},
+                                                  {&gm.OnPlaying, &UIMediator::HideEnemyIcon},
+                                                  {&gm.OnPlaying, &UIMediator::HideRestartButton},
+                                                  {&gm.OnRestart, &UIMediator::OnStartPlay}};
   for (const auto& [event, handler] : table) {
-    if (on) event->Add(this, handler);
-    else event->Remove(this, handler);
+    if (on)
+      event->Add(this, handler);
+    else
+      event->Remove(this, handler);
   }
 }
 
@@ -131,8 +158,13 @@ void UIMediator::ShowCompletePopup(float progress) {
   StarsActivator* stars = _starsActivator.Get();
   scene().log().Emit("popup", {{"name", "complete"}});
   if (UIScaler* popup = _completePopup.Required())
-    popup->Show([stars] { if (stars) stars->HideStars(); },
-                [stars, progress] { if (stars) stars->ShowStars(progress); });
+    popup->Show(
+        [stars] {
+          if (stars) stars->HideStars();
+        },
+        [stars, progress] {
+          if (stars) stars->ShowStars(progress);
+        });
 }
 
 void UIMediator::ShowCompletePopup() {
@@ -141,7 +173,8 @@ void UIMediator::ShowCompletePopup() {
 }
 
 void UIMediator::ShowFailedPopup() {
-  std::string reason = _gameManager ? FailureReason(_gameManager->ResultCause(), _gameManager->ResultBy()) : "";
+  std::string reason =
+      _gameManager ? FailureReason(_gameManager->ResultCause(), _gameManager->ResultBy()) : "";
   if (engine::Text* text = _failedReason.Get()) text->text = reason;
   std::string oneLine = reason;
   std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');

@@ -26,7 +26,8 @@ std::string VehicleOf(const engine::GameObject& part) {
 
 void NoteBreak(const engine::GameObject& sphere, std::string_view by) {
   std::string vehicle = VehicleOf(sphere);
-  sphere.scene().log().Emit("broken", {{"what", "sphere"}, {"name", sphere.name()}, {"by", by}, {"vehicle", vehicle}});
+  sphere.scene().log().Emit("broken",
+                            {{"what", "sphere"}, {"name", sphere.name()}, {"by", by}, {"vehicle", vehicle}});
   if (GameManager* gm = ServiceLocator::GameManager(); gm && vehicle == "player") gm->NotePlayerDamage(by);
 }
 
@@ -42,8 +43,10 @@ void KillCore(MainPart& core, std::string_view by) {
     core.SetDeathCause(by);
     // A dying core must be plain to see: it bursts and goes dark.
     if (auto* burst = core.gameObject().GetComponent<engine::ParticleEffect>()) burst->Play();
-    if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>()) look->color = {0.12f, 0.1f, 0.1f, 1};
-    core.scene().log().Emit("killed", {{"what", "core"}, {"by", by}, {"vehicle", VehicleOf(core.gameObject())}});
+    if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>())
+      look->color = {0.12f, 0.1f, 0.1f, 1};
+    core.scene().log().Emit("killed",
+                            {{"what", "core"}, {"by", by}, {"vehicle", VehicleOf(core.gameObject())}});
   }
   if (core.OnDie.HasHandlers()) core.OnDie.Raise();
 }

@@ -25,7 +25,8 @@ void Enemy::OnCreate() {
   if (!Config) Config = ServiceLocator::Config();
 }
 
-void Enemy::Initialize(PlayerConnectedPart& player, const std::vector<engine::Ref<WheelConnectedPart>>& wheels) {
+void Enemy::Initialize(PlayerConnectedPart& player,
+                       const std::vector<engine::Ref<WheelConnectedPart>>& wheels) {
   Rb = player.Rb;
   Collider = player.Collider;
   // Copies of the body's lists: no joint is made after the launch has destroyed the initializers, so they can
@@ -86,9 +87,10 @@ void Enemy::ActivateEnemy() {
     driver->AddFollowTarget();
     driver->SetEnabled(true);
   }
-  scene().log().Emit("enemy", {{"activated", gameObject().parent() ? gameObject().parent()->name() : gameObject().name()},
-                               {"spheres", _connectors->size()},
-                               {"wheels", _controller ? _controller->Wheels.size() : 0}});
+  scene().log().Emit(
+      "enemy", {{"activated", gameObject().parent() ? gameObject().parent()->name() : gameObject().name()},
+                {"spheres", _connectors->size()},
+                {"wheels", _controller ? _controller->Wheels.size() : 0}});
 }
 
 void Enemy::DeactivateEnemy() {

@@ -1,5 +1,5 @@
-// An enemy vehicle's body: knows its spheres, core and driver; rests until the launch activates it, stops when
-// the level ends, and lets go of the spheres tied to it when its core dies.
+// An enemy vehicle's body: knows its spheres, core and driver; rests until the launch activates it, stops
+// when the level ends, and lets go of the spheres tied to it when its core dies.
 #pragma once
 
 #include <vector>
@@ -28,8 +28,8 @@ class Enemy : public ConnectedPart, public IHitable {
   std::vector<engine::Ref<SphereConnector>>& Connections() override { return *_connectors; }
   EnemyController* Controller() const { return _controller.Get(); }
 
-  /// Takes over a drawn vehicle: the body's rigid body, collider, joint lists and core, the input controller's
-  /// sphere list itself, and a new, switched-off driver holding those wheels that a joint holds.
+  /// Takes over a drawn vehicle: the body's rigid body, collider, joint lists and core, the input
+  /// controller's sphere list itself, and a new, switched-off driver holding those wheels that a joint holds.
   void Initialize(PlayerConnectedPart& player, const std::vector<engine::Ref<WheelConnectedPart>>& wheels);
   /// Re-applies the configured spring and limits to the joints between the enemy's spheres.
   void ChangeJointSettings();

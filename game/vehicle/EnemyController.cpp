@@ -53,7 +53,8 @@ void EnemyController::OnFirstFrame() {
   CChangeDirection();
   CChangeSpeed();
   for (auto& w : Wheels)
-    if (WheelConnectedPart* wheel = w.Get()) wheel->OnLoseConnections.Add(this, &EnemyController::CheckWheelConnection);
+    if (WheelConnectedPart* wheel = w.Get())
+      wheel->OnLoseConnections.Add(this, &EnemyController::CheckWheelConnection);
   Controllers().emplace_back(this);
   _registered = true;
   if (game::MainPart* core = MainPart.Get()) {
@@ -100,10 +101,13 @@ void EnemyController::RemoveFollowTarget() {
 }
 
 void EnemyController::CheckWheelConnection() {
-  auto it = std::find_if(Wheels.begin(), Wheels.end(), [](const auto& w) { return w && w->LiveHolderCount() == 0; });
+  auto it = std::find_if(Wheels.begin(), Wheels.end(),
+                         [](const auto& w) { return w && w->LiveHolderCount() == 0; });
   if (it == Wheels.end()) return;
-  scene().log().Emit("wheel", {{"removed", (*it)->gameObject().name()}, {"left", Wheels.size() - 1},
-                               {"vehicle", gameObject().parent() ? gameObject().parent()->name() : gameObject().name()}});
+  scene().log().Emit(
+      "wheel", {{"removed", (*it)->gameObject().name()},
+                {"left", Wheels.size() - 1},
+                {"vehicle", gameObject().parent() ? gameObject().parent()->name() : gameObject().name()}});
   Wheels.erase(it);
 }
 
@@ -119,13 +123,15 @@ void EnemyController::EndSelf(const char* why) {
 
 void EnemyController::OnDestroy() {
   RemoveFollowTarget();
-  if (game::MainPart* core = _subscribedCore.Get()) core->OnDie.Remove(this, &EnemyController::DestroyComponent);
+  if (game::MainPart* core = _subscribedCore.Get())
+    core->OnDie.Remove(this, &EnemyController::DestroyComponent);
   if (!_registered) return;
   auto& list = Controllers();
   std::erase_if(list, [this](const auto& c) { return !c || c.Get() == this; });
-  scene().log().Emit("destroyed", {{"what", "driver"},
-                                   {"name", gameObject().parent() ? gameObject().parent()->name() : gameObject().name()},
-                                   {"why", _endedBy ? _endedBy : "level"}});
+  scene().log().Emit("destroyed",
+                     {{"what", "driver"},
+                      {"name", gameObject().parent() ? gameObject().parent()->name() : gameObject().name()},
+                      {"why", _endedBy ? _endedBy : "level"}});
   // Only a driver that ended itself completes the level: one destroyed with its level (a rebuild, the end of
   // the run) must never count as a win.
   if (_endedBy && list.empty() && InPlay()) {

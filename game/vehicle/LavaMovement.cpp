@@ -16,14 +16,16 @@
 namespace game {
 
 void LavaMovement::Describe(engine::FieldVisitor& v) {
-  // A NaN sentinel tells a file without the field from one that sets it: a reader leaves missing fields as they are.
+  // A NaN sentinel tells a file without the field from one that sets it: a reader leaves missing fields as
+  // they are.
   engine::Vec3 before = _destinationPoint;
   if (!_hasDestination) _destinationPoint = {NAN, NAN, NAN};
   v.Field("_destinationPoint", _destinationPoint);
   bool set = !std::isnan(_destinationPoint.x);
   if (!set) _destinationPoint = before;
   _hasDestination = _hasDestination || set;
-  engine::CheckAuthored(v, _hasDestination, {"_destinationPoint"}, "is required: the point the lava creeps to");
+  engine::CheckAuthored(v, _hasDestination, {"_destinationPoint"},
+                        "is required: the point the lava creeps to");
 }
 
 void LavaMovement::OnCreate() {
@@ -33,7 +35,8 @@ void LavaMovement::OnCreate() {
 }
 
 void LavaMovement::OnDestroy() {
-  if (GameManager* gm = ServiceLocator::GameManager(); gm && gm->IsAlive()) gm->OnStart.Remove(this, &LavaMovement::ResetPosition);
+  if (GameManager* gm = ServiceLocator::GameManager(); gm && gm->IsAlive())
+    gm->OnStart.Remove(this, &LavaMovement::ResetPosition);
 }
 
 void LavaMovement::ResetPosition() { transform().SetPosition(_startPosition); }
@@ -45,8 +48,10 @@ void LavaMovement::OnFrame() {
   engine::Vec3 d = _destinationPoint - p;
   float s = _config->LavaSpeed * scene().time().deltaTime;
   float d2 = engine::Dot(d, d);
-  if (d2 == 0 || (s >= 0 && d2 <= s * s)) transform().SetPosition(_destinationPoint);
-  else transform().SetPosition(p + d / std::sqrt(d2) * s);
+  if (d2 == 0 || (s >= 0 && d2 <= s * s))
+    transform().SetPosition(_destinationPoint);
+  else
+    transform().SetPosition(p + d / std::sqrt(d2) * s);
 }
 
 void LavaMovement::OnCollisionBegin(const engine::Collision& c) { Touch(*c.gameObject); }

@@ -27,8 +27,8 @@ class Weapon : public engine::Component {
 
  private:
   engine::Ref<engine::Collider> _collider;
-  // Points at the own vehicle's list once armed; the list lives in a component (the enemy body) or in the input
-  // controller, so the weapon also keeps that component and stops reading the list when it is gone.
+  // Points at the own vehicle's list once armed; the list lives in a component (the enemy body) or in the
+  // input controller, so the weapon also keeps that component and stops reading the list when it is gone.
   std::vector<engine::Ref<SphereConnector>>* _connectors = &_ownConnectors;
   std::vector<engine::Ref<SphereConnector>> _ownConnectors;
   engine::Ref<engine::Component> _listOwner;

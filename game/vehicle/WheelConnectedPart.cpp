@@ -91,7 +91,8 @@ void WheelConnectedPart::Drive(float turnDegrees, float speed, std::optional<flo
   }
   // Turned about its own upright, the axis its holders leave free, so steering never fights them.
   const engine::Vec3 wanted = heading - up * engine::Dot(up, heading);
-  const float turn = std::atan2(engine::Dot(up, engine::Cross(forward, wanted)), engine::Dot(forward, wanted));
+  const float turn =
+      std::atan2(engine::Dot(up, engine::Cross(forward, wanted)), engine::Dot(forward, wanted));
   t.SetRotation(engine::Quat::AngleAxis(turn * 180.0f / float(M_PI), up) * t.rotation());
   // The heading is the driver's alone: no spin about the upright is carried into the step.
   if (rb) {
@@ -121,8 +122,8 @@ std::optional<engine::Vec3> WheelConnectedPart::DriveFrontWheels(
   return sum / float(count);
 }
 
-// Ground contacts are counted: a wheel rolling from the flat onto a ramp touches both for a while, and the end of
-// the flat's contact must not leave it ungrounded (and undriven) on the ramp.
+// Ground contacts are counted: a wheel rolling from the flat onto a ramp touches both for a while, and the
+// end of the flat's contact must not leave it ungrounded (and undriven) on the ramp.
 void WheelConnectedPart::OnCollisionBegin(const engine::Collision& c) {
   if (c.gameObject->layer() == Ground) _isGrounded = ++_groundContacts > 0;
 }

@@ -17,9 +17,9 @@ class WheelConnectedPart : public ConnectedPart {
  public:
   static constexpr int Ground = 7;
   bool IsFrontWheel = false;
-  /// How the wheel sits on the joints that hold it: they pivot about its centre and leave one axis free, given
-  /// in world space when each joint is made. A front wheel swivels about SteerAxis (upright) and is turned by its
-  /// driver; any other wheel rolls about AxleAxis (across the vehicle). Neither axis is sprung.
+  /// How the wheel sits on the joints that hold it: they pivot about its centre and leave one axis free,
+  /// given in world space when each joint is made. A front wheel swivels about SteerAxis (upright) and is
+  /// turned by its driver; any other wheel rolls about AxleAxis (across the vehicle). Neither axis is sprung.
   engine::Vec3 SteerAxis{0, 1, 0};
   engine::Vec3 AxleAxis{1, 0, 0};
   /// The most a front wheel steers away from its vehicle's heading, in degrees.
@@ -36,16 +36,17 @@ class WheelConnectedPart : public ConnectedPart {
   /// Sets up a joint just made to hold this wheel (it lies on the holder, which has not moved since).
   void Mount(engine::HingeJoint& joint);
   /// How both drivers steer and drive a grounded front wheel each step. The steering angle grows by
-  /// `turnDegrees`, springs back over SteerReturnTime and stays within SteerLock; the wheel is turned about its
-  /// upright to point that far from `headingDegrees` (the vehicle's), and its velocity becomes that level
+  /// `turnDegrees`, springs back over SteerReturnTime and stays within SteerLock; the wheel is turned about
+  /// its upright to point that far from `headingDegrees` (the vehicle's), and its velocity becomes that level
   /// direction times `speed`. Without a vehicle heading the wheel steers from its own. A wheel on its side is
-  /// neither turned nor left to roll; a wheel held on an axle (a rear wheel become a front one) is only driven.
+  /// neither turned nor left to roll; a wheel held on an axle (a rear wheel become a front one) is only
+  /// driven.
   void Drive(float turnDegrees, float speed, std::optional<float> headingDegrees);
   /// One driving step of a vehicle's wheel list (the player's and every enemy's): Drive each grounded front
   /// wheel from the heading of the vehicle's other wheels (where their axles let them roll); returns the mean
   /// position of the wheels that still exist, or nullopt when none does.
-  static std::optional<engine::Vec3> DriveFrontWheels(const std::vector<engine::Ref<WheelConnectedPart>>& wheels,
-                                                      float turnDegrees, float speed);
+  static std::optional<engine::Vec3> DriveFrontWheels(
+      const std::vector<engine::Ref<WheelConnectedPart>>& wheels, float turnDegrees, float speed);
   /// The steering angle, degrees from the vehicle's heading (positive: to the right).
   float SteerDegrees() const { return _steer; }
   /// Where the wheel would roll: level and square to its axle (its right), whichever way round it has turned.

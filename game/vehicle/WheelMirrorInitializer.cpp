@@ -13,9 +13,11 @@
 namespace game {
 
 void WheelMirrorInitializer::Describe(engine::FieldVisitor& v) {
-  // Wheels are placed only at the launch: a spawner with no template to place loaded and then stopped the game.
-  engine::RuledField(v, "_partPrefab", _partPrefab, [](const engine::TemplateRef& r) { return !r.path.empty(); },
-                     "is required: the wheel template to place");
+  // Wheels are placed only at the launch: a spawner with no template to place loaded and then stopped the
+  // game.
+  engine::RuledField(
+      v, "_partPrefab", _partPrefab, [](const engine::TemplateRef& r) { return !r.path.empty(); },
+      "is required: the wheel template to place");
   v.Field("_isFrontWheel", _isFrontWheel);
 }
 
@@ -26,7 +28,8 @@ void WheelMirrorInitializer::OnFirstFrame() {
 }
 
 void WheelMirrorInitializer::OnDestroy() {
-  if (_subscribed) ServiceLocator::GameManager()->OnPlaying.Remove(this, &WheelMirrorInitializer::CreateWheels);
+  if (_subscribed)
+    ServiceLocator::GameManager()->OnPlaying.Remove(this, &WheelMirrorInitializer::CreateWheels);
 }
 
 void WheelMirrorInitializer::CreateWheels() {
@@ -34,8 +37,8 @@ void WheelMirrorInitializer::CreateWheels() {
   const auto& offsets = _config->OffsetPositions;
   engine::GameObject* level = &ServiceLocator::LevelCreator()->CurrentLevel()->gameObject();
   auto make = [&](float offset) {
-    engine::GameObject& w = scene().templates()->Instantiate(scene(), _partPrefab, p + engine::Vec3{offset, 0, 0},
-                                                             engine::Quat::Identity(), level);
+    engine::GameObject& w = scene().templates()->Instantiate(
+        scene(), _partPrefab, p + engine::Vec3{offset, 0, 0}, engine::Quat::Identity(), level);
     return w.GetComponent<WheelConnectedPart>();
   };
   auto& wheels = ServiceLocator::InputController()->Wheels;

@@ -1,4 +1,5 @@
-// The executable's contract for bad input: a message naming the option, line, file or field, and the exit code.
+// The executable's contract for bad input: a message naming the option, line, file or field, and the exit
+// code.
 #include <sys/wait.h>
 
 #include <fstream>
@@ -54,7 +55,8 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
   std::ofstream(dir_ / "lateconsole.jsonl") << R"({"frame":100,"console":"GoToNextLevel"}
 {"frame":100,"console":"WarpDrive"})";
   // A recording says what it was played with; a replay with other options would play something else.
-  std::ofstream(dir_ / "recorded.jsonl") << R"({"frame":0,"session":{"fps":60,"seed":7,"dev":true,"saved":null}}
+  std::ofstream(dir_ / "recorded.jsonl")
+      << R"({"frame":0,"session":{"fps":60,"seed":7,"dev":true,"saved":null}}
 {"frame":0,"screen":[300,500]})";
   std::ofstream(dir_ / "latesession.jsonl") << R"({"frame":3,"session":{"seed":1}})";
   struct Case {
@@ -71,16 +73,20 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
       {base + "--script " + (dir_ / "bad.jsonl").string(), 2, "bad.jsonl:2"},
       {base + "--script " + (dir_ / "unknown.jsonl").string(), 2, "launchRocket"},
       {base + "--script " + (dir_ / "twoactions.jsonl").string(), 2, "twoactions.jsonl:1"},
-      {base + "--script " + (dir_ / "lateclick.jsonl").string(), 2, "lateclick.jsonl:2: no button named \"launchRocket\""},
-      {base + "--script " + (dir_ / "lateconsole.jsonl").string(), 2, "lateconsole.jsonl:2: unknown console command \"WarpDrive\""},
+      {base + "--script " + (dir_ / "lateclick.jsonl").string(), 2,
+       "lateclick.jsonl:2: no button named \"launchRocket\""},
+      {base + "--script " + (dir_ / "lateconsole.jsonl").string(), 2,
+       "lateconsole.jsonl:2: unknown console command \"WarpDrive\""},
       // A scene dump that cannot be written is a failure, whether the place is missing or the write fails.
-      {base + "--dump-scene " + (dir_ / "missing" / "scene.json").string(), 1, "scene.json: cannot write the scene dump"},
+      {base + "--dump-scene " + (dir_ / "missing" / "scene.json").string(), 1,
+       "scene.json: cannot write the scene dump"},
       {base + "--dump-scene /dev/full", 1, "/dev/full: cannot write the scene dump"},
       {"--resolution 12by7 --headless", 2, "--resolution"},
       {base + "--script " + (dir_ / "recorded.jsonl").string(), 2,
        "recorded.jsonl:1: the recorded session played with --seed 7, --dev; replay it with the same options"},
       {base + "--seed 7 --dev --script " + (dir_ / "recorded.jsonl").string(), 0, ""},
-      {base + "--script " + (dir_ / "latesession.jsonl").string(), 2, "latesession.jsonl:1: \"session\" belongs on frame 0"},
+      {base + "--script " + (dir_ / "latesession.jsonl").string(), 2,
+       "latesession.jsonl:1: \"session\" belongs on frame 0"},
       {base + "--record " + (dir_ / "r.jsonl").string(), 2, "--record"},
   };
   for (const Case& c : cases) {
@@ -95,48 +101,71 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
     std::string file, from, to, says;
   };
   const Case cases[] = {
-      {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": "fast")", "config.json: /Настройки передвижения/MoveSpeed: expected a number"},
-      {"config.json", R"("LevelPrefabs": [)", R"("LevelPrefabz": [)", "config.json: /LevelPrefabz: unknown field"},
-      {"config.json", R"("levels/level2.json")", R"("levels/nowhere.json")", "config.json: /LevelPrefabs/1: template \"levels/nowhere.json\" not found"},
-      {"levels/level1.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")", "levels/level1.json: /components/0/type: unknown component type"},
-      {"scene.json", R"("_uiMediator": "@UI")", R"("_uiMediator": "@Nobody")", "scene.json: /components/0/_uiMediator: unresolved reference"},
-      {"templates/body.json", R"("mass": 2.0)", R"("mass": true)", "templates/body.json: /components/0/mass: expected a number"},
+      {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": "fast")",
+       "config.json: /Настройки передвижения/MoveSpeed: expected a number"},
+      {"config.json", R"("LevelPrefabs": [)", R"("LevelPrefabz": [)",
+       "config.json: /LevelPrefabz: unknown field"},
+      {"config.json", R"("levels/level2.json")", R"("levels/nowhere.json")",
+       "config.json: /LevelPrefabs/1: template \"levels/nowhere.json\" not found"},
+      {"levels/level1.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")",
+       "levels/level1.json: /components/0/type: unknown component type"},
+      {"scene.json", R"("_uiMediator": "@UI")", R"("_uiMediator": "@Nobody")",
+       "scene.json: /components/0/_uiMediator: unresolved reference"},
+      {"templates/body.json", R"("mass": 2.0)", R"("mass": true)",
+       "templates/body.json: /components/0/mass: expected a number"},
       {"physics.json", R"("ignore")", R"("ignored")", "physics.json"},
       {"scene.json", "{", "{{", "scene.json: /: not valid JSON"},
-      {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": 1e999)", "config.json: /Настройки передвижения/MoveSpeed: number out of range"},
-      {"sounds/mixer.json", R"("volume": 0)", R"("volume": 1e999)", "sounds/mixer.json: /groups/0/volume: number out of range"},
+      {"config.json", R"("MoveSpeed": 2)", R"("MoveSpeed": 1e999)",
+       "config.json: /Настройки передвижения/MoveSpeed: number out of range"},
+      {"sounds/mixer.json", R"("volume": 0)", R"("volume": 1e999)",
+       "sounds/mixer.json: /groups/0/volume: number out of range"},
       // Every reference the game uses unchecked, and every level named in the configuration, at boot.
-      {"scene.json", R"("_targetGroup": "@CameraRig/TargetGroup")", R"("_targetGroup": null)", "scene.json: /children/0/components/2/_targetGroup: a reference is required"},
-      {"scene.json", R"("_completePopup": "@Canvas/CompletePopup")", R"("_completePopup": null)", "scene.json: /children/2/components/0/_completePopup: a reference is required"},
-      {"scene.json", R"("_failedPopup": "@Canvas/FailedPopup",)", "", "scene.json: /children/2/components/0/_failedPopup: a reference is required"},
-      {"scene.json", R"("_drawLineSlider": "@Canvas/DrawLineSlider")", R"("_drawLineSlider": null)", "scene.json: /children/2/components/0/_drawLineSlider: a reference is required"},
+      {"scene.json", R"("_targetGroup": "@CameraRig/TargetGroup")", R"("_targetGroup": null)",
+       "scene.json: /children/0/components/2/_targetGroup: a reference is required"},
+      {"scene.json", R"("_completePopup": "@Canvas/CompletePopup")", R"("_completePopup": null)",
+       "scene.json: /children/2/components/0/_completePopup: a reference is required"},
+      {"scene.json", R"("_failedPopup": "@Canvas/FailedPopup",)", "",
+       "scene.json: /children/2/components/0/_failedPopup: a reference is required"},
+      {"scene.json", R"("_drawLineSlider": "@Canvas/DrawLineSlider")", R"("_drawLineSlider": null)",
+       "scene.json: /children/2/components/0/_drawLineSlider: a reference is required"},
       {"levels/level1.json", R"({
    "type": "LevelPrefab",
    "EnemyIcon": "sprites/level1-enemy.png"
-  })", R"({"type": "Rotate"})", "levels/level1.json: /components: the root of a level needs a LevelPrefab component"},
-      {"levels/level3.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")", "levels/level3.json: /components/0/type: unknown component type"},
-      {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)", "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
+  })",
+       R"({"type": "Rotate"})",
+       "levels/level1.json: /components: the root of a level needs a LevelPrefab component"},
+      {"levels/level3.json", R"("type": "LevelPrefab")", R"("type": "LevelPrefabb")",
+       "levels/level3.json: /components/0/type: unknown component type"},
+      {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)",
+       "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
       // A wheel spawner places its wheels only at the launch, so an empty one must fail at boot instead.
-      {"levels/level1.json", R"("_partPrefab": "templates/wheel.json")", R"("_partPrefab": null)", "levels/level1.json: /children/3/components/0/_partPrefab: _partPrefab is required"},
+      {"levels/level1.json", R"("_partPrefab": "templates/wheel.json")", R"("_partPrefab": null)",
+       "levels/level1.json: /children/3/components/0/_partPrefab: _partPrefab is required"},
       // Enemies and hazards: what the fight needs of them.
-      {"enemies/enemy1.json", R"("_controller": "@Enemy")", R"("_controller": null)", "enemies/enemy1.json: /children/0/components/3/_controller: a reference is required"},
-      {"enemies/enemy1.json", R"("MainPart": "@Enemy/Core",)", R"("MainPart": null,)", "enemies/enemy1.json: /children/0/components/3/MainPart: a reference is required"},
+      {"enemies/enemy1.json", R"("_controller": "@Enemy")", R"("_controller": null)",
+       "enemies/enemy1.json: /children/0/components/3/_controller: a reference is required"},
+      {"enemies/enemy1.json", R"("MainPart": "@Enemy/Core",)", R"("MainPart": null,)",
+       "enemies/enemy1.json: /children/0/components/3/MainPart: a reference is required"},
       {"enemies/enemy1.json", R"("type": "Weapon",
        "enabled": true,
        "_collider": "@Enemy/Weapon",
-       "_part": "@Enemy/Core")", R"("type": "Rotate")", "levels/level1.json: /: Level1/Enemy1/Enemy: a vehicle body needs a Weapon"},
-      {"enemies/enemy1.json", R"("@Wheel 3")", R"("@Wheel 9")", "enemies/enemy1.json: /children/0/components/4/Wheels/3: unresolved reference \"@Wheel 9\""},
+       "_part": "@Enemy/Core")",
+       R"("type": "Rotate")", "levels/level1.json: /: Level1/Enemy1/Enemy: a vehicle body needs a Weapon"},
+      {"enemies/enemy1.json", R"("@Wheel 3")", R"("@Wheel 9")",
+       "enemies/enemy1.json: /children/0/components/4/Wheels/3: unresolved reference \"@Wheel 9\""},
       {"templates/lava.json", R"(,
    "_destinationPoint": [
     0,
     0.6,
     19
-   ])", "", "templates/lava.json: /components/3/_destinationPoint: _destinationPoint is required"},
+   ])",
+       "", "templates/lava.json: /components/3/_destinationPoint: _destinationPoint is required"},
   };
   for (const Case& c : cases) {
     fs::path assets = CopyAssets();
     Edit(assets / c.file, c.from, c.to);
-    Outcome o = Exec("--headless --frames 3 --assets " + assets.string() + " --data-dir " + DataDir(), dir_.Path());
+    Outcome o =
+        Exec("--headless --frames 3 --assets " + assets.string() + " --data-dir " + DataDir(), dir_.Path());
     EXPECT_EQ(o.code, 2) << c.file << ": " << c.to << "\n" << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << ": " << c.to << "\n" << o.err;
   }
@@ -162,5 +191,6 @@ TEST_F(ScenarioTest, HelpAndReadmeNameTheSameOptions) {
   // The keys are listed too, not only the options.
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* key : {"Esc", "F12", "arrow", "controller", "P or"}) EXPECT_NE(text.find(key), std::string::npos) << key;
+  for (const char* key : {"Esc", "F12", "arrow", "controller", "P or"})
+    EXPECT_NE(text.find(key), std::string::npos) << key;
 }

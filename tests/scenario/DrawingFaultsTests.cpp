@@ -1,5 +1,4 @@
 // What a stroke leaves behind in the corners of drawing: the last drop of ink, a lone dot.
-#include "tests/support/ScenarioFixture.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"
 #include "engine/render/components/MeshRenderer.h"
@@ -7,12 +6,11 @@
 #include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/ui/UIMediator.h"
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(ScenarioTest, AStrokeBegunOnTheLastDropOfInkLeavesNoAnchor) {
   level_ = "levels/workshop.json";

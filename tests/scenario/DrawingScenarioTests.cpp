@@ -1,17 +1,17 @@
 // Drawing a vehicle and driving it, played headless: strokes, spheres, joints, wheels, the launch.
 #include <cmath>
 
-#include "tests/support/ScenarioFixture.h"
+#include <map>
+#include <set>
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/Line.h"
 #include "game/drawing/SphereConnector.h"
+#include "game/ui/UIMediator.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
-#include "game/ui/UIMediator.h"
-#include <map>
-#include <set>
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 
@@ -70,8 +70,8 @@ TEST_F(DrawingTest, JoystickHeldLeftTurnsLeft) {
   });
   engine::Vec3 heading = (mid - start).Normalized(), turned = (end - mid).Normalized();
   // Facing +z, left is -x: the cross product's y says which way the path bent.
-  EXPECT_LT(engine::Cross(heading, turned).y, -0.2f) << "heading " << heading.x << "," << heading.z << " then "
-                                                     << turned.x << "," << turned.z;
+  EXPECT_LT(engine::Cross(heading, turned).y, -0.2f)
+      << "heading " << heading.x << "," << heading.z << " then " << turned.x << "," << turned.z;
 }
 
 TEST_F(DrawingTest, StrokeThatReachesNoWheelFailsWhenTheWheelsSettle) {
@@ -91,12 +91,15 @@ TEST_F(DrawingTest, StrokeThatReachesNoWheelFailsWhenTheWheelsSettle) {
 TEST_F(DrawingTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
   // A long zig-zag: more ink than the gauge holds.
   std::string path;
-  for (int i = 0; i < 12; ++i) path += std::string(i ? "," : "") + "[0," + (i % 2 ? "3.8" : "0.9") + "," + std::to_string(-1.6 + 0.28 * i) + "]";
+  for (int i = 0; i < 12; ++i)
+    path += std::string(i ? "," : "") + "[0," + (i % 2 ? "3.8" : "0.9") + "," +
+            std::to_string(-1.6 + 0.28 * i) + "]";
   std::vector<std::string> names;
   float inkAtLaunch = -1;
   long launchFrame = -1;
   Events run = RunUntil(R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[)" + path + R"(],"frames":400})",
+{"frame":10,"dragWorld":[)" +
+                            path + R"(],"frames":400})",
                         420, false, [&](app::GameHost& h, const Events& log) {
                           // The launch: drawing ends, the vehicle waits to settle.
                           if (launchFrame < 0 && FrameOf(log, "phase", "phase", "None") >= 0) {
@@ -112,11 +115,13 @@ TEST_F(DrawingTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
   auto raised = Raised(run);
   ASSERT_NE(std::find(raised.begin(), raised.end(), "OnPlaying"), raised.end());
   EXPECT_LE(inkAtLaunch, 0.1f + 1e-4f);
-  // Sphere k of the stroke is named Connector<k>, counting the midpoint spheres, which keep their default name.
+  // Sphere k of the stroke is named Connector<k>, counting the midpoint spheres, which keep their default
+  // name.
   std::set<int> indices;
   int midpoints = 0;
   for (const auto& n : names) {
-    if (n == "SphereConnector") ++midpoints;
+    if (n == "SphereConnector")
+      ++midpoints;
     else {
       ASSERT_EQ(n.rfind("Connector", 0), 0u) << n;
       indices.insert(std::stoi(n.substr(9)));
@@ -126,7 +131,8 @@ TEST_F(DrawingTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
   // Each name counts the spheres before its step, so a step that added a midpoint skips one number.
   int highest = *indices.rbegin();
   int total = int(indices.size()) + midpoints;
-  EXPECT_TRUE(total == highest + 1 || total == highest + 2) << total << " spheres, highest Connector" << highest;
+  EXPECT_TRUE(total == highest + 1 || total == highest + 2)
+      << total << " spheres, highest Connector" << highest;
   EXPECT_GT(midpoints, 0);
   EXPECT_GE(int(names.size()), 34);  // 3.5 of ink at 0.1 a sphere, plus the midpoints
 }
@@ -143,7 +149,8 @@ TEST_F(DrawingTest, ConsecutiveSpheresGetOneJointLyingOnTheEarlierSphere) {
         auto jointsOn = [](game::SphereConnector* from, game::SphereConnector* to) {
           std::vector<engine::HingeJoint*> js;
           from->gameObject().GetComponentsInChildren(js);
-          return std::count_if(js.begin(), js.end(), [to](auto* j) { return j->connectedBody.Get() == to->Rb.Get(); });
+          return std::count_if(js.begin(), js.end(),
+                               [to](auto* j) { return j->connectedBody.Get() == to->Rb.Get(); });
         };
         for (size_t i = 1; i < spheres.size(); ++i) {
           game::SphereConnector* earlier = spheres[i - 1].Get();
@@ -171,7 +178,8 @@ TEST_F(DrawingTest, LaunchRunsFirstOnPlaying) {
 
 TEST_F(DrawingTest, RestartDuringDrawingLeavesNothingBehind) {
   size_t lines = 1, spheres = 1, wheels = 1;
-  Run(std::string(StrokeAcrossBothSpawners).substr(0, std::string(StrokeAcrossBothSpawners).find("\n{\"frame\":80")) +
+  Run(std::string(StrokeAcrossBothSpawners)
+              .substr(0, std::string(StrokeAcrossBothSpawners).find("\n{\"frame\":80")) +
           "\n" + R"({"frame":75,"click":"restartLevelButton2"})",
       90, false, [&](app::GameHost& h) {
         if (h.FrameIndex() != 80) return;

@@ -1,11 +1,11 @@
 // How the standard vehicle drives: turning at full lock, a straight run, standing still.
 #include <cmath>
 
-#include "tests/support/ScenarioFixture.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 
@@ -49,8 +49,9 @@ class DrivingFeel : public ScenarioTest {
 
 TEST_F(DrivingFeel, FullLockTurnsAQuarterIn3sBothWaysAndAStraightRunHoldsItsLine) {
   float right = TurnOver({1, 1}, 3), left = TurnOver({-1, 1}, 3), straight = TurnOver({0, 1}, 10);
-  std::printf("turned in 3 s at full lock: right %.1f, left %.1f degrees; straight run drift over 10 s: %.1f\n",
-              right, left, straight);
+  std::printf(
+      "turned in 3 s at full lock: right %.1f, left %.1f degrees; straight run drift over 10 s: %.1f\n",
+      right, left, straight);
   EXPECT_GE(right, 90);
   EXPECT_LE(left, -90);
   EXPECT_NEAR(right, -left, 20) << "the same both ways";
@@ -58,8 +59,8 @@ TEST_F(DrivingFeel, FullLockTurnsAQuarterIn3sBothWaysAndAStraightRunHoldsItsLine
 }
 
 TEST_F(DrivingFeel, AParkedVehicleStaysPut) {
-  // From 10 s to 30 s after the launch, joystick at rest: the standard vehicle, the same with a closed loop over
-  // the body, and a ring through both spawners.
+  // From 10 s to 30 s after the launch, joystick at rest: the standard vehicle, the same with a closed loop
+  // over the body, and a ring through both spawners.
   struct Drawing {
     const char* strokes;
     long go;  // the frame of the start-game press
@@ -74,7 +75,9 @@ TEST_F(DrivingFeel, AParkedVehicleStaysPut) {
   for (const Drawing& d : drawings) {
     engine::Vec3 at10{}, at30{};
     std::string script = std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + d.strokes +
-                         "\n" R"({"frame":)" + std::to_string(d.go) + R"(,"click":"startGameButton"})";
+                         "\n"
+                         R"({"frame":)" +
+                         std::to_string(d.go) + R"(,"click":"startGameButton"})";
     const long launch = d.go + 180, first = launch + 600, last = launch + 1800;
     size_t wheels = 0;
     Run(script, last, false, [&](app::GameHost& h) {

@@ -1,10 +1,9 @@
 // Authoring enemies by drawing them: the enemy-creation mode, the export, and the exported file played back.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <set>
 
-#include "tests/support/ScenarioFixture.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
@@ -12,6 +11,7 @@
 #include "game/vehicle/Enemy.h"
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/WheelConnectedPart.h"
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
@@ -26,7 +26,8 @@ const char* DrawRearOnly = R"({"frame":5,"click":"startPlayButton"}
 {"frame":300,"console":"ExportEnemy roundtrip"}
 )";
 
-// What makes an enemy the same vehicle: its parts, joints, lists and the pose of each part relative to the body.
+// What makes an enemy the same vehicle: its parts, joints, lists and the pose of each part relative to the
+// body.
 struct Shape {
   size_t spheres = 0, joints = 0, wheelObjects = 0, driverWheels = 0, connectors = 0, bodyHolders = 0;
   // Names repeat in a drawn vehicle (every stroke starts at "Connector0") and are made unique by the export,
@@ -91,13 +92,16 @@ TEST_F(EnemyAuthoring, TheExportedEnemyLoadsAsTheSameVehicle) {
   EXPECT_EQ(drawn.driverWheels, 2u) << "the driver leaves out the front wheels that nothing holds";
   EXPECT_GT(drawn.spheres, 4u);
   for (const auto& [name, layer] : drawn.layers)
-    if (name.rfind("Wheel", 0) == 0) EXPECT_EQ(layer, 11) << name;
-    else EXPECT_EQ(layer, 10) << name;
+    if (name.rfind("Wheel", 0) == 0)
+      EXPECT_EQ(layer, 11) << name;
+    else
+      EXPECT_EQ(layer, 10) << name;
 
   // Played back in a level: the same parts, joints and lists, in the same places.
   std::ifstream in(dir_ / "assets" / "levels" / "workshop.json");
   Json level = Json::parse(in);
-  level["children"].push_back({{"template", "enemies/roundtrip.json"}, {"name", "Made"}, {"position", {5, 0, 9}}});
+  level["children"].push_back(
+      {{"template", "enemies/roundtrip.json"}, {"name", "Made"}, {"position", {5, 0, 9}}});
   std::ofstream(dir_ / "assets" / "levels" / "playback.json") << level.dump(1);
   createEnemy_ = false;
   level_ = "levels/playback.json";

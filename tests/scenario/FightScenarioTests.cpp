@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/ScenarioFixture.h"
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/HingeJoint.h"
@@ -21,6 +20,7 @@
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/Weapon.h"
 #include "game/vehicle/WheelConnectedPart.h"
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
@@ -46,7 +46,9 @@ class FightTest : public ScenarioTest {
     level_ = file.string();
   }
   static Json Enemy(const std::string& name, engine::Vec3 at, float yaw) {
-    return {{"template", "enemies/enemy1.json"}, {"name", name}, {"position", {at.x, at.y, at.z}},
+    return {{"template", "enemies/enemy1.json"},
+            {"name", name},
+            {"position", {at.x, at.y, at.z}},
             {"rotation", {0, yaw, 0}}};
   }
   /// A solid slab of the ground layer over the arena, tilted about x: `pitch` > 0 makes it descend along +z.
@@ -95,7 +97,8 @@ TEST_F(ScenarioTest, TheEnemysWeaponBreakingThePlayersSpheresUntilNoWheelIsHeldF
   Events run = Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,0.45,-1.35],[0,0.45,1.35]],"frames":40}
 {"frame":80,"click":"startGameButton"}
-{"frame":270,"chase":"enemy"})", 900);
+{"frame":270,"chase":"enemy"})",
+                   900);
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ((*result)["result"], "failed");
@@ -182,10 +185,12 @@ TEST_F(FightTest, PlayersCoreTouchingLavaFailsTheLevel) {
   // A slab at the core's height sweeps over the body: only the core (on top of the body) meets it.
   UseLevel({Lava({0, 1.75f, 2.5f}, {6, 0.3f, 1}, {0, 1.75f, -19}), Enemy("Foe", {12, 0, 14}, 180)});
   std::string reason;
-  Events run = Run(std::string(DrawAndGo) + R"({"frame":200,"timeScale":30})", 600, false, [&](app::GameHost& h) {
-    for (auto* text : AllOf<engine::Text>(h.scene()))
-      if (text->gameObject().name() == "Reason" && text->gameObject().activeInHierarchy()) reason = text->text;
-  });
+  Events run =
+      Run(std::string(DrawAndGo) + R"({"frame":200,"timeScale":30})", 600, false, [&](app::GameHost& h) {
+        for (auto* text : AllOf<engine::Text>(h.scene()))
+          if (text->gameObject().name() == "Reason" && text->gameObject().activeInHierarchy())
+            reason = text->text;
+      });
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ((*result)["result"], "failed");
@@ -259,16 +264,18 @@ TEST_F(FightTest, AnEnemyDriverTurnsAndDrivesOnlyItsGroundedFrontWheels) {
       if (w.IsFrontWheel && w.IsGrounded()) {
         ++driven;
         const float returning = std::exp(-h.scene().time().fixedDeltaTime / w.SteerReturnTime);
-        const float steer = std::clamp((before[i].steer + d.x * config.RotateSpeed) * returning, -w.SteerLock,
-                                       w.SteerLock);
+        const float steer =
+            std::clamp((before[i].steer + d.x * config.RotateSpeed) * returning, -w.SteerLock, w.SteerLock);
         EXPECT_NEAR(w.SteerDegrees(), steer, 1e-3f) << "the stick turns the steering, which springs back";
         engine::Vec3 v = w.Rb->velocity();
         EXPECT_EQ(v.y, 0) << "a level heading leaves no vertical speed";
         EXPECT_NEAR(v.Length(), config.MoveSpeed * std::fabs(d.y), 1e-4f);
         engine::Vec3 along = engine::Quat::Euler(0, vehicle + steer, 0) * engine::Vec3::Forward();
-        EXPECT_NEAR((v - along * (config.MoveSpeed * d.y)).Length(), 0, 1e-3f) << "steered from the vehicle's heading";
+        EXPECT_NEAR((v - along * (config.MoveSpeed * d.y)).Length(), 0, 1e-3f)
+            << "steered from the vehicle's heading";
         engine::Vec3 f = w.transform().forward();
-        EXPECT_NEAR((engine::Vec3{f.x, 0, f.z}.Normalized() - along).Length(), 0, 1e-2f) << "it points where it drives";
+        EXPECT_NEAR((engine::Vec3{f.x, 0, f.z}.Normalized() - along).Length(), 0, 1e-2f)
+            << "it points where it drives";
       } else {
         ++left;
         EXPECT_EQ(w.Rb->velocity(), before[i].velocity) << w.gameObject().name();
@@ -295,19 +302,21 @@ TEST_F(FightTest, AVehicleDrivesUpARamp) {
   EXPECT_GT(highest, 6.0f) << "stalled at the foot of the ramp (z 3)";
 }
 
-
 TEST_F(FightTest, PlayersCoreTouchingTheGroundFailsTheLevel) {
-  // Driving on under an overhang of the ground layer that comes lower and lower: the core, the highest part of
-  // the vehicle, is the first to meet it, while the wheels have touched the ground all along.
+  // Driving on under an overhang of the ground layer that comes lower and lower: the core, the highest part
+  // of the vehicle, is the first to meet it, while the wheels have touched the ground all along.
   UseLevel({GroundSlab({0, 1.7f, 10}, {6, 1, 16}, 10), Enemy("Foe", {12, 0, 14}, 180)});
   std::string reason;
   float reachedZ = 0;
-  Events run = Run(std::string(DrawAndGo) + R"({"frame":270,"joystick":[0,1]})", 900, false, [&](app::GameHost& h) {
-    if (auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get())
-      if (body->MainPart && body->MainPart->DeathCause().empty()) reachedZ = body->transform().position().z;
-    for (auto* text : AllOf<engine::Text>(h.scene()))
-      if (text->gameObject().name() == "Reason" && text->gameObject().activeInHierarchy()) reason = text->text;
-  });
+  Events run =
+      Run(std::string(DrawAndGo) + R"({"frame":270,"joystick":[0,1]})", 900, false, [&](app::GameHost& h) {
+        if (auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get())
+          if (body->MainPart && body->MainPart->DeathCause().empty())
+            reachedZ = body->transform().position().z;
+        for (auto* text : AllOf<engine::Text>(h.scene()))
+          if (text->gameObject().name() == "Reason" && text->gameObject().activeInHierarchy())
+            reason = text->text;
+      });
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr) << "drove to z " << reachedZ << " without a result";
   EXPECT_EQ((*result)["result"], "failed");
@@ -326,7 +335,8 @@ TEST_F(FightTest, PlayersCoreTouchingTheGroundFailsTheLevel) {
 }
 
 TEST_F(FightTest, TheLaunchArmsTheWeaponsAnEnemyParkedOnTheLanceDiesAtTheLaunchNotBefore) {
-  // An enemy across the player's path with its core on the player's lance the whole time the vehicle is drawn.
+  // An enemy across the player's path with its core on the player's lance the whole time the vehicle is
+  // drawn.
   UseLevel({Enemy("Foe", {-0.19f, 0, 1.9f}, 90)});
   long armedAt = -1, collidingAt = -1;
   bool armedWhileDrawing = false;

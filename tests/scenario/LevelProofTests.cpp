@@ -1,5 +1,6 @@
 // Every level of the configured set is proven to be winnable and losable: a drawing-and-driving script for
-// each outcome (tests/scenario/levels/<level>.win.jsonl and .lose.jsonl) is played headless with a fixed seed.
+// each outcome (tests/scenario/levels/<level>.win.jsonl and .lose.jsonl) is played headless with a fixed
+// seed.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,8 +49,9 @@ TEST_P(LevelProof, PlaysToItsOutcome) {
   ASSERT_TRUE(fs::exists(script)) << "no proof script " << script;
   level_ = p.level;
   long left = FramesAfterResult;
-  Events run = RunUntil(ReadScript(script), MaxFrames, false,
-                        [&](app::GameHost&, const Events& log) { return First(log, "result") && --left == 0; });
+  Events run = RunUntil(ReadScript(script), MaxFrames, false, [&](app::GameHost&, const Events& log) {
+    return First(log, "result") && --left == 0;
+  });
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr) << p.level << ": no result within " << MaxFrames << " frames";
   if (p.outcome == "win") {

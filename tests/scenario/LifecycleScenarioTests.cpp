@@ -1,16 +1,16 @@
 // The outer life of a level, played headless: start, result, popups, saving, sequencing, analytics.
-#include "tests/support/ScenarioFixture.h"
 #include <set>
+#include "tests/support/ScenarioFixture.h"
 
-#include "engine/storage/SqliteStore.h"
-#include "tests/support/ForeignLock.h"
 #include "engine/input/Joystick.h"
+#include "engine/storage/SqliteStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "game/drawing/InputController.h"
-#include "game/vehicle/PlayerConnectedPart.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
 #include "game/ui/UIMediator.h"
+#include "game/vehicle/PlayerConnectedPart.h"
+#include "tests/support/ForeignLock.h"
 
 using namespace scenario;
 
@@ -39,8 +39,9 @@ TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
   Events run = Run(R"({"frame":10,"key":"W"}
 {"frame":200,"click":"nextLevelButton"})",
                    210, /*dev=*/true);
-  EXPECT_EQ(Stored(DataDir()),
-            R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})");
+  EXPECT_EQ(
+      Stored(DataDir()),
+      R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})");
 
   const Json* complete = nullptr;
   for (const auto& e : run)
@@ -54,7 +55,8 @@ TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
   const Json* stars = First(run, "stars");
   ASSERT_NE(stars, nullptr);
   EXPECT_EQ((*stars)["count"], 3);
-  EXPECT_GE((*stars)["t"].get<double>() - (*popup)["t"].get<double>(), 0.35 - 1e-6);  // after the 0.35 s scale-in
+  EXPECT_GE((*stars)["t"].get<double>() - (*popup)["t"].get<double>(),
+            0.35 - 1e-6);  // after the 0.35 s scale-in
   // Completion is labelled with the completed level; the next start with the next one.
   EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 1"});
   EXPECT_EQ(Labels(run, "start"), (std::vector<std::string>{"Level - 1", "Level - 2"}));
@@ -137,7 +139,8 @@ TEST_F(ScenarioTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
   auto levels = Of(run, "level");
   std::vector<int> built;
   for (const auto& l : levels) built.push_back(l["template"]);
-  // boot 0; previous at 0 builds nothing; next 1; next 2; previous 1; reset: current 1, then the start maps 1 again.
+  // boot 0; previous at 0 builds nothing; next 1; next 2; previous 1; reset: current 1, then the start maps 1
+  // again.
   EXPECT_EQ(built, (std::vector<int>{0, 1, 2, 1, 1, 1}));
   auto raised = Raised(run);
   EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnStart"), 2);  // boot and the reset only
@@ -145,8 +148,9 @@ TEST_F(ScenarioTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
 }
 
 TEST_F(ScenarioTest, PastTheLastTemplateLevelsAreDrawnAtRandomAndStillCount) {
-  Store(DataDir(),
-        R"({"LevelIndex":40,"LevelSortIndex":0,"Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})");
+  Store(
+      DataDir(),
+      R"({"LevelIndex":40,"LevelSortIndex":0,"Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})");
   std::set<int> seen;
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     Events run = Run("", 1, false, {}, seed);
@@ -160,8 +164,10 @@ TEST_F(ScenarioTest, PastTheLastTemplateLevelsAreDrawnAtRandomAndStillCount) {
   // The fields no code changes survive the next save.
   Run(R"({"frame":3,"key":"W"})", 5, true);
   EXPECT_EQ(Stored(DataDir()).substr(0, 16), R"({"LevelIndex":41)");
-  EXPECT_NE(Stored(DataDir()).find(R"("Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})"),
-            std::string::npos);
+  EXPECT_NE(
+      Stored(DataDir()).find(
+          R"("Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})"),
+      std::string::npos);
 }
 
 TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
@@ -186,14 +192,16 @@ TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
     ASSERT_FALSE(Of(run, "level").empty()) << text.substr(0, 40);
     EXPECT_EQ(Of(run, "level")[0]["levelIndex"], 0) << text.substr(0, 40);
     EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), text) << text.substr(0, 40);
-    EXPECT_EQ(Stored(DataDir()),
-              R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})")
+    EXPECT_EQ(
+        Stored(DataDir()),
+        R"({"LevelIndex":1,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})")
         << text.substr(0, 40);
   }
 }
 
 TEST_F(ScenarioTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
-  const std::string last = R"({"LevelIndex":2147483646,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
+  const std::string last =
+      R"({"LevelIndex":2147483646,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
   Store(DataDir(), last);
   Events run = Run(R"({"frame":3,"key":"W"}
 {"frame":6,"console":"GoToNextLevel"})",
@@ -201,7 +209,8 @@ TEST_F(ScenarioTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
   EXPECT_EQ(Labels(run, "start"), std::vector<std::string>{"Level - 2147483647"});
   EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 2147483647"});
   for (const auto& level : Of(run, "level")) EXPECT_EQ(level["levelIndex"], 2147483646);
-  EXPECT_EQ(Stored(DataDir()).substr(0, 25), R"({"LevelIndex":2147483646,)");  // the template is drawn at random
+  EXPECT_EQ(Stored(DataDir()).substr(0, 25),
+            R"({"LevelIndex":2147483646,)");  // the template is drawn at random
 
   Events next = Run("", 2);
   EXPECT_EQ(Of(next, "level")[0]["levelIndex"], 2147483646);
@@ -220,7 +229,8 @@ TEST_F(ScenarioTest, EveryUnreadableTextIsKeptOnce) {
 }
 
 TEST_F(ScenarioTest, AStoreLockedByAnotherProgramIsPlayedFromAndLeftAlone) {
-  const std::string second = R"({"LevelIndex":1,"LevelSortIndex":1,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
+  const std::string second =
+      R"({"LevelIndex":1,"LevelSortIndex":1,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
   Store(DataDir(), second);
   {
     ForeignLock lock(DataDir() + "/progress.db", "DELETE", "BEGIN EXCLUSIVE");
@@ -343,12 +353,24 @@ TEST_F(ScenarioTest, KeysPlayAsTheScreenDoes) {
     auto* body = input ? input->PlayerConnectedPart.Get() : nullptr;
     auto* stick = h.scene().FindFirst<engine::Joystick>();
     switch (h.FrameIndex()) {
-      case 271: zAtStart = body ? body->transform().position().z : 0; break;
-      case 300: stickHeld = stick ? stick->Direction() : engine::Vec2{}; break;
-      case 390: zLater = body ? body->transform().position().z : 0; break;
-      case 392: stickLetGo = stick ? stick->Direction() : engine::Vec2{1, 1}; break;
-      case 421: scalePaused = h.scene().time().timeScale; break;
-      case 431: scaleResumed = h.scene().time().timeScale; break;
+      case 271:
+        zAtStart = body ? body->transform().position().z : 0;
+        break;
+      case 300:
+        stickHeld = stick ? stick->Direction() : engine::Vec2{};
+        break;
+      case 390:
+        zLater = body ? body->transform().position().z : 0;
+        break;
+      case 392:
+        stickLetGo = stick ? stick->Direction() : engine::Vec2{1, 1};
+        break;
+      case 421:
+        scalePaused = h.scene().time().timeScale;
+        break;
+      case 431:
+        scaleResumed = h.scene().time().timeScale;
+        break;
     }
   });
   auto raised = Raised(run);

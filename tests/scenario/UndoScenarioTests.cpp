@@ -1,9 +1,10 @@
-// Taking strokes back while drawing: the button and the key, what goes with a stroke, and when undo does nothing.
-#include "tests/support/ScenarioFixture.h"
+// Taking strokes back while drawing: the button and the key, what goes with a stroke, and when undo does
+// nothing.
 #include "engine/core/Template.h"
 #include "engine/ui/Slider.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 
@@ -42,7 +43,8 @@ TEST_F(UndoTest, UndoingTwoOfThreeStrokesLeavesWhatDrawingOnlyTheFirstLeaves) {
   auto only = StateAt(std::string(Start) + "\n" + StrokeOne, 200);
   auto undone = StateAt(std::string(Start) + "\n" + StrokeOne + "\n" + StrokeTwo + "\n" + StrokeThree + R"(
 {"frame":160,"click":"undoButton"}
-{"frame":165,"key":"Backspace"})", 200);
+{"frame":165,"key":"Backspace"})",
+                        200);
   ASSERT_FALSE(only.first.empty());
   EXPECT_EQ(undone.second, only.second) << "the gauge reads what it read before the two strokes";
   EXPECT_EQ(undone.first, only.first);
@@ -51,11 +53,13 @@ TEST_F(UndoTest, UndoingTwoOfThreeStrokesLeavesWhatDrawingOnlyTheFirstLeaves) {
 TEST_F(UndoTest, TheButtonShowsOnlyWhileAStrokeCanBeTakenBackAndEachUndoIsLogged) {
   Events run = Run(std::string(Start) + "\n" + StrokeOne + R"(
 {"frame":80,"click":"undoButton"}
-{"frame":82,"click":"undoButton"})", 90);
+{"frame":82,"click":"undoButton"})",
+                   90);
   std::vector<bool> shown;
   for (const auto& e : Of(run, "ui"))
     if (e["control"] == "undoButton") shown.push_back(e["active"]);
-  EXPECT_EQ(shown, (std::vector<bool>{true, false})) << "shown with the first stroke, hidden when it is taken back";
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}))
+      << "shown with the first stroke, hidden when it is taken back";
   ASSERT_EQ(Of(run, "undo").size(), 1u) << "the second press finds nothing to undo";
   EXPECT_GT(Of(run, "undo")[0]["spheres"].get<int>(), 3);
 }
@@ -66,7 +70,8 @@ TEST_F(UndoTest, UndoingTheStrokeThatReachedTheSpawnersLeavesNoWheelHeld) {
 {"frame":10,"dragWorld":[[0,1.45,-0.4],[0,2.0,0],[0,1.45,0.4]],"frames":30}
 {"frame":50,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
 {"frame":120,"key":"Backspace"}
-{"frame":130,"click":"startGameButton"})", 130 + 185);
+{"frame":130,"click":"startGameButton"})",
+                   130 + 185);
   const Json* vehicle = First(run, "vehicle");
   ASSERT_NE(vehicle, nullptr);
   EXPECT_EQ((*vehicle)["wheels"], 0);
@@ -76,7 +81,8 @@ TEST_F(UndoTest, UndoDoesNothingDuringTheLaunchOrInPlay) {
   Events run = Run(std::string(Start) + "\n" + StrokeOne + R"(
 {"frame":80,"click":"startGameButton"}
 {"frame":100,"key":"Backspace"}
-{"frame":300,"key":"Backspace"})", 310);
+{"frame":300,"key":"Backspace"})",
+                   310);
   EXPECT_TRUE(Of(run, "undo").empty());
   EXPECT_GT(First(run, "vehicle")->at("spheres").get<int>(), 3);
 }

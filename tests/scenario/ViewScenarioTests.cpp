@@ -1,7 +1,7 @@
-// What the player sees, played headless: the drawing guides, and the driving view with its ground and shadows.
+// What the player sees, played headless: the drawing guides, and the driving view with its ground and
+// shadows.
 #include <cmath>
 
-#include "tests/support/ScenarioFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -12,6 +12,7 @@
 #include "game/vehicle/Enemy.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
+#include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
 
@@ -83,7 +84,7 @@ TEST_F(ScenarioTest, DrawingShowsTheSurfaceAndTheWheelSpotsUntilGo) {
   }
   EXPECT_TRUE(panel);
   EXPECT_TRUE(outlineOnTop);
-  EXPECT_TRUE(strokeOnTop);  // the stroke stays visible where it crosses the body
+  EXPECT_TRUE(strokeOnTop);      // the stroke stays visible where it crosses the body
   EXPECT_GT(offColour.r, 0.5f);  // red while the held pointer is off the surface
   EXPECT_LT(onColour.r, 0.5f);
 }
@@ -121,7 +122,8 @@ TEST_F(ScenarioTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatt
     engine::Vec3 toEnemy = enemies[0]->transform().position() - player->transform().position();
     toEnemy.y = 0;
     engine::Vec3 flat{forward.x, 0, forward.z};
-    if (toEnemy.Length() > 3) worstBehind = std::min(worstBehind, engine::Dot(flat.Normalized(), toEnemy.Normalized()));
+    if (toEnemy.Length() > 3)
+      worstBehind = std::min(worstBehind, engine::Dot(flat.Normalized(), toEnemy.Normalized()));
     if (f == 400) {
       for (auto* m : ActiveOf<engine::MeshRenderer>(scene))
         if (m->gameObject().layer() == 7 && m->grid > 0) gridded = true;

@@ -1,5 +1,5 @@
-// A lock on a store file held the way another program holds it: its own SQLite connection, in rollback-journal
-// or WAL mode, inside a transaction that stays open until released.
+// A lock on a store file held the way another program holds it: its own SQLite connection, in
+// rollback-journal or WAL mode, inside a transaction that stays open until released.
 #pragma once
 
 #include <sqlite3.h>

@@ -8,8 +8,8 @@
 
 namespace support {
 
-/// The host's part of a frame once the input is applied: the UI takes the pointer first, then the game's frame
-/// runs with the UI's presses hidden from it.
+/// The host's part of a frame once the input is applied: the UI takes the pointer first, then the game's
+/// frame runs with the UI's presses hidden from it.
 inline void RunRoutedFrame(engine::Scene& scene, float dt) {
   if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
   scene.RunFrame(dt);

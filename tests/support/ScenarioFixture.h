@@ -29,7 +29,8 @@ std::vector<T*> AllOf(engine::Scene& scene) {
 }
 
 /// The frame of the first `type` line whose `key` is `value`, or -1.
-inline long FrameOf(const Events& events, const std::string& type, const std::string& key, const std::string& value) {
+inline long FrameOf(const Events& events, const std::string& type, const std::string& key,
+                    const std::string& value) {
   for (const auto& e : events)
     if (e["type"] == type && e.contains(key) && e[key] == value) return e["frame"];
   return -1;
@@ -49,8 +50,8 @@ class ScenarioTest : public ::testing::Test {
     return copy;
   }
 
-  /// Plays `frames` frames of the script (JSON lines). `each` runs after every frame with the live host and may
-  /// return true to end the run early.
+  /// Plays `frames` frames of the script (JSON lines). `each` runs after every frame with the live host and
+  /// may return true to end the run early.
   Events Run(const std::string& script, long frames, bool dev = false,
              const std::function<void(app::GameHost&)>& each = {}, uint32_t seed = 1) {
     return RunUntil(
@@ -79,7 +80,8 @@ class ScenarioTest : public ::testing::Test {
     }
     Events events;
     app::GameHost host(o);
-    host.AddEventSink([&events](const engine::EventLog::Line& l) { events.push_back(Json::parse(l.dump())); });
+    host.AddEventSink(
+        [&events](const engine::EventLog::Line& l) { events.push_back(Json::parse(l.dump())); });
     host.Boot();
     for (long f = 0; f < frames && !host.QuitRequested(); ++f) {
       host.Frame(1.0f / 60.0f);
@@ -89,7 +91,7 @@ class ScenarioTest : public ::testing::Test {
     return events;
   }
 
-public:
+ public:
   static Events Of(const Events& all, const std::string& type) {
     Events out;
     for (const auto& e : all)
@@ -108,7 +110,7 @@ public:
     return nullptr;
   }
 
-protected:
+ protected:
   ScratchDir dir_;  // the test's own: its data folder, scripts and files
   int runs_ = 0;
   std::string level_;         // --level: the template to play instead of the configured list

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   std::filesystem::path out = ".";
-  constexpr const char* About = "Synthesises music.wav and start_jingle.wav (48 kHz, mono, 16-bit) into a folder.";
+  constexpr const char* About =
+      "Synthesises music.wav and start_jingle.wav (48 kHz, mono, 16-bit) into a folder.";
   if (auto exit = tools::ParseGeneratorCommandLine("inkderby-soundgen", About, argc, argv, out)) return *exit;
   try {
     struct Output {

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
   std::filesystem::path out = ".";
   constexpr const char* About = "Draws enemy1.png .. enemy3.png, star.png and button.png into a folder.";
-  if (auto exit = tools::ParseGeneratorCommandLine("inkderby-spritegen", About, argc, argv, out)) return *exit;
+  if (auto exit = tools::ParseGeneratorCommandLine("inkderby-spritegen", About, argc, argv, out))
+    return *exit;
   try {
     auto write = [&](const std::string& name, const spritegen::Canvas& canvas) {
       std::filesystem::path path = out / name;

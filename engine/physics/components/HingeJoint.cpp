@@ -8,22 +8,27 @@
 namespace engine {
 
 void HingeJoint::Describe(FieldVisitor& v) {
-  // The world's own rules for a hinge, checked where the file is read: a joint that broke them loaded fine and
-  // then stopped the game with a PhysicsError in the step that built it.
+  // The world's own rules for a hinge, checked where the file is read: a joint that broke them loaded fine
+  // and then stopped the game with a PhysicsError in the step that built it.
   v.Field("connectedBody", connectedBody);
   v.Field("anchor", anchor);
-  RuledField(v, "axis", axis, [](Vec3 a) { return a.SqrLength() >= 1e-12f; }, "must not be zero");
+  RuledField(
+      v, "axis", axis, [](Vec3 a) { return a.SqrLength() >= 1e-12f; }, "must not be zero");
   v.Field("useSpring", useSpring);
-  RuledField(v, "springStrength", spring.strength, [](float f) { return f >= 0; }, "must not be negative");
-  RuledField(v, "springDamper", spring.damper, [](float f) { return f >= 0; }, "must not be negative");
+  RuledField(
+      v, "springStrength", spring.strength, [](float f) { return f >= 0; }, "must not be negative");
+  RuledField(
+      v, "springDamper", spring.damper, [](float f) { return f >= 0; }, "must not be negative");
   v.Field("springTargetAngle", spring.targetAngle);
   v.Field("useLimits", useLimits);
   HingeLimits before = limits;
   v.Field("limitMin", limits.min);
   v.Field("limitMax", limits.max);
-  if (!CheckAuthored(v, !useLimits || limits.min <= limits.max, {"limitMin", "limitMax"}, "must not be above limitMax"))
+  if (!CheckAuthored(v, !useLimits || limits.min <= limits.max, {"limitMin", "limitMax"},
+                     "must not be above limitMax"))
     limits = before;
-  RuledField(v, "limitBounciness", limits.bounciness, [](float f) { return f >= 0; }, "must not be negative");
+  RuledField(
+      v, "limitBounciness", limits.bounciness, [](float f) { return f >= 0; }, "must not be negative");
   v.Field("limitBounceMinVelocity", limits.bounceMinVelocity);
   v.Field("limitContactDistance", limits.contactDistance);
   v.Field("enableCollision", enableCollision);

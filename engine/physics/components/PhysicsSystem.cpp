@@ -34,7 +34,8 @@ Motion MotionOf(const Collider& c) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsSettings& settings) : scene_(scene), world_(settings) {}
+PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsSettings& settings)
+    : scene_(scene), world_(settings) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -101,8 +102,12 @@ void PhysicsSystem::BuildBody(Collider& c) {
       d.angularDamping = rb->angularDrag;
       break;
     }
-    case Motion::Follower: d.isKinematic = true; break;
-    case Motion::Scenery: d.isStatic = true; break;
+    case Motion::Follower:
+      d.isKinematic = true;
+      break;
+    case Motion::Scenery:
+      d.isStatic = true;
+      break;
   }
   c.body_ = world_.CreateBody(d);
   c.syncedEnabled_ = d.isEnabled;
@@ -116,7 +121,8 @@ void PhysicsSystem::BuildJoint(HingeJoint& j) {
   Collider* own = j.gameObject().GetComponent<Collider>();
   RigidBody* other = j.connectedBody.Get();
   Collider* otherCollider = other ? other->gameObject().GetComponent<Collider>() : nullptr;
-  if (!own || own->body_.IsNull() || (j.connectedBody.WasSet() && (!otherCollider || otherCollider->body_.IsNull())))
+  if (!own || own->body_.IsNull() ||
+      (j.connectedBody.WasSet() && (!otherCollider || otherCollider->body_.IsNull())))
     return;  // a body is gone: the joint holds nothing, as if it had broken
   HingeDesc d;
   d.body = own->body_;
@@ -211,10 +217,18 @@ void PhysicsSystem::Dispatch() {
       Component* comp = r.Get();
       if (!comp || !other->IsAlive()) continue;
       switch (e.kind) {
-        case ContactKind::TriggerBegin: comp->OnTriggerBegin(*other); break;
-        case ContactKind::TriggerEnd: comp->OnTriggerEnd(*other); break;
-        case ContactKind::CollisionBegin: comp->OnCollisionBegin(col); break;
-        case ContactKind::CollisionEnd: comp->OnCollisionEnd(col); break;
+        case ContactKind::TriggerBegin:
+          comp->OnTriggerBegin(*other);
+          break;
+        case ContactKind::TriggerEnd:
+          comp->OnTriggerEnd(*other);
+          break;
+        case ContactKind::CollisionBegin:
+          comp->OnCollisionBegin(col);
+          break;
+        case ContactKind::CollisionEnd:
+          comp->OnCollisionEnd(col);
+          break;
       }
     }
   };
@@ -227,7 +241,8 @@ void PhysicsSystem::Dispatch() {
   }
 }
 
-std::optional<PhysicsHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) const {
+std::optional<PhysicsHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance,
+                                                 uint32_t layerMask) const {
   auto hit = world_.Raycast(ray, maxDistance, layerMask, false);
   if (!hit) return std::nullopt;
   Collider* c = ColliderOf(hit->userData);

@@ -9,13 +9,13 @@ namespace engine {
 class PhysicsSystem;
 
 /// Gives the collider on the same object a mass, so the simulation moves it (dynamic) or the game moves it
-/// (kinematic). Without a RigidBody a collider is moved only by its transform. Changes reach the world at once
-/// when the body exists, else when the physics system builds it at the start of the next step.
+/// (kinematic). Without a RigidBody a collider is moved only by its transform. Changes reach the world at
+/// once when the body exists, else when the physics system builds it at the start of the next step.
 class RigidBody : public Component {
  public:
   float mass = 1;
   bool isKinematic = false;
-  float drag = 0;          ///< linear damping
+  float drag = 0;  ///< linear damping
   float angularDrag = 0.05f;
 
   void Describe(FieldVisitor& v) override;

@@ -33,15 +33,16 @@ class EnemyIconTool : public ::testing::Test {
 
   int Run(const std::string& args) {
     fs::path log = dir_ / "log.txt";
-    std::string command = "SDL_VIDEODRIVER=offscreen '" INKDERBY_ENEMYICON "' --assets '" + assets().string() +
-                          "' " + args + " > '" + log.string() + "' 2>&1";
+    std::string command = "SDL_VIDEODRIVER=offscreen '" INKDERBY_ENEMYICON "' --assets '" +
+                          assets().string() + "' " + args + " > '" + log.string() + "' 2>&1";
     int status = std::system(command.c_str());
     std::ifstream in(log);
     log_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   bool NoContext(int code) const {
-    return code == 1 && (log_.find("Window:") != std::string::npos || log_.find("OpenGL") != std::string::npos);
+    return code == 1 &&
+           (log_.find("Window:") != std::string::npos || log_.find("OpenGL") != std::string::npos);
   }
 
   ScratchDir dir_;
@@ -50,8 +51,7 @@ class EnemyIconTool : public ::testing::Test {
 
 TEST_F(EnemyIconTool, DrawsTheVehicleAloneFillingATransparentSquare) {
   const std::tuple<std::string, std::string, int> cases[] = {
-      {"fixtures/enemy.json", "--size 200", 200},
-      {"templates/body.json", "", 256},  // the default size
+      {"fixtures/enemy.json", "--size 200", 200}, {"templates/body.json", "", 256},  // the default size
   };
   for (const auto& [templ, sizeArg, size] : cases) {
     SCOPED_TRACE(templ);
@@ -78,7 +78,8 @@ TEST_F(EnemyIconTool, DrawsTheVehicleAloneFillingATransparentSquare) {
         const stbi_uc* p = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
         if (p[3] == 0) continue;
         ++covered;
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+        bottom = std::max(bottom, y);
         if (p[3] == 255) colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
       }
     const double share = double(covered) / double(w * h);
@@ -104,7 +105,8 @@ TEST_F(EnemyIconTool, BadInputIsNamedAndEndsWithCodeTwo) {
       {"fixtures/missing.json" + to, "fixtures/missing.json"},
       {"fixtures/broken.json" + to, "fixtures/broken.json"},
       {"fixtures/bare.json" + to, "fixtures/bare.json: the vehicle shows no meshes"},
-      {"fixtures/enemy.json --out '" + (dir_ / "no" / "such" / "icon.png").string() + "'", "no/such/icon.png"},
+      {"fixtures/enemy.json --out '" + (dir_ / "no" / "such" / "icon.png").string() + "'",
+       "no/such/icon.png"},
       {"fixtures/enemy.json --size 3" + to, "--size"},
       {"fixtures/enemy.json", "--out"},
   };

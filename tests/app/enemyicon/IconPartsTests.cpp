@@ -30,8 +30,11 @@ TEST(IconFraming, MeshBoundsAreTheDrawnShapeScaledThenTurned) {
   const Case cases[] = {
       {"stretched sphere", {MeshKind::Sphere, {1, 2, 3}, {}, {1, 2, 3}, {}}, {0.5f, 1, 1.5f}},
       {"turned ball", {MeshKind::Sphere, {}, Quat::Euler(30, 40, 50), {2, 2, 2}, {}}, {1, 1, 1}},
-      {"box turned 45 degrees", {MeshKind::Box, {}, Quat::Euler(0, 45, 0), {1, 1, 1}, {}}, {0.7071f, 0.5f, 0.7071f}},
-      {"wheel on its side", {MeshKind::Cylinder, {}, Quat::Euler(0, 0, 90), {0.9f, 0.24f, 0.9f}, {}},
+      {"box turned 45 degrees",
+       {MeshKind::Box, {}, Quat::Euler(0, 45, 0), {1, 1, 1}, {}},
+       {0.7071f, 0.5f, 0.7071f}},
+      {"wheel on its side",
+       {MeshKind::Cylinder, {}, Quat::Euler(0, 0, 90), {0.9f, 0.24f, 0.9f}, {}},
        {0.12f, 0.45f, 0.45f}},
       {"upright capsule", {MeshKind::Capsule, {}, {}, {0.5f, 1, 0.5f}, {}}, {0.25f, 1, 0.25f}},
       {"plane", {MeshKind::Plane, {}, {}, {4, 1, 2}, {}}, {2, 0, 1}},
@@ -55,7 +58,8 @@ TEST(IconFraming, TheVehicleFillsThePictureSeenFromTheFrontSideAndAbove) {
   };
   for (float x : {-0.4f, 0.4f})
     for (float z : {-1.15f, 1.15f})
-      meshes.push_back({MeshKind::Cylinder, at + Vec3{x, 0.45f, z}, Quat::Euler(0, 0, 90), {0.9f, 0.24f, 0.9f}, {}});
+      meshes.push_back(
+          {MeshKind::Cylinder, at + Vec3{x, 0.45f, z}, Quat::Euler(0, 0, 90), {0.9f, 0.24f, 0.9f}, {}});
   const Framing framing;
 
   for (float aspect : {1.0f, 0.5f, 2.0f}) {
@@ -79,7 +83,8 @@ TEST(IconFraming, TheVehicleFillsThePictureSeenFromTheFrontSideAndAbove) {
       const float margin = (1 - framing.fill) * 0.5f * size[axis];
       EXPECT_GE(lo[axis], margin - 0.5f) << "axis " << axis;
       EXPECT_LE(hi[axis], size[axis] - margin + 0.5f) << "axis " << axis;
-      EXPECT_NEAR((lo[axis] + hi[axis]) * 0.5f, size[axis] * 0.5f, 0.02f * size[axis]) << "centred, axis " << axis;
+      EXPECT_NEAR((lo[axis] + hi[axis]) * 0.5f, size[axis] * 0.5f, 0.02f * size[axis])
+          << "centred, axis " << axis;
       tightest = std::max(tightest, (hi[axis] - lo[axis]) / size[axis]);
     }
     EXPECT_NEAR(tightest, framing.fill, 0.005f) << "as close as the picture allows";
@@ -98,10 +103,12 @@ TEST(IconFraming, TheVehicleFillsThePictureSeenFromTheFrontSideAndAbove) {
 TEST(IconMatte, CoverageComesFromTheBackgroundShowingThrough) {
   // Per pixel: solid paint, bare background, paint half over the background, and one a rounding step off.
   const engine::Image overBlack{4, 1, {200, 30, 40, 255, 0, 0, 0, 255, 100, 15, 20, 255, 0, 1, 0, 255}};
-  const engine::Image overWhite{4, 1, {200, 30, 40, 255, 255, 255, 255, 255, 227, 142, 147, 255, 255, 255, 254, 255}};
+  const engine::Image overWhite{
+      4, 1, {200, 30, 40, 255, 255, 255, 255, 255, 227, 142, 147, 255, 255, 255, 254, 255}};
   engine::Image out = Matte(overBlack, overWhite);
   ASSERT_EQ(out.rgba.size(), 16u);
-  EXPECT_EQ(std::vector<std::uint8_t>(out.rgba.begin(), out.rgba.begin() + 4), (std::vector<std::uint8_t>{200, 30, 40, 255}));
+  EXPECT_EQ(std::vector<std::uint8_t>(out.rgba.begin(), out.rgba.begin() + 4),
+            (std::vector<std::uint8_t>{200, 30, 40, 255}));
   EXPECT_EQ(out.rgba[7], 0) << "background";
   EXPECT_EQ(out.rgba[11], 128);
   EXPECT_NEAR(out.rgba[8], 199, 1) << "the paint's own colour, not darkened by the black under it";
@@ -114,7 +121,7 @@ TEST(IconMatte, CoverageComesFromTheBackgroundShowingThrough) {
 TEST(IconMatte, ScalingDownAveragesCoverageAndKeepsEdgesTheirOwnColour) {
   // Two 2x2 blocks: one red pixel beside three clear ones, and a solid block of two colours.
   engine::Image big{4, 2, {200, 0, 0, 255, 9, 9, 9, 0, 0, 100, 0, 255, 0, 200, 0, 255,  //
-                           9, 9, 9, 0, 9, 9, 9, 0, 0, 100, 0, 255, 0, 200, 0, 255}};
+                           9,   9, 9, 0,   9, 9, 9, 0, 0, 100, 0, 255, 0, 200, 0, 255}};
   engine::Image small = Downsample(big, 2);
   ASSERT_EQ(small.width, 2);
   ASSERT_EQ(small.height, 1);

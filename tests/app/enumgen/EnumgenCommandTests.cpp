@@ -53,7 +53,8 @@ TEST_F(EnumgenCommand, DirectFormWritesOneEnumeration) {
 
   run = Enumgen({"--name", "Flags", "--folder", (dir() / "gen").string() + "/", "--", "--verbose", "-x"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadFile(dir() / "gen" / "Flags.cs"), "public enum Flags \n{\n\t--verbose = 0,\n\t-x = 1,\n\n}\n");
+  EXPECT_EQ(ReadFile(dir() / "gen" / "Flags.cs"),
+            "public enum Flags \n{\n\t--verbose = 0,\n\t-x = 1,\n\n}\n");
 }
 
 TEST_F(EnumgenCommand, AssetFormWritesIntoFilePathOrTheOutDir) {

@@ -62,27 +62,30 @@ TEST_F(LiveTuningTest, AnEditAppliesAtTheNextStartAndSaveChangesOnlyThoseValuesI
   const std::string original = ReadFile(Asset("config.json"));
   std::vector<float> playerX;
   Run(R"({"frame":5,"click":"startPlayButton"}
-{"frame":20,"click":"restartLevelButton2"})", 40, true, [&](app::GameHost& h) {
-    if (h.FrameIndex() != 10) {
-      if (h.FrameIndex() == 25) playerX.push_back(PlayerX(h));
-      return;
-    }
-    app::ConfigEditor& editor = h.tuning()->editor();
-    for (auto [pointer, value] : std::initializer_list<std::pair<const char*, nlohmann::json>>{
-             {"/Настройки джоинтов/SpringForce", app::ConfigEditor::Number(250)},
-             {"/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositions",
-              {app::ConfigEditor::Number(-0.4f), app::ConfigEditor::Number(0.25f), app::ConfigEditor::Number(0.4f)}},
-             {"/Создание врага/AudioAssets/Audio1/Volume", app::ConfigEditor::Number(0.3f)},
-             {"/Задержка перед показом окна проигрыша~1победы/TimeToShowFinishUI", 1500}})
-      EXPECT_EQ(editor.Edit(pointer, value), std::nullopt) << pointer;
-    EXPECT_EQ(game::ServiceLocator::Config()->SpringForce, 200) << "the level playing keeps its values";
-    playerX.push_back(PlayerX(h));
-    ASSERT_EQ(editor.Save(), std::nullopt);
-    EXPECT_TRUE(editor.unsaved().empty());
-    EXPECT_TRUE(editor.HasPending()) << "saved, but still waiting for the next start";
-  });
+{"frame":20,"click":"restartLevelButton2"})",
+      40, true, [&](app::GameHost& h) {
+        if (h.FrameIndex() != 10) {
+          if (h.FrameIndex() == 25) playerX.push_back(PlayerX(h));
+          return;
+        }
+        app::ConfigEditor& editor = h.tuning()->editor();
+        for (auto [pointer, value] : std::initializer_list<std::pair<const char*, nlohmann::json>>{
+                 {"/Настройки джоинтов/SpringForce", app::ConfigEditor::Number(250)},
+                 {"/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositions",
+                  {app::ConfigEditor::Number(-0.4f), app::ConfigEditor::Number(0.25f),
+                   app::ConfigEditor::Number(0.4f)}},
+                 {"/Создание врага/AudioAssets/Audio1/Volume", app::ConfigEditor::Number(0.3f)},
+                 {"/Задержка перед показом окна проигрыша~1победы/TimeToShowFinishUI", 1500}})
+          EXPECT_EQ(editor.Edit(pointer, value), std::nullopt) << pointer;
+        EXPECT_EQ(game::ServiceLocator::Config()->SpringForce, 200) << "the level playing keeps its values";
+        playerX.push_back(PlayerX(h));
+        ASSERT_EQ(editor.Save(), std::nullopt);
+        EXPECT_TRUE(editor.unsaved().empty());
+        EXPECT_TRUE(editor.HasPending()) << "saved, but still waiting for the next start";
+      });
   std::string expected = Replace(original, R"("SpringForce": 200)", R"("SpringForce": 250)");
-  expected = Replace(expected, R"("OffsetPositions": [-0.4, 0, 0.4])", R"("OffsetPositions": [-0.4, 0.25, 0.4])");
+  expected =
+      Replace(expected, R"("OffsetPositions": [-0.4, 0, 0.4])", R"("OffsetPositions": [-0.4, 0.25, 0.4])");
   expected = Replace(expected, R"("Volume": 0.6)", R"("Volume": 0.3)");
   expected = Replace(expected, R"("TimeToShowFinishUI": 2000)", R"("TimeToShowFinishUI": 1500)");
   EXPECT_EQ(ReadFile(Asset("config.json")), expected);
@@ -136,48 +139,57 @@ TEST_F(LiveTuningTest, AChangedLevelIsRebuiltAndABrokenOneLeavesTheLevelRunning)
   std::vector<std::string> warnings;
   Events run = Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":60,"click":"startPlayButton"}
-{"frame":75,"click":"restartLevelButton2"})", 90, true, [&](app::GameHost& h) {
-    auto poll = [&] {
-      h.PollReload();
-      for (const auto& w : h.warnings()) warnings.push_back(w);
-      h.warnings().clear();
-    };
-    switch (h.FrameIndex()) {
-      case 10:
-        before = LevelTree(h);
-        WriteFile(Asset("levels/level1.json"), Replace(level, R"("name": "Ground")", R"("name": "Meadow")"));
-        poll();
-        rebuilt = LevelTree(h);
-        break;
-      case 30:
-        // Well-formed, but a value the physics world refuses.
-        WriteFile(Asset("levels/level1.json"), Replace(Replace(level, R"("name": "Ground")", R"("name": "Meadow")"),
-                                                       R"("friction": 1.0)", R"("friction": -1.0)"));
-        poll();
-        afterBrokenLevel = LevelTree(h);
-        break;
-      case 50:
-        WriteFile(Asset("config.json"), Replace(config, R"("MoveSpeed": 2)", R"("MoveSpeed": "fast")"));
-        poll();
-        afterBrokenConfig = LevelTree(h);
-        break;
-      case 80: afterRestart = LevelTree(h); break;
-      default: break;
-    }
-  });
+{"frame":75,"click":"restartLevelButton2"})",
+                   90, true, [&](app::GameHost& h) {
+                     auto poll = [&] {
+                       h.PollReload();
+                       for (const auto& w : h.warnings()) warnings.push_back(w);
+                       h.warnings().clear();
+                     };
+                     switch (h.FrameIndex()) {
+                       case 10:
+                         before = LevelTree(h);
+                         WriteFile(Asset("levels/level1.json"),
+                                   Replace(level, R"("name": "Ground")", R"("name": "Meadow")"));
+                         poll();
+                         rebuilt = LevelTree(h);
+                         break;
+                       case 30:
+                         // Well-formed, but a value the physics world refuses.
+                         WriteFile(Asset("levels/level1.json"),
+                                   Replace(Replace(level, R"("name": "Ground")", R"("name": "Meadow")"),
+                                           R"("friction": 1.0)", R"("friction": -1.0)"));
+                         poll();
+                         afterBrokenLevel = LevelTree(h);
+                         break;
+                       case 50:
+                         WriteFile(Asset("config.json"),
+                                   Replace(config, R"("MoveSpeed": 2)", R"("MoveSpeed": "fast")"));
+                         poll();
+                         afterBrokenConfig = LevelTree(h);
+                         break;
+                       case 80:
+                         afterRestart = LevelTree(h);
+                         break;
+                       default:
+                         break;
+                     }
+                   });
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(before.find("Meadow"), std::string::npos);
   EXPECT_NE(rebuilt.find("Meadow"), std::string::npos) << "the level was built again from the changed file";
   EXPECT_EQ(afterBrokenLevel, rebuilt) << "a level file that does not load leaves the running level alone";
   EXPECT_EQ(afterBrokenConfig, rebuilt);
-  EXPECT_NE(afterRestart.find("Meadow"), std::string::npos) << "a restart still builds from the last good files";
+  EXPECT_NE(afterRestart.find("Meadow"), std::string::npos)
+      << "a restart still builds from the last good files";
   EXPECT_NE(afterRestart, rebuilt) << "a new level object";
 
   Events reloads = Of(run, "reload");
   ASSERT_EQ(reloads.size(), 3u);
   EXPECT_EQ(reloads[0]["files"], Json::array({"levels/level1.json"}));
   EXPECT_FALSE(reloads[0].contains("error"));
-  EXPECT_EQ(reloads[1]["error"], "levels/level1.json: /children/0/components/0/friction: friction must not be negative");
+  EXPECT_EQ(reloads[1]["error"],
+            "levels/level1.json: /children/0/components/0/friction: friction must not be negative");
   EXPECT_EQ(reloads[2]["error"], "config.json: /Настройки передвижения/MoveSpeed: expected a number");
   EXPECT_EQ(reloads[2]["files"], Json::array({"config.json", "levels/level1.json"}))
       << "the level file that failed is still to be read again";

@@ -12,12 +12,15 @@ TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
   app::soak::Watch watch(60 * 120);
   std::string recorded;
   const long frames = 4000;
-  Events played = Run("", frames, true, [&](app::GameHost& host) {
-    for (app::ScriptAction& a : player.Decide(host)) {
-      recorded += app::ToScriptLine(a) + "\n";
-      host.Perform(std::move(a));
-    }
-  }, 5);
+  Events played = Run(
+      "", frames, true,
+      [&](app::GameHost& host) {
+        for (app::ScriptAction& a : player.Decide(host)) {
+          recorded += app::ToScriptLine(a) + "\n";
+          host.Perform(std::move(a));
+        }
+      },
+      5);
   for (const auto& e : played) watch.Saw(engine::EventLog::Line(e));
   // The generated play reached the fight and moved on through levels, or the replay would prove little.
   EXPECT_GE(watch.levels, 3);
@@ -39,11 +42,13 @@ TEST_F(ScenarioTest, TheSoakWatchNamesATimeStoppedForGoodButNotAPause) {
       // The pause panel shows Resume and Restart: standing still, not stuck.
       {R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"click":"startGameButton"}
-{"frame":300,"click":"pauseButton"})", false},
+{"frame":300,"click":"pauseButton"})",
+       false},
       // Time stopped from outside while driving: nothing on the screen can start it again.
       {R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"click":"startGameButton"}
-{"frame":300,"timeScale":0})", true},
+{"frame":300,"timeScale":0})",
+       true},
   };
   for (const Case& c : cases) {
     app::soak::Watch watch(60 * 120);

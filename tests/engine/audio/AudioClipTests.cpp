@@ -122,12 +122,14 @@ TEST(AudioClip, BrokenFilesNameTheFileAndTheProblem) {
       {"short fmt", WavBuilder().Header().Chunk("fmt ", 8).U32(0).U32(0), "Missing data chunk"},
       {"adpcm", WavBuilder().Header().Fmt(2, 1, 8000, 4).Chunk("data", 0), "Invalid block alignment"},
       {"six channels", WavBuilder().Header().Fmt(1, 6, 8000, 16).Chunk("data", 0), "6 channels"},
-      {"no channels", WavBuilder().Header().Fmt(1, 0, 8000, 16).Chunk("data", 0), "Invalid number of channels"},
+      {"no channels", WavBuilder().Header().Fmt(1, 0, 8000, 16).Chunk("data", 0),
+       "Invalid number of channels"},
       {"rate zero", WavBuilder().Header().Fmt(1, 1, 0, 16).Chunk("data", 0), "Invalid sample rate"},
       {"rate 1 Hz", WavBuilder().Header().Fmt(1, 1, 1, 16).Chunk("data", 0),
        "sample rate 1 Hz is out of range"},
       {"12-bit", WavBuilder().Header().Fmt(1, 1, 8000, 12).Chunk("data", 0), "12-bit PCM"},
-      {"64-bit float", WavBuilder().Header().Fmt(3, 1, 8000, 64).Chunk("data", 0), "64-bit IEEE floating-point"},
+      {"64-bit float", WavBuilder().Header().Fmt(3, 1, 8000, 64).Chunk("data", 0),
+       "64-bit IEEE floating-point"},
       {"bad block align",
        WavBuilder().Header().Raw("fmt ").U32(16).U16(1).U16(2).U32(8000).U32(32000).U16(3).U16(16).Chunk(
            "data", 0),
@@ -154,7 +156,8 @@ TEST(AudioClip, LoadsFromDiskAndNamesMissingFiles) {
   auto path = dir / "tone.wav";
   WavBuilder().Header().Fmt(1, 1, 44100, 16).Chunk("data", 4).U16(0x7FFF).U16(0x8000).Save(path);
   AudioClip clip = AudioClip::LoadWav(path);
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "a clip loads without starting SDL (headless runs, no device)";
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u)
+      << "a clip loads without starting SDL (headless runs, no device)";
   EXPECT_EQ(clip.Name(), path.string());
   EXPECT_EQ(clip.FrameCount(), 2);
 
@@ -183,14 +186,17 @@ TEST(AudioClip, RejectsInvalidSampleData) {
 }
 
 TEST(AudioClip, ResamplesToTheSameToneAndKeepsTheLength) {
-  // A 1 kHz tone at 44.1 kHz is the same tone at 48 kHz, sample for sample away from the two ends, and as many
-  // seconds long (the frame count rounded down): a loop keeps its length.
+  // A 1 kHz tone at 44.1 kHz is the same tone at 48 kHz, sample for sample away from the two ends, and as
+  // many seconds long (the frame count rounded down): a loop keeps its length.
   constexpr double Pi = 3.14159265358979323846;
-  auto tone = [&](int rate, std::int64_t frame) { return 0.5 * std::sin(2 * Pi * 1000 * double(frame) / rate); };
+  auto tone = [&](int rate, std::int64_t frame) {
+    return 0.5 * std::sin(2 * Pi * 1000 * double(frame) / rate);
+  };
   for (int frames : {441, 44100, 576000}) {
     SCOPED_TRACE(frames);
     std::vector<float> samples(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(tone(44100, i));
+    for (int i = 0; i < frames; ++i)
+      samples[static_cast<std::size_t>(i)] = static_cast<float>(tone(44100, i));
     AudioClip up = AudioClip(samples, 1, 44100, "tone").Resampled(48000);
     EXPECT_EQ(up.SampleRate(), 48000);
     EXPECT_EQ(up.FrameCount(), std::int64_t(frames) * 48000 / 44100);

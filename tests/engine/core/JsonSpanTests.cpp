@@ -24,7 +24,7 @@ TEST(JsonSpan, FindsTheValueAtAPointerAndNothingElse) {
       {"/g~1h/x", R"([1, 2, {"y": "}]\"q"}])"},
       {"/g~1h/x/1", "2"},
       {"/g~1h/x/2/y", R"("}]\"q")"},  // brackets and an escaped quote inside a string are text
-      {"/\u0442ab", "true"},  // a member name written with an escape
+      {"/\u0442ab", "true"},          // a member name written with an escape
       {"/last/inner", "null"},
       {"/missing", nullptr},
       {"/a/b", nullptr},
@@ -42,7 +42,8 @@ TEST(JsonSpan, FindsTheValueAtAPointerAndNothingElse) {
     ASSERT_TRUE(span) << c.pointer;
     EXPECT_EQ(text.substr(span->begin, span->end - span->begin), c.expected) << c.pointer;
   }
-  EXPECT_FALSE(engine::FindJsonValue(R"({"a": [1, 2)", "/a/5")) << "a text cut short ends the scan, not the bounds";
+  EXPECT_FALSE(engine::FindJsonValue(R"({"a": [1, 2)", "/a/5"))
+      << "a text cut short ends the scan, not the bounds";
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ TEST_F(CoreTest, StaleReferenceNeverReachesANewerObject) {
 }
 
 // A missing object used where it is needed fails at the use, never as a null dereference: debug builds stop
-// there naming the caller's place; release builds report it, and Required hands back nullptr for the caller to
-// skip its call. The arrow has no call to skip, so it stops in both.
+// there naming the caller's place; release builds report it, and Required hands back nullptr for the caller
+// to skip its call. The arrow has no call to skip, so it stops in both.
 TEST_F(CoreTest, UsingAMissingReferenceFailsLoudlyWhereItIsUsed) {
   auto& a = AddRecorder("a");
   Ref<Recorder> ref = &a;
@@ -174,8 +174,8 @@ TEST_F(CoreTest, TypeListsFollowComponentsMadeAndDestroyedDuringFrames) {
   EXPECT_EQ(seenInFrame, (Strings{"a", "b", "c"}));
   EXPECT_EQ(scene.FindAll<LoudRecorder>().size(), 2u);
 
-  // Destroyed at once: gone from the lists inside the call. Destroyed at the end of the frame: still listed until
-  // then, as it still runs; a component created in the freed memory afterwards is listed once.
+  // Destroyed at once: gone from the lists inside the call. Destroyed at the end of the frame: still listed
+  // until then, as it still runs; a component created in the freed memory afterwards is listed once.
   scene.DestroyImmediate(&b.gameObject());
   EXPECT_EQ(Tags(scene.FindAll<Recorder>()), (Strings{"a", "c"}));
   scene.Destroy(&a);

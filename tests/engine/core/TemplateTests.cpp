@@ -125,24 +125,32 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
   deep += "{}";
   for (int i = 0; i < 20000; ++i) deep += "]}";
   const Case cases[] = {
-      {R"({"name":"X","components":[{"type":"Nope"}]})", "bad.json: /components/0/type: unknown component type"},
+      {R"({"name":"X","components":[{"type":"Nope"}]})",
+       "bad.json: /components/0/type: unknown component type"},
       {R"({"components":[{"type":"Holder","speeed":1}]})", "bad.json: /components/0/speeed: unknown field"},
-      {R"({"components":[{"type":"Holder","speed":"fast"}]})", "bad.json: /components/0/speed: expected a number"},
+      {R"({"components":[{"type":"Holder","speed":"fast"}]})",
+       "bad.json: /components/0/speed: expected a number"},
       {R"({"components":[{"type":"Holder","count":1.5}]})", "/components/0/count: expected a whole number"},
       {R"({"components":[{"type":"Holder","mode":"Sometimes"}]})", "/components/0/mode: unknown value"},
-      {R"({"components":[{"type":"Holder","target":"@Missing"}]})", "/components/0/target: unresolved reference"},
+      {R"({"components":[{"type":"Holder","target":"@Missing"}]})",
+       "/components/0/target: unresolved reference"},
       {R"({"children":[{"name":"A"}],"components":[{"type":"Holder","peer":"@A"}]})",
        "/components/0/peer: \"@A\" has no Holder component"},
-      {R"({"children":[{"template":"absent.json"}]})", "/children/0/template: template \"absent.json\" not found"},
+      {R"({"children":[{"template":"absent.json"}]})",
+       "/children/0/template: template \"absent.json\" not found"},
       {R"({"layer":40})", "/layer: expected a layer from 0 to 31"},
       {R"({"name":"X",)", "bad.json: /: not valid JSON (line 1)"},
       {R"({"children":[{"template":"bad.json"}]})", "nested too deeply"},
       {deep, "nested too deeply"},
       {R"({"components":[{"type":"Needy"}]})", "bad.json: /components/0/target: a reference is required"},
-      {R"({"components":[{"type":"Needy","target":null}]})", "bad.json: /components/0/target: a reference is required"},
-      {R"({"components":[{"type":"Holder","speed":1e999}]})", "bad.json: /components/0/speed: number out of range"},
-      {R"({"children":[{},{"position":[0,-1e999,0]}]})", "bad.json: /children/1/position/1: number out of range"},
-      {R"({"components":[{"type":"Holder","speed":1e39}]})", "bad.json: /components/0/speed: number out of range"},
+      {R"({"components":[{"type":"Needy","target":null}]})",
+       "bad.json: /components/0/target: a reference is required"},
+      {R"({"components":[{"type":"Holder","speed":1e999}]})",
+       "bad.json: /components/0/speed: number out of range"},
+      {R"({"children":[{},{"position":[0,-1e999,0]}]})",
+       "bad.json: /children/1/position/1: number out of range"},
+      {R"({"components":[{"type":"Holder","speed":1e39}]})",
+       "bad.json: /components/0/speed: number out of range"},
       // An object's own pose is held to the float range as fields are: 1e308 became an infinite position that
       // passed the boot check and stopped the game in the physics.
       {R"({"children":[{"name":"RearWheels","position":[0,0.45,1e308]}]})",
@@ -154,7 +162,8 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
     Write("bad.json", c.text);
     templates.DropCache();
     std::string err = ErrorOf("bad.json");
-    EXPECT_NE(err.find(c.expected), std::string::npos) << c.text.substr(0, 200) << "\n  gave: " << err.substr(0, 200);
+    EXPECT_NE(err.find(c.expected), std::string::npos)
+        << c.text.substr(0, 200) << "\n  gave: " << err.substr(0, 200);
     EXPECT_EQ(ErrorOf("bad.json"), err) << "a second build must fail the same way";
     Frames(1);
     EXPECT_EQ(scene.roots().size(), 0u) << "a failed template left objects behind: " << c.text.substr(0, 200);
@@ -172,9 +181,9 @@ TEST_F(TemplateTest, DumpListsObjectsAndFields) {
   EXPECT_EQ(obj["components"][0]["target"], "@T");
 }
 
-// The first build (or the boot's check) reads the JSON; later ones come from the checked form. They must give the
-// same tree: names, layers, flags, poses, every field, references to the right copy and the right component, and
-// the same creation order.
+// The first build (or the boot's check) reads the JSON; later ones come from the checked form. They must give
+// the same tree: names, layers, flags, poses, every field, references to the right copy and the right
+// component, and the same creation order.
 TEST_F(TemplateTest, BuildsFromTheCheckedFormMatchTheFirstBuild) {
   Write("inner.json", R"({"name":"Inner","components":[{"type":"Holder","target":"@","speed":4}]})");
   Write("outer.json", R"({"name":"Root","layer":3,"rotation":[0,30,0],"scale":[2,2,2],"components":[
@@ -184,8 +193,8 @@ TEST_F(TemplateTest, BuildsFromTheCheckedFormMatchTheFirstBuild) {
     "children":[{"name":"A","position":[1,0,0],"components":[{"type":"Holder","peer":"@"},{"type":"Holder"}],
                  "children":[{"name":"B","active":false}]},
                 {"template":"inner.json","name":"Nested","layer":5,"active":false,"position":[0,5,0]}]})");
-  // Each build in turn, at the same place: from the file (a fresh library), from the form the boot's check wrote
-  // down, and once more from that form.
+  // Each build in turn, at the same place: from the file (a fresh library), from the form the boot's check
+  // wrote down, and once more from that form.
   auto build = [&](TemplateLibrary& from) -> std::pair<std::string, std::vector<std::string>> {
     TakeJournal();
     GameObject& root = from.Instantiate(scene, {"outer.json"}, Vec3{10, 0, 0}, Quat::Identity());

@@ -63,9 +63,9 @@ TEST(DeviceInput, StickHasADeadZoneAndFullTravel) {
     Vec2 stick;
   };
   const Case cases[] = {
-      {0, 0, {0, 0}},          {3000, -3000, {0, 0}},  // a resting stick drifts a little
-      {32767, 0, {1, 0}},      {-32768, 0, {-1, 0}},
-      {0, -32768, {0, 1}},     {0, 32767, {0, -1}},    // SDL's y grows downwards
+      {0, 0, {0, 0}},      {3000, -3000, {0, 0}},  // a resting stick drifts a little
+      {32767, 0, {1, 0}},  {-32768, 0, {-1, 0}},
+      {0, -32768, {0, 1}}, {0, 32767, {0, -1}},  // SDL's y grows downwards
   };
   for (const Case& c : cases) {
     Vec2 v = StickFromAxes(c.x, c.y);

@@ -22,7 +22,9 @@ TEST(ScreenCoords, EveryEdgeReachesTheGameAsBottomLeftPixels) {
       {"script onto a larger screen", TopLeftToPixels({135, 240}, script, {1080, 1920}), {270, 1440}},
       {"script onto a landscape screen", TopLeftToPixels({135, 240}, script, {1920, 1080}), {480, 810}},
       {"fractions of a pixel", TopLeftToPixels({12.5, 3.25}, {720, 720}, {720, 720}), {12.5f, 716.75f}},
-      {"mouse on a high-density screen", WindowPointToPointer({10, 20}, {540, 960}, {1080, 1920}), {20, 1880}},
+      {"mouse on a high-density screen",
+       WindowPointToPointer({10, 20}, {540, 960}, {1080, 1920}),
+       {20, 1880}},
       {"mouse, one point a pixel", WindowPointToPointer({10, 20}, {540, 960}, {540, 960}), {10, 940}},
       {"mouse in a minimised window", WindowPointToPointer({10, 20}, {0, 0}, {540, 960}), {10, 940}},
       {"finger", TouchToPointer({0.5f, 0.25f}, {540, 960}), {270, 720}},
@@ -35,7 +37,8 @@ TEST(ScreenCoords, EveryEdgeReachesTheGameAsBottomLeftPixels) {
 // pointer a window saw must come back as the same float.
 TEST(ScreenCoords, AnyPointerMapsBackToItselfOnAnyScreen) {
   const Vec2 script{540, 960};
-  const Vec2 screens[] = {{540, 960}, {270, 480}, {300, 500}, {1080, 1920}, {1920, 1080}, {3840, 2160}, {97, 61}};
+  const Vec2 screens[] = {{540, 960},   {270, 480},   {300, 500}, {1080, 1920},
+                          {1920, 1080}, {3840, 2160}, {97, 61}};
   for (Vec2 screen : screens)
     for (int i = 0; i <= 2000; ++i) {
       // Whole pixels (the mouse) and fractions of them (a finger), across the screen.
@@ -54,9 +57,9 @@ TEST(ScreenCoords, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {
     Vec2 want, room, got;
   };
   const Case cases[] = {
-      {{540, 960}, {1920, 1080}, {540, 960}},    // fits: unchanged
-      {{540, 960}, {1366, 700}, {393, 700}},     // too tall for a laptop
-      {{1920, 1080}, {1280, 1024}, {1280, 720}}, // too wide
+      {{540, 960}, {1920, 1080}, {540, 960}},     // fits: unchanged
+      {{540, 960}, {1366, 700}, {393, 700}},      // too tall for a laptop
+      {{1920, 1080}, {1280, 1024}, {1280, 720}},  // too wide
       {{3000, 3000}, {800, 600}, {600, 600}},
   };
   for (const Case& c : cases) EXPECT_EQ(FitWithin(c.want, c.room), c.got) << c.want.x << "x" << c.want.y;

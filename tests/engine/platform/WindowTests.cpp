@@ -211,8 +211,10 @@ TEST_F(WindowTest, MultisamplingLeftToTheWindowFollowsTheDriverAndAskedForIsHono
   // The fixture's window chose for itself: none on a software renderer, some on a card.
   const std::string renderer = window->RendererName();
   ASSERT_FALSE(renderer.empty());
-  if (IsSoftwareRenderer(renderer)) EXPECT_EQ(window->MsaaSamples(), 0) << renderer;
-  else EXPECT_GT(window->MsaaSamples(), 0) << renderer;
+  if (IsSoftwareRenderer(renderer))
+    EXPECT_EQ(window->MsaaSamples(), 0) << renderer;
+  else
+    EXPECT_GT(window->MsaaSamples(), 0) << renderer;
   window.reset();
 
   WindowSettings settings;
@@ -221,8 +223,10 @@ TEST_F(WindowTest, MultisamplingLeftToTheWindowFollowsTheDriverAndAskedForIsHono
     settings.msaaSamples = asked;
     auto w = Window::Create(settings);
     // Drivers may refuse multisampling (the window then opens without it), never give it unasked.
-    if (asked == 0) EXPECT_EQ(w->MsaaSamples(), 0);
-    else EXPECT_TRUE(w->MsaaSamples() == 0 || w->MsaaSamples() >= asked) << w->MsaaSamples();
+    if (asked == 0)
+      EXPECT_EQ(w->MsaaSamples(), 0);
+    else
+      EXPECT_TRUE(w->MsaaSamples() == 0 || w->MsaaSamples() >= asked) << w->MsaaSamples();
   }
 }
 

@@ -131,10 +131,10 @@ TEST_F(RendererTest, MeshesLandWhereTheCameraMathProjectsThem) {
 }
 
 // The whole way from the picture to play: the pixel of the screenshot where a world point is drawn, given to
-// the game as a pointer in the screenshot's own frame (top left, as scripts and xdotool give it) and routed as
-// the host routes it, makes the camera's ray that the drawing input casts, and that ray hits the point. The
-// camera is turned, rolled and narrower than the default, and the points sit off the screen's centre, so a
-// renderer and a camera that disagreed about any of it would miss.
+// the game as a pointer in the screenshot's own frame (top left, as scripts and xdotool give it) and routed
+// as the host routes it, makes the camera's ray that the drawing input casts, and that ray hits the point.
+// The camera is turned, rolled and narrower than the default, and the points sit off the screen's centre, so
+// a renderer and a camera that disagreed about any of it would miss.
 TEST_F(RendererTest, APointIsDrawnAtThePixelWhoseClickHitsIt) {
   const Vec2 screen = ScreenSize();
   engine::Scene world;
@@ -182,8 +182,9 @@ TEST_F(RendererTest, APointIsDrawnAtThePixelWhoseClickHitsIt) {
 
     ScreenPoint seen = camera.WorldToScreenPoint(m.at);
     ASSERT_TRUE(seen.inFront);
-    EXPECT_LT((seen.pixels - drawn).Length(), 0.5f) << "drawn at " << drawn.x << ", " << drawn.y
-                                                    << "; the camera says " << seen.pixels.x << ", " << seen.pixels.y;
+    EXPECT_LT((seen.pixels - drawn).Length(), 0.5f)
+        << "drawn at " << drawn.x << ", " << drawn.y << "; the camera says " << seen.pixels.x << ", "
+        << seen.pixels.y;
 
     world.input().BeginFrame();
     world.input().SetPointer(drawn, true);

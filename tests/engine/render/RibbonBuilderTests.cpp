@@ -43,7 +43,8 @@ TEST(RibbonBuilder, SharesOneBufferAndSkipsWhatCannotBeDrawn) {
   EXPECT_TRUE(vertices.empty());
   // The shortest stroke (one point, or a finger that never moved) is a round dot facing the camera, 1.5
   // widths across, not nothing.
-  for (const std::vector<Vec3>& points : {std::vector<Vec3>{{0, 0, 0}}, std::vector<Vec3>{{0, 0, 0}, {0, 0, 0}}}) {
+  for (const std::vector<Vec3>& points :
+       {std::vector<Vec3>{{0, 0, 0}}, std::vector<Vec3>{{0, 0, 0}, {0, 0, 0}}}) {
     std::vector<UnlitVertex> dot;
     std::vector<std::uint32_t> dotIndices;
     Polyline single;

@@ -10,8 +10,8 @@
 #include "engine/storage/OverlayStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/StorageError.h"
-#include "tests/support/ScratchDir.h"
 #include "tests/support/ForeignLock.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace engine;
 

@@ -33,12 +33,15 @@ TEST(TweenSystem, ATweenLastsItsDurationFromWhenItWasPlayed) {
     double playedAt = -1, completedAt = -1;
     auto play = [&] {
       playedAt = scene.time().gameTime;
-      tweens.Play(ScaleTo(popup, Vec3::One(), Duration).OnComplete([&] { completedAt = scene.time().gameTime; }));
+      tweens.Play(
+          ScaleTo(popup, Vec3::One(), Duration).OnComplete([&] { completedAt = scene.time().gameTime; }));
     };
     for (int frame = 0; frame < 60; ++frame) {
       if (frame == 10) {
-        if (fromCallbacks) runner.action = play;
-        else play();  // between frames: the next frame's time is all the tween's
+        if (fromCallbacks)
+          runner.action = play;
+        else
+          play();  // between frames: the next frame's time is all the tween's
       }
       scene.RunFrame(Dt);
     }

@@ -50,7 +50,8 @@ class UiTest : public ::testing::Test {
     return o;
   }
 
-  engine::RectTransform& MakeRect(const std::string& name, engine::GameObject& parent, const RectSpec& layout) {
+  engine::RectTransform& MakeRect(const std::string& name, engine::GameObject& parent,
+                                  const RectSpec& layout) {
     engine::GameObject& o = scene.CreateObject(name, &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.SetAnchors(layout.anchorMin, layout.anchorMax);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/physics/components/SphereCollider.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/physics/components/SphereCollider.h"
 #include "engine/ui/UiSystem.h"
 #include "game/controls/PlayerControlTypes.h"
 #include "game/controls/TestMotion.h"

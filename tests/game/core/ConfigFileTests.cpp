@@ -1,5 +1,6 @@
-// The configuration file's errors: whatever is wrong with a field (a value its rule refuses, another type, out of
-// range, left out), the message names the file and the field's JSON pointer, escaped, and the same one each time.
+// The configuration file's errors: whatever is wrong with a field (a value its rule refuses, another type,
+// out of range, left out), the message names the file and the field's JSON pointer, escaped, and the same one
+// each time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,16 +57,18 @@ TEST(ConfigFile, EveryFaultOfAFieldNamesTheFileAndTheSamePointer) {
       // Written at the top level, as a hand-written file may: named where it stands.
       {"bad number, top level", finishUiGroup, R"("TimeToShowFinishUI": -1,)", "/TimeToShowFinishUI",
        "TimeToShowFinishUI must not be negative"},
-      {"bad number (joints)", R"("DampingForce": 5000)", R"("DampingForce": -5)", "/Настройки джоинтов/DampingForce",
-       "DampingForce must not be negative"},
-      {"bad type (joints)", R"("DampingForce": 5000)", R"("DampingForce": "stiff")", "/Настройки джоинтов/DampingForce",
-       "expected a number"},
-      {"out of range (float)", R"("DampingForce": 5000)", R"("DampingForce": 1e39)", "/Настройки джоинтов/DampingForce",
-       "number out of range"},
-      // The lists' rules wait for the whole record, and name the list where it belongs when the file leaves it out.
+      {"bad number (joints)", R"("DampingForce": 5000)", R"("DampingForce": -5)",
+       "/Настройки джоинтов/DampingForce", "DampingForce must not be negative"},
+      {"bad type (joints)", R"("DampingForce": 5000)", R"("DampingForce": "stiff")",
+       "/Настройки джоинтов/DampingForce", "expected a number"},
+      {"out of range (float)", R"("DampingForce": 5000)", R"("DampingForce": 1e39)",
+       "/Настройки джоинтов/DampingForce", "number out of range"},
+      // The lists' rules wait for the whole record, and name the list where it belongs when the file leaves
+      // it out.
       {"too short", "[-0.4, 0, 0.4]", "[0.5]", offsets, "OffsetPositions needs at least two entries"},
       {"bad type (list)", "[-0.4, 0, 0.4]", R"("wide")", offsets, "expected a list of numbers"},
-      {"out of range (entry)", "[-0.4, 0, 0.4]", "[-0.4, 1e39]", offsets + "/1", "expected a number in float range"},
+      {"out of range (entry)", "[-0.4, 0, 0.4]", "[-0.4, 1e39]", offsets + "/1",
+       "expected a number in float range"},
       {"missing", R"("OffsetPositions": [-0.4, 0, 0.4])", R"("OffsetPositionz": [-0.4, 0, 0.4])",
        "/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositionz", "unknown field"},
       {"missing with its heading", offsetsGroup, "", offsets, "OffsetPositions needs at least two entries"},
@@ -78,11 +81,13 @@ TEST(ConfigFile, EveryFaultOfAFieldNamesTheFileAndTheSamePointer) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   // A level list left out altogether, and one left empty, say the same.
-  const std::string prefabs = R"("LevelPrefabs": ["levels/level1.json", "levels/level2.json", "levels/level3.json", "levels/level4.json",
+  const std::string prefabs =
+      R"("LevelPrefabs": ["levels/level1.json", "levels/level2.json", "levels/level3.json", "levels/level4.json",
                    "levels/level5.json", "levels/level6.json", "levels/level7.json", "levels/level8.json",
                    "levels/level9.json", "levels/level10.json", "levels/level11.json", "levels/level12.json"],)";
   for (const char* to : {"", R"("LevelPrefabs": [],)"})
-    EXPECT_EQ(LoadError(prefabs, to), "config.json: /LevelPrefabs: LevelPrefabs needs at least one level template");
+    EXPECT_EQ(LoadError(prefabs, to),
+              "config.json: /LevelPrefabs: LevelPrefabs needs at least one level template");
 }
 
 }  // namespace

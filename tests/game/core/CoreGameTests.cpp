@@ -1,13 +1,13 @@
 // Game flow pieces that a scenario cannot see from the event log: the wiring's bindings, volume mapping,
 // the stored record's reading rules.
 #include "engine/core/Scene.h"
+#include "engine/storage/MemoryStore.h"
+#include "engine/storage/StorageError.h"
 #include "game/core/Audio.h"
 #include "game/core/BootInstaller.h"
 #include "game/core/LevelCreator.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveSystem.h"
-#include "engine/storage/MemoryStore.h"
-#include "engine/storage/StorageError.h"
 #include "game/core/ServiceLocator.h"
 #include "tests/support/ScenarioFixture.h"
 
@@ -17,8 +17,8 @@ TEST(GameAudio, LinearVolumeMapsOntoDecibels) {
   struct Case {
     float volume, db;
   };
-  for (Case c : {Case{1.0f, 0}, Case{0.9f, -8}, Case{0.8f, -16}, Case{0.5f, -40}, Case{0, -80}, Case{-0.3f, -80},
-                 Case{1.7f, 0}})
+  for (Case c : {Case{1.0f, 0}, Case{0.9f, -8}, Case{0.8f, -16}, Case{0.5f, -40}, Case{0, -80},
+                 Case{-0.3f, -80}, Case{1.7f, 0}})
     EXPECT_NEAR(game::Audio::ToDecibels(c.volume), c.db, 1e-4) << c.volume;
 }
 

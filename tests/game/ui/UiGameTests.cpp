@@ -1,4 +1,5 @@
-// The UI hub's motion pieces, played in the booted game: popups, stars, the money token, the enemy icon, the views.
+// The UI hub's motion pieces, played in the booted game: popups, stars, the money token, the enemy icon, the
+// views.
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiImage.h"
@@ -7,8 +8,8 @@
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/MoveableMoney.h"
-#include "game/ui/UIMediator.h"
 #include "game/ui/StarsActivator.h"
+#include "game/ui/UIMediator.h"
 #include "game/ui/UIScaler.h"
 #include "game/ui/UIStartScale.h"
 #include "tests/support/ScenarioFixture.h"
@@ -43,7 +44,7 @@ TEST_F(ScenarioTest, ReopeningAPopupRestartsItsScaleInAndHidingLeavesTheTweenRun
     engine::GameObject* popup = Find(h, "Scene/Canvas/CompletePopup");
     if (f == 5) mediator->ShowCompletePopup(1.0f);
     if (f == 10) scales.push_back(popup->transform().localScale().x);  // partway in
-    if (f == 10) mediator->ShowCompletePopup(1.0f);                      // again: back to zero
+    if (f == 10) mediator->ShowCompletePopup(1.0f);                    // again: back to zero
     if (f == 11) scales.push_back(popup->transform().localScale().x);
     if (f == 12) mediator->HideCompletePopup();
     if (f == 39) {
@@ -76,8 +77,8 @@ TEST_F(ScenarioTest, MoneyTokenTravelsHomeAndStopsWhilePaused) {
 }
 
 TEST_F(ScenarioTest, TwoStartsInOneFrameShowTheLastLevelsEnemyAndOneDrawingView) {
-  // Level 1 is built, then level 2 over it, in one frame: the icon, filled a frame after each start, shows the
-  // enemy of the level that stands, and the drawing view comes on once, a frame later.
+  // Level 1 is built, then level 2 over it, in one frame: the icon, filled a frame after each start, shows
+  // the enemy of the level that stands, and the drawing view comes on once, a frame later.
   bool drawingOnNextFrame = false, drivingOff = false, drawingOffAtOnce = false;
   std::string picture;
   Events run = Run("", 6, false, [&](app::GameHost& h) {

@@ -45,7 +45,9 @@ TEST(DevConsoleFields, EveryConfigurationHeadingHasAnEnglishLabel) {
     void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
     void Reference(std::string_view, engine::RefSlot) override {}
     void ReferenceList(std::string_view, engine::RefListSlot) override {}
-    void Record(std::string_view, const std::function<void(FieldVisitor&)>& describe) override { describe(*this); }
+    void Record(std::string_view, const std::function<void(FieldVisitor&)>& describe) override {
+      describe(*this);
+    }
   } headings;
   game::Config config;
   config.Describe(headings);

@@ -94,7 +94,8 @@ TEST_F(PhysicsSceneTest, DisablingOrDeactivatingEndsContactsAndDestroyingDuringA
   Steps(2);
   EXPECT_EQ(ra.seen.size(), 2u);  // both begins arrived, each other side destroyed by its own callback
   Steps(2);
-  EXPECT_EQ(ra.seen.size(), 2u);  // a destroyed side gets no end, and its partner is not told of a missing one
+  EXPECT_EQ(ra.seen.size(),
+            2u);  // a destroyed side gets no end, and its partner is not told of a missing one
   ra.onTriggerBegin = nullptr;
   GameObject& d = Ball("D", {0, 1, 0.5f}, true, true, 0.3f);
   Steps(2);
@@ -177,18 +178,22 @@ TEST(PhysicsTemplates, BodyAndJointValuesTheWorldRefusesAreLoadErrorsNamingFileA
     const char* says;
   };
   const Case cases[] = {
-      {R"({"type":"SphereCollider","radius":-0.3})", "/components/0/radius: radius must be a positive number"},
-      {R"({"type":"BoxCollider","size":[1,-1,1]})", "/components/0/size: size must be positive on every axis"},
+      {R"({"type":"SphereCollider","radius":-0.3})",
+       "/components/0/radius: radius must be a positive number"},
+      {R"({"type":"BoxCollider","size":[1,-1,1]})",
+       "/components/0/size: size must be positive on every axis"},
       {R"({"type":"CapsuleCollider","height":-2})", "/components/0/height: height must not be negative"},
       {R"({"type":"CylinderCollider","radius":0})", "/components/0/radius: radius must be a positive number"},
       {R"({"type":"RigidBody","mass":-2})", "/components/0/mass: mass must be a positive number"},
-      {R"({"type":"RigidBody","angularDrag":-1})", "/components/0/angularDrag: angularDrag must not be negative"},
+      {R"({"type":"RigidBody","angularDrag":-1})",
+       "/components/0/angularDrag: angularDrag must not be negative"},
       {R"({"type":"BoxCollider","friction":-0.5})", "/components/0/friction: friction must not be negative"},
       // A hinge with its limits the wrong way round loaded, then stopped the game when its joint was built.
       {R"({"type":"HingeJoint","useLimits":true,"limitMin":30,"limitMax":-30})",
        "/components/0/limitMin: limitMin must not be above limitMax"},
       {R"({"type":"HingeJoint","axis":[0,0,0]})", "/components/0/axis: axis must not be zero"},
-      {R"({"type":"HingeJoint","springDamper":-1})", "/components/0/springDamper: springDamper must not be negative"},
+      {R"({"type":"HingeJoint","springDamper":-1})",
+       "/components/0/springDamper: springDamper must not be negative"},
   };
   for (const Case& c : cases) {
     Scene scene;
