@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsdl2-dev libepoxy-dev libimgui-dev
   nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every target with warnings as errors, and runs every test:
+# Installs what is missing, checks the layout, builds every target with warnings as errors, and runs every test:
 # the debug build, then the ASan+UBSan build, then a short fixed-budget pass of the fuzzers and the soak.
 # The debug build compiles each source alone, so a missing include fails there; the sanitizer and fuzz builds
 # compile the same sources again, batched into unity builds (CMakePresets.json) to take less time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+echo "== format"
+./scripts/format.sh --check
 jobs=$(nproc)
 for preset in debug asan; do
   echo "== ${preset}"
