@@ -13,7 +13,6 @@ namespace engine {
 
 namespace {
 
-bool ValidFieldOfView(float degrees) { return degrees > 0.0f && degrees < 180.0f; }
 bool ValidClip(float nearClip, float farClip) {
   return nearClip > 0.0f && farClip > nearClip && std::isfinite(farClip);
 }

@@ -28,6 +28,8 @@ class Camera : public Component {
   /// Vertical field of view in degrees.
   float fieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
+  /// A field of view a camera can show: between 0 and 180 degrees (the virtual cameras check theirs too).
+  static bool ValidFieldOfView(float degrees) { return degrees > 0.0f && degrees < 180.0f; }
   float nearClip() const { return nearClip_; }
   float farClip() const { return farClip_; }
   void SetClipPlanes(float nearClip, float farClip);

@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 
 bool ValidDamping(float s) { return s >= 0.0f && std::isfinite(s); }
-bool ValidFieldOfView(float degrees) { return degrees > 0.0f && degrees < 180.0f; }
 bool ValidDistances(float lo, float hi) { return lo >= 0.0f && hi >= lo && std::isfinite(hi); }
 bool ValidFraming(float share) { return share > 0.0f && share <= 1.0f; }
 
@@ -43,7 +42,7 @@ void VirtualCamera::SetDamping(float positionSeconds, float rotationSeconds) {
 }
 
 void VirtualCamera::SetFieldOfView(float degrees) {
-  if (!ValidFieldOfView(degrees))
+  if (!Camera::ValidFieldOfView(degrees))
     throw std::invalid_argument("VirtualCamera field of view must lie between 0 and 180 degrees");
   fieldOfView_ = degrees;
 }
@@ -147,7 +146,7 @@ void VirtualCamera::Describe(FieldVisitor& v) {
 
   float fov = fieldOfView_;
   v.Field("FieldOfView", fieldOfView_);
-  if (!CheckAuthored(v, ValidFieldOfView(fieldOfView_), {"FieldOfView"},
+  if (!CheckAuthored(v, Camera::ValidFieldOfView(fieldOfView_), {"FieldOfView"},
                      "must lie between 0 and 180 degrees"))
     fieldOfView_ = fov;
 

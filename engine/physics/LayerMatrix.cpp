@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-void CheckLayer(int layer, const char* what) {
+void CheckMatrixLayer(int layer, const char* what) {
   if (layer < 0 || layer >= LayerMatrix::LayerCount) {
     throw PhysicsError(std::string("LayerMatrix: ") + what + " layer " + std::to_string(layer) +
                        " is outside 0..31");
@@ -34,8 +34,8 @@ int ParseLayerKey(const std::string& key, std::string_view source) {
 LayerMatrix::LayerMatrix() { masks_.fill(0xFFFFFFFFu); }
 
 void LayerMatrix::SetCollision(int a, int b, bool collide) {
-  CheckLayer(a, "first");
-  CheckLayer(b, "second");
+  CheckMatrixLayer(a, "first");
+  CheckMatrixLayer(b, "second");
   auto ua = static_cast<std::size_t>(a);
   auto ub = static_cast<std::size_t>(b);
   if (collide) {

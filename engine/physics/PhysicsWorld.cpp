@@ -36,7 +36,7 @@ void CheckPositive(float v, const char* field) {
 void CheckNonNegative(float v, const char* field) {
   if (!Finite(v) || v < 0) Fail(field, "must be zero or more, got " + std::to_string(v));
 }
-void CheckLayer(int layer, const char* field) {
+void CheckBodyLayer(int layer, const char* field) {
   if (layer < 0 || layer >= LayerMatrix::LayerCount)
     Fail(field, "must be a layer 0..31, got " + std::to_string(layer));
 }
@@ -66,7 +66,7 @@ void Validate(const BodyDesc& d) {
   if (d.isStatic && d.isKinematic)
     Fail("BodyDesc.isKinematic", "a static body has no rigid body to make kinematic");
   if (!d.isStatic) CheckPositive(d.mass, "BodyDesc.mass");
-  CheckLayer(d.layer, "BodyDesc.layer");
+  CheckBodyLayer(d.layer, "BodyDesc.layer");
   CheckNonNegative(d.linearDamping, "BodyDesc.linearDamping");
   CheckNonNegative(d.angularDamping, "BodyDesc.angularDamping");
   CheckNonNegative(d.friction, "BodyDesc.friction");
@@ -572,7 +572,7 @@ bool PhysicsWorld::IsEnabled(BodyId id) const {
 }
 
 bool PhysicsWorld::SetLayer(BodyId id, int layer) {
-  CheckLayer(layer, "PhysicsWorld::SetLayer layer");
+  CheckBodyLayer(layer, "PhysicsWorld::SetLayer layer");
   Impl::Body* b = impl_->Find(id);
   if (!b) return false;
   if (b->layer == layer) return true;
