@@ -260,12 +260,13 @@ try {
     await sh.setViewport(Reference);
     const at = await sh.evaluate(() => Module._inkderbyFrame());
     await step(sh, frame - 1 - at);
+    lap(`phone ${name}: the frames before the shot`);
     await sh.setViewport(Phone);
     await step(sh, 1);
     await sh.screenshot({ path: join(out, `phone-${name}.png`) });
+    lap(`phone ${name}: the shot`);
   }
   await shots.close();
-  lap("phone drawing and driving");
   const sizes = {};
   for (const name of ["inkderby.wasm", "inkderby.data", "inkderby.js", "index.html"]) {
     const bytes = readFileSync(join(pageDir, name));
