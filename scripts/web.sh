@@ -93,6 +93,7 @@ build_cached() {
   echo "${prefix}"
 }
 
+# The build functions run as the condition of an if, where errexit is off: each step checks its own failure.
 # Both libraries are compiled straight with emcc, without their CMake: SDL's configure checks each link a
 # wasm and cost minutes on a small machine, and the answers are the ones SDL ships for emscripten anyway.
 # cc_each OUT FLAGS... -- SOURCES...: compiles each source into OUT, in parallel.
@@ -101,7 +102,7 @@ cc_each() {
   shift
   while [[ $1 != -- ]]; do flags+=("$1"); shift; done
   shift
-  mkdir -p "${out}"
+  mkdir -p "${out}" || return
   # Objects are named after their paths: SDL has several SDL_sysjoystick.c and the like. xargs appends the
   # source to the flags; a failed compile fails the whole.
   printf '%s\0' "$@" | OUT=${out} xargs -0 -n 1 -P "${jobs}" bash -c \
@@ -119,9 +120,9 @@ build_sdl() {
     "${s}"/hidapi/SDL_hidapi.c "${s}"/audio/{emscripten,disk,dummy}/*.c "${s}"/video/emscripten/*.c
     "${s}"/joystick/emscripten/*.c "${s}"/{power,filesystem,locale,misc}/emscripten/*.c "${s}"/timer/unix/*.c
     "${s}"/loadso/dlopen/*.c "${s}"/thread/generic/*.c "${s}"/{haptic,sensor}/dummy/*.c)
-  cc_each "${build}" -O2 -I"${src}/include" -Wno-everything -- "${sources[@]}"
-  mkdir -p "${prefix}/lib" "${prefix}/include/SDL2"
-  emar rcs "${prefix}/lib/libSDL2.a" "${build}"/*.o
+  cc_each "${build}" -O2 -I"${src}/include" -Wno-everything -- "${sources[@]}" || return
+  mkdir -p "${prefix}/lib" "${prefix}/include/SDL2" || return
+  emar rcs "${prefix}/lib/libSDL2.a" "${build}"/*.o || return
   cp "${src}"/include/*.h "${prefix}/include/SDL2/"
 }
 
@@ -130,11 +131,11 @@ build_sdl() {
 build_bullet() {
   local src=$1 prefix=$2 build=$3
   cc_each "${build}" -O2 -I"${src}/src" -Wno-everything -- \
-    "${src}"/src/{btBulletDynamicsAll,btBulletCollisionAll,btLinearMathAll}.cpp
-  mkdir -p "${prefix}/lib" "${prefix}/include/bullet"
+    "${src}"/src/{btBulletDynamicsAll,btBulletCollisionAll,btLinearMathAll}.cpp || return
+  mkdir -p "${prefix}/lib" "${prefix}/include/bullet" || return
   local lib
   for lib in BulletDynamics BulletCollision LinearMath; do
-    emar rcs "${prefix}/lib/lib${lib}.a" "${build}"/*bt${lib}All.cpp.o
+    emar rcs "${prefix}/lib/lib${lib}.a" "${build}"/*bt${lib}All.cpp.o || return
   done
   (cd "${src}/src" && find . -name '*.h' -exec cp --parents {} "${prefix}/include/bullet/" \;)
 }
