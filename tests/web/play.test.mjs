@@ -157,7 +157,16 @@ async function booted(page) {
   if (code !== undefined) throw new Error(`the page's game ended at boot with exit code ${code}`);
 }
 const events = (page) => page.evaluate(() => Module.inkderbyEvents.map((l) => JSON.parse(l)));
-const step = (page, n) => page.evaluate((n) => Module._inkderbyStep(n), n);
+// Frames by hand, a few at a time with an animation frame between: the browser's software WebGL runs the
+// frames' drawing behind the page, and a long backlog sometimes stalls the next shot for half a minute.
+async function step(page, n) {
+  let frame = await page.evaluate(() => Module._inkderbyFrame());
+  for (let left = n; left > 0; left -= 20) {
+    frame = await page.evaluate((k) => Module._inkderbyStep(k), Math.min(left, 20));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+  }
+  return frame;
+}
 
 lap("server and browser start");
 try {
