@@ -58,8 +58,8 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/inkderby-web
 emcc_version=$(dpkg-query -W -f='${Version}' emscripten)
 mkdir -p "${cache}"
 
-# Every library is built as Release (-O3); a change to the build functions below, to the package or to
-# emscripten gives new cache folders. Configure checks link at -O0, which keeps them quick.
+# Every library is built at -O2; a change to the build functions below, to the package or to emscripten
+# gives new cache folders.
 
 # source_version PACKAGE: the version apt-get source would fetch.
 source_version() {
@@ -70,7 +70,7 @@ source_version() {
 build_cached() {
   local name=$1 package=$2 build=$3 version key prefix work
   version=$(source_version "${package}")
-  key=$(printf '%s\n' "${version}" "${emcc_version}" "$(declare -f "${build}")" | sha1sum | cut -c1-12)
+  key=$(printf '%s\n' "${version}" "${emcc_version}" "$(declare -f "${build}" cc_each)" | sha1sum | cut -c1-12)
   prefix="${cache}/${name}-${version}-${key}"
   if [[ -f "${prefix}/.complete" ]]; then
     echo "${prefix}"
@@ -93,28 +93,50 @@ build_cached() {
   echo "${prefix}"
 }
 
-# SDL2: video (the canvas), events and touch, audio, timers and joysticks; no threads, no shared library.
-build_sdl() {
-  local src=$1 prefix=$2 build=$3
-  emcmake cmake -S "${src}" -B "${build}" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="${prefix}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
-    -DSDL_HIDAPI=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-  cmake --build "${build}" -j "${jobs}"
-  cmake --install "${build}"
+# The build functions run as the condition of an if, where errexit is off: each step checks its own failure.
+# Both libraries are compiled straight with emcc, without their CMake: SDL's configure checks each link a
+# wasm and cost minutes on a small machine, and the answers are the ones SDL ships for emscripten anyway.
+# cc_each OUT FLAGS... -- SOURCES...: compiles each source into OUT, in parallel.
+cc_each() {
+  local out=$1 flags=()
+  shift
+  while [[ $1 != -- ]]; do flags+=("$1"); shift; done
+  shift
+  mkdir -p "${out}" || return
+  # Objects are named after their paths: SDL has several SDL_sysjoystick.c and the like. xargs appends the
+  # source to the flags; a failed compile fails the whole.
+  printf '%s\0' "$@" | OUT=${out} xargs -0 -n 1 -P "${jobs}" bash -c \
+    'src=${!#}; emcc "${@:1:$#-1}" -c "${src}" -o "${OUT}/${src//\//_}.o"' cc "${flags[@]}"
 }
 
-# Bullet: only the three libraries the physics layer links (collision, dynamics, linear maths), single precision.
+# SDL2: video (the canvas), events and touch, audio, timers and joysticks; no threads, no shared library.
+# The configuration is SDL's own for emscripten (include/SDL_config.h picks SDL_config_emscripten.h); the
+# sources are the portable core and the emscripten back ends, dummies where the browser has nothing.
+build_sdl() {
+  local src=$1 prefix=$2 build=$3
+  local s=${src}/src
+  local sources=("${s}"/*.c "${s}"/{atomic,audio,cpuinfo,dynapi,events,file,haptic,joystick,libm,locale,misc}/*.c
+    "${s}"/{power,render,sensor,stdlib,thread,timer,video}/*.c "${s}"/render/*/*.c "${s}"/video/yuv2rgb/*.c
+    "${s}"/hidapi/SDL_hidapi.c "${s}"/audio/{emscripten,disk,dummy}/*.c "${s}"/video/emscripten/*.c
+    "${s}"/joystick/emscripten/*.c "${s}"/{power,filesystem,locale,misc}/emscripten/*.c "${s}"/timer/unix/*.c
+    "${s}"/loadso/dlopen/*.c "${s}"/thread/generic/*.c "${s}"/{haptic,sensor}/dummy/*.c)
+  cc_each "${build}" -O2 -I"${src}/include" -Wno-everything -- "${sources[@]}" || return
+  mkdir -p "${prefix}/lib" "${prefix}/include/SDL2" || return
+  emar rcs "${prefix}/lib/libSDL2.a" "${build}"/*.o || return
+  cp "${src}"/include/*.h "${prefix}/include/SDL2/"
+}
+
+# Bullet: only the three libraries the physics layer links (collision, dynamics, linear maths), single
+# precision, each from the one-file build Bullet ships for it.
 build_bullet() {
   local src=$1 prefix=$2 build=$3
-  emcmake cmake -S "${src}" -B "${build}" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF \
-    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
-  cmake --build "${build}" -j "${jobs}" --target BulletDynamics BulletCollision LinearMath
-  mkdir -p "${prefix}/lib" "${prefix}/include/bullet"
-  cp "${build}"/src/BulletDynamics/libBulletDynamics.a "${build}"/src/BulletCollision/libBulletCollision.a \
-    "${build}"/src/LinearMath/libLinearMath.a "${prefix}/lib/"
+  cc_each "${build}" -O2 -I"${src}/src" -Wno-everything -- \
+    "${src}"/src/{btBulletDynamicsAll,btBulletCollisionAll,btLinearMathAll}.cpp || return
+  mkdir -p "${prefix}/lib" "${prefix}/include/bullet" || return
+  local lib
+  for lib in BulletDynamics BulletCollision LinearMath; do
+    emar rcs "${prefix}/lib/lib${lib}.a" "${build}"/*bt${lib}All.cpp.o || return
+  done
   (cd "${src}/src" && find . -name '*.h' -exec cp --parents {} "${prefix}/include/bullet/" \;)
 }
 
@@ -126,8 +148,10 @@ echo "web: Bullet in ${bullet_prefix}"
 # The game: the engine, the game and the host as on the desktop, with the browser's main loop (app/web).
 build=build/web-cmake
 page=build/web
+# A unity build: each batch of sources parses the big headers once, which halves the compile on two cores.
 emcmake cmake -S . -B "${build}" -G Ninja -DCMAKE_BUILD_TYPE=Release -DINKDERBY_WEB=ON \
-  -DINKDERBY_TESTS=OFF -DINKDERBY_BENCH=OFF -DINKDERBY_WEB_SDL2="${sdl_prefix}" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DINKDERBY_TESTS=OFF -DINKDERBY_BENCH=OFF \
+  -DINKDERBY_WEB_SDL2="${sdl_prefix}" \
   -DINKDERBY_WEB_BULLET="${bullet_prefix}" -DINKDERBY_WEB_PAGE="${root}/${page}" >/dev/null
 cmake --build "${build}" -j "${jobs}" --target inkderby_web
 echo "web: the page is in ${page}/"

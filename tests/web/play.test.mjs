@@ -24,6 +24,14 @@ mkdirSync(out, { recursive: true });
 const work = mkdtempSync(join(tmpdir(), "inkderby-web-"));
 
 let failures = 0;
+// Each part's seconds, printed as it ends: the test has a fixed share of CI's time.
+const started = performance.now();
+let lapStart = started;
+function lap(what) {
+  const now = performance.now();
+  console.log(`time ${what}: ${((now - lapStart) / 1000).toFixed(1)} s`);
+  lapStart = now;
+}
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
   if (!ok) failures++;
@@ -66,7 +74,8 @@ const plan = [
   { frame: 270, down: true, ...xy(JoystickCentre) },
   ...[1, 2, 3, 4].map((k) => ({ frame: 270 + k, down: true, x: JoystickCentre[0], y: JoystickCentre[1] - 40 * k })),
 ];
-const PlanFrames = 700;
+// The fight is won a little before frame 900 (the save comes with the result); the rest is margin.
+const PlanFrames = 960;
 function xy([x, y]) {
   return { x, y };
 }
@@ -148,12 +157,24 @@ async function booted(page) {
   if (code !== undefined) throw new Error(`the page's game ended at boot with exit code ${code}`);
 }
 const events = (page) => page.evaluate(() => Module.inkderbyEvents.map((l) => JSON.parse(l)));
-const step = (page, n) => page.evaluate((n) => Module._inkderbyStep(n), n);
+// Frames by hand, a few at a time with an animation frame between: the browser's software WebGL runs the
+// frames' drawing behind the page, and a long backlog sometimes stalls the next shot for half a minute.
+async function step(page, n) {
+  let frame = await page.evaluate(() => Module._inkderbyFrame());
+  for (let left = n; left > 0; left -= 20) {
+    frame = await page.evaluate((k) => Module._inkderbyStep(k), Math.min(left, 20));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+  }
+  return frame;
+}
 
+lap("server and browser start");
 try {
   // 1. Level 1 by touch, frame for frame beside the native run of the same input.
   const expected = nativeRun("touch", scriptOf(plan), PlanFrames);
-  const page = await open("manual&seed=1&fps=60", Reference);
+  // No multisampling where no picture is looked at: the software WebGL of a headless browser pays for every
+  // sample, and the game's log does not depend on how it is drawn.
+  const page = await open("manual&seed=1&fps=60&msaa=0", Reference);
   const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   const soundBefore = await audioState();
   const touch = await page.target().createCDPSession();
@@ -184,6 +205,7 @@ try {
   const soundAfter = await audioState();
   check(soundAfter === "running", `touch: the page's audio output is ${soundAfter} (${soundBefore} before the touches)`);
 
+  lap("touch run");
   // 2. Reload: the completed level's save is in the browser's storage, so level 2 is built.
   check(saved && JSON.parse(saved.value).LevelIndex === 1, "touch: the completion saved LevelIndex 1");
   await page.reload();
@@ -193,6 +215,7 @@ try {
   check(level && level.levelIndex === 1, `reload: level ${level && level.levelIndex} is built (0-based; 1 expected)`);
   await page.close();
 
+  lap("reload");
   // 3. The page's script player: a level proof, at a fixed step per animation frame, as the native game plays it.
   const proof = readFileSync(join(root, "tests/scenario/levels/level1.win.jsonl"), "utf8");
   const proofNative = nativeRun("proof", proof, 600);
@@ -200,7 +223,7 @@ try {
   const scripted = await browser.createBrowserContext();
   const sp = await scripted.newPage();
   await sp.setViewport(Reference);
-  await sp.goto(`${origin}/?script=/scripts/level1.win.jsonl&seed=1`);
+  await sp.goto(`${origin}/?script=/scripts/level1.win.jsonl&seed=1&msaa=0`);
   await booted(sp);
   await sp.waitForFunction(() => Module._inkderbyFrame() >= 600, { timeout: 300000, polling: 500 });
   const proofPage = (await sp.evaluate(() => Module.inkderbyEvents.map((l) => JSON.parse(l)))).filter((e) => e.frame < 600);
@@ -210,6 +233,7 @@ try {
   const scriptStats = JSON.parse(await sp.evaluate(() => UTF8ToString(Module._inkderbyStats())));
   await scripted.close();
 
+  lap("script player");
   // 4. A phone: load to first frame, frame times while idle, and the three views.
   const phoneContext = await browser.createBrowserContext();
   const phone = await phoneContext.newPage();
@@ -232,18 +256,26 @@ try {
   await phone.screenshot({ path: join(out, "phone-landscape.png") });
   await phoneContext.close();
 
-  // The drawing and the driving, by the script player stepped by hand.
+  lap("phone start and landscape");
+  // The drawing and the driving, by the script player stepped by hand. The frames between the shots are
+  // played in the small reference viewport (a phone's 1170x2532 costs the software renderer many times more);
+  // the page is turned into the phone for the frame that is shot.
   const shots = await browser.createBrowserContext();
   const sh = await shots.newPage();
-  await sh.setViewport(Phone);
+  await sh.setViewport(Reference);
   await sh.goto(`${origin}/?script=/scripts/level1.win.jsonl&seed=1&manual`);
   await booted(sh);
-  await step(sh, 50);
-  await sh.screenshot({ path: join(out, "phone-drawing.png") });
-  await step(sh, 260);
-  await sh.screenshot({ path: join(out, "phone-driving.png") });
+  for (const [frame, name] of [[50, "drawing"], [310, "driving"]]) {
+    await sh.setViewport(Reference);
+    const at = await sh.evaluate(() => Module._inkderbyFrame());
+    await step(sh, frame - 1 - at);
+    lap(`phone ${name}: the frames before the shot`);
+    await sh.setViewport(Phone);
+    await step(sh, 1);
+    await sh.screenshot({ path: join(out, `phone-${name}.png`) });
+    lap(`phone ${name}: the shot`);
+  }
   await shots.close();
-
   const sizes = {};
   for (const name of ["inkderby.wasm", "inkderby.data", "inkderby.js", "index.html"]) {
     const bytes = readFileSync(join(pageDir, name));
