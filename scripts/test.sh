@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout, builds every target with warnings as errors, and runs every test:
-# the debug build, then the ASan+UBSan build, then a short fixed-budget pass of the fuzzers and the soak.
+# the debug build, then the ASan+UBSan build, then the browser build played in headless Chromium (against the
+# debug build's native run), then a short fixed-budget pass of the fuzzers and the soak.
 # The debug build compiles each source alone, so a missing include fails there; the sanitizer and fuzz builds
 # compile the same sources again, batched into unity builds (CMakePresets.json) to take less time.
 set -euo pipefail
@@ -20,6 +21,9 @@ for preset in debug asan; do
   ctest --preset "${preset}" -j "${jobs}" "${exclude[@]}"
   echo "== ${preset}: ${SECONDS} s since the start"
 done
+echo "== web"
+./scripts/web.sh --test
+echo "== web: ${SECONDS} s since the start"
 # Each fuzzer for 20 s on its corpus, one after another, beside a minute of soak on the sanitizer build.
 echo "== fuzz and soak"
 cmake --preset fuzz >/dev/null

@@ -2,8 +2,7 @@
 // The page (web/index.html) passes the options from its address as a command line:
 //   --script FILE  the headless script player, at a fixed 1/fps per frame (the page fetches the file first)
 //   --seed N  --fps N  --level FILE  --msaa N  --tutorial
-//   --manual       frames run only when the page calls inkderbyStep(n), so a test can put input on exact
-//   frames
+//   --manual       frames run only when the page calls inkderbyStep(n): a test puts input on exact frames
 // The page sees the game through Module: inkderbyEvents (every event-log line, as text), inkderbyFrame(),
 // inkderbyStats() and the callbacks onInkderbyFirstFrame(ms) and onInkderbyEnd().
 #include <emscripten.h>

@@ -10,6 +10,8 @@
 
 namespace {
 
+// JavaScript, not C++: the formatter would split its operators.
+// clang-format off
 // 1 when local storage can be read and written, 0 otherwise.
 EM_JS(int, inkderby_store_usable, (), {
   try {
@@ -25,7 +27,7 @@ EM_JS(int, inkderby_store_usable, (), {
 // The stored bytes in a malloc'ed buffer (length in *size), or 0 when the key is absent.
 EM_JS(unsigned char*, inkderby_store_get, (const char* name, int* size), {
   var value = window.localStorage.getItem(UTF8ToString(name));
-  if (value == = null) return 0;
+  if (value === null) return 0;
   var bytes = _malloc(value.length + 1);
   for (var i = 0; i < value.length; ++i) HEAPU8[bytes + i] = value.charCodeAt(i);
   HEAP32[size >> 2] = value.length;
@@ -45,8 +47,10 @@ EM_JS(int, inkderby_store_set, (const char* name, const unsigned char* bytes, in
   }
 });
 
-EM_JS(void, inkderby_store_remove, (const char* name),
-      { window.localStorage.removeItem(UTF8ToString(name)); });
+EM_JS(void, inkderby_store_remove, (const char* name), {
+  window.localStorage.removeItem(UTF8ToString(name));
+});
+// clang-format on
 
 }  // namespace
 
