@@ -20,8 +20,8 @@ struct Vocabulary {
 /// when the input parses, else falls back to LLVMFuzzerMutate.
 size_t MutateJson(uint8_t* data, size_t size, size_t maxSize, unsigned seed, const Vocabulary& words);
 
-/// The same for JSON lines: one line of the input is mutated as a tree (or, now and then, duplicated or
-/// dropped).
+/// The same for JSON lines: one line of the input is mutated as a tree (or, now and then,
+/// duplicated or dropped).
 size_t MutateJsonLines(uint8_t* data, size_t size, size_t maxSize, unsigned seed, const Vocabulary& words);
 
 /// Mutates one JSON text as a tree; false when it is not JSON (or nested too deeply to walk safely).

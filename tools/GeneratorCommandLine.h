@@ -1,5 +1,5 @@
-// The generators' command line, the same for each: --out DIR (default .), --help; a bad command line is
-// exit 2.
+// The generators' command line, the same for each: --out DIR (default .), --help; a bad
+// command line is exit 2.
 #pragma once
 
 #include <cstdio>

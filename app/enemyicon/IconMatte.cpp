@@ -11,8 +11,8 @@ engine::Image Matte(const engine::Image& overBlack, const engine::Image& overWhi
     throw std::invalid_argument("Matte: the two renders differ in size");
   engine::Image out{overBlack.width, overBlack.height, std::vector<std::uint8_t>(overBlack.rgba.size())};
   for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
-    // The channels should agree on the background's share; rounding may split them by one, so take the
-    // widest.
+    // The channels should agree on the background's share; rounding may split them by
+    // one, so take the widest.
     int shown = 0;
     for (std::size_t c = 0; c < 3; ++c)
       shown = std::max(shown, overWhite.rgba[i + c] - overBlack.rgba[i + c]);

@@ -59,8 +59,8 @@ std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttl
     for (game::Enemy* e : scene.FindAll<game::Enemy>()) consider(e->transform().position());
   if (!target) return std::nullopt;
   engine::Vec3 to = *target - at;
-  // Backing up, each driven wheel runs backwards along its own heading: aim the back of the wheels at the
-  // enemy.
+  // Backing up, each driven wheel runs backwards along its own heading: aim the back of the
+  // wheels at the enemy.
   if (throttle < 0) forward = forward * -1.0f;
   float heading = std::atan2(forward.x, forward.z), bearing = std::atan2(to.x, to.z);
   float delta = (bearing - heading) * 180.0f / float(M_PI);

@@ -28,8 +28,8 @@ class ConfigEditor {
   const game::Config& pending() const { return pending_; }
   /// Sets the value at `pointer` (the file's JSON pointer, e.g. "/Настройки джоинтов/SpringForce") in the
   /// pending copy, through the file's reader and checks. A refused value leaves everything as it was and
-  /// returns the same message a file holding it would give ("config.json: /Настройки линии/DelayBetweenPlay:
-  /// ...").
+  /// returns the same message a file holding it would give ("config.json:
+  /// /Настройки линии/DelayBetweenPlay: ...").
   std::optional<std::string> Edit(std::string_view pointer, const nlohmann::json& value);
   /// Values edited since the last save (or reload), by pointer, as they will be written.
   const std::map<std::string, nlohmann::json>& unsaved() const { return unsaved_; }

@@ -24,8 +24,8 @@ std::string FormatField(const engine::FieldPtr& field);
 std::string_view EnglishHeading(std::string_view authored);
 
 /// The line the console shows under a configuration field that does not do what its name promises: the damper
-/// past the joints' cap (`maxDampingTime`, seconds of the spring), the fields that nothing reads; empty for
-/// the rest.
+/// past the joints' cap (`maxDampingTime`, seconds of the spring), the fields that nothing
+/// reads; empty for the rest.
 std::string ConfigFieldNote(std::string_view field, const game::Config& config, float maxDampingTime);
 
 /// A FieldVisitor that writes ImGui rows; make one per panel frame, between ImGui::Begin and End, and pass
@@ -40,8 +40,8 @@ class DevConsoleFields final : public engine::FieldVisitor {
   /// The line shown under a field, by its name (empty: none).
   using Note = std::function<std::string(std::string_view name)>;
 
-  /// Without `edit` the rows are read only; with it numbers, switches, enumerations and lists of numbers get
-  /// editors.
+  /// Without `edit` the rows are read only; with it numbers, switches, enumerations and lists of
+  /// numbers get editors.
   explicit DevConsoleFields(Edit edit = {}, Note note = {})
       : edit_(std::move(edit)), note_(std::move(note)) {}
   ~DevConsoleFields() override { Finish(); }

@@ -282,8 +282,8 @@ void GameHost::SetDevicePointer(engine::Vec2 position, bool held) {
   pointerHeld_ = held;
 }
 
-// Kept until Frame has begun the input's frame: set at once, the press edge would be cleared before the game
-// reads it.
+// Kept until Frame has begun the input's frame: set at once, the press edge would be cleared
+// before the game reads it.
 void GameHost::SetDeviceKey(const std::string& key, bool held) { deviceKeys_.emplace_back(key, held); }
 
 long GameHost::DefaultFrames() const {

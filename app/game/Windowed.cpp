@@ -62,8 +62,8 @@ int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEven
   }
   const bool scripted = !o.script.empty();
   // A recording is replayed headless at 1/fps per frame, so the session it records plays at that step too:
-  // the limiter still paces it to the clock, and a machine too slow for the rate plays slower, never
-  // differently.
+  // the limiter still paces it to the clock, and a machine too slow for the rate plays
+  // slower, never differently.
   const bool fixedStep = scripted || !o.record.empty();
 
   engine::WindowSettings ws;
@@ -99,8 +99,8 @@ int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEven
                                            &host.scene());
   }
   bool consoleShown = false;
-  // Changed asset files are looked for twice a second of wall time (with --dev only; see
-  // GameHost::PollReload).
+  // Changed asset files are looked for twice a second of wall time (with --dev
+  // only; see GameHost::PollReload).
   auto nextReloadPoll = std::chrono::steady_clock::now();
 
   engine::DeviceInput device;

@@ -37,8 +37,8 @@ struct Options {
 
 constexpr int MaxLevelIndices = 256;
 
-// Written by the child while it plays, read by the parent: where a crashed or hung child was, and its
-// tallies.
+// Written by the child while it plays, read by the parent: where a crashed or hung child
+// was, and its tallies.
 struct Shared {
   std::atomic<long> frame;
   std::atomic<int64_t> frameStartMs;  // 0 between frames

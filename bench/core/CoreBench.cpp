@@ -1,6 +1,6 @@
 // The engine core's costs: an idle headless frame of the real game, building a 500-object template,
-// restarting a generated 500-object level, raising an event with 100 handlers, and a frame with 10,000
-// pending waits.
+// restarting a generated 500-object level, raising an event with 100 handlers, and a frame with
+// 10,000 pending waits.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -134,8 +134,8 @@ void WriteGeneratedLevel(const fs::path& dir) {
 }
 
 // What a level restart costs the game: the old level destroyed at once, the new one built from its template
-// (the template already loaded and checked, as boot checks every level), and the frame that frees the old
-// one.
+// (the template already loaded and checked, as boot checks every level), and the frame
+// that frees the old one.
 void Restart500ObjectLevel(benchmark::State& state) {
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();

@@ -1,6 +1,6 @@
 // Step cost of a drawn frame resting on the ground: PhysicsWorld (with contact diffing and pose read-back)
-// side by side with a plain Bullet loop over the same bodies and joints, so the wrapper's overhead shows as a
-// ratio.
+// side by side with a plain Bullet loop over the same bodies and joints, so the wrapper's
+// overhead shows as a ratio.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 

@@ -1,7 +1,7 @@
 // WAV decoding and resampling for AudioClip, both by SDL: SDL_LoadWAV_RW reads the file (every PCM width,
 // float, the extensible header, and the compressed kinds SDL knows), SDL's converter turns samples into
-// floats and changes their rate. Neither needs SDL_Init, so headless runs and tests load clips without an
-// audio device.
+// floats and changes their rate. Neither needs SDL_Init, so headless runs and tests load clips
+// without an audio device.
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
@@ -17,8 +17,8 @@
 namespace engine {
 namespace {
 
-// Below 1 kHz nothing is audio any more, and the floor bounds how much resampling to 48 kHz can inflate a
-// clip.
+// Below 1 kHz nothing is audio any more, and the floor bounds how much resampling to 48
+// kHz can inflate a clip.
 constexpr int MinSampleRate = 1000;
 constexpr int MaxSampleRate = 384000;
 
@@ -127,8 +127,8 @@ AudioClip AudioClip::ParseWav(std::span<const std::byte> bytes, const std::strin
     throw AudioError(name, "sample rate " + std::to_string(spec.freq) + " Hz is out of range " +
                                std::to_string(MinSampleRate) + ".." + std::to_string(MaxSampleRate));
   }
-  // 16-bit stays 16-bit, as the mixer keeps it; everything else (8, 24 and 32 bits, floats, compressed)
-  // becomes floats.
+  // 16-bit stays 16-bit, as the mixer keeps it; everything else (8, 24 and 32 bits, floats,
+  // compressed) becomes floats.
   if (spec.format == AUDIO_S16SYS) {
     std::vector<std::int16_t> pcm(length / sizeof(std::int16_t));
     std::memcpy(pcm.data(), data.get(), pcm.size() * sizeof(std::int16_t));

@@ -17,8 +17,8 @@ namespace engine {
 class AudioClip {
  public:
   /// Builds a clip from interleaved samples. Throws `AudioError` (naming `name`) if `channels` is not 1 or 2,
-  /// the rate is outside 1000..384000 Hz, the sample count is not a whole number of frames, or a sample is
-  /// not finite.
+  /// the rate is outside 1000..384000 Hz, the sample count is not a whole number of frames, or a
+  /// sample is not finite.
   AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string name = "clip");
   /// The same from 16-bit samples (each read as value / 32768).
   static AudioClip FromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate,

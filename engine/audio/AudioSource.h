@@ -60,8 +60,8 @@ class AudioSource {
  private:
   friend class AudioEngine;
   AudioSource(std::shared_ptr<std::mutex> lock, const AudioMixerGroup* root);
-  /// Adds this source's next `frames` frames into the stereo `bus`, advancing the position. Lock held by
-  /// caller.
+  /// Adds this source's next `frames` frames into the stereo `bus`, advancing the position.
+  /// Lock held by caller.
   void MixInto(float* bus, int frames);
 
   std::shared_ptr<std::mutex>

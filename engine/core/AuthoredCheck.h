@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// When a failed rule is reported: at once, or once the whole record is read
-/// (FieldVisitor::RejectAfterRecord).
+/// When a failed rule is reported: at once, or once the whole record
+/// is read (FieldVisitor::RejectAfterRecord).
 enum class CheckTime { AtOnce, AfterRecord };
 
 /// Call from Describe right after visiting the fields a rule covers. When `ok` is true nothing happens and

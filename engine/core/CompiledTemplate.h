@@ -1,5 +1,5 @@
-// The checked form of a template: what building it from its JSON found, kept so that later builds skip the
-// JSON.
+// The checked form of a template: what building it from its JSON found, kept so that later
+// builds skip the JSON.
 //
 // The first build of a template (or its check at boot) reads the JSON with every check (JsonFieldReader), and
 // records as it goes: each object's final name, layer, active flag and local pose; each component's factory
@@ -75,8 +75,8 @@ class CompiledTemplate {
   std::vector<Target> references;
 
   /// Builds the tree under `parent` and points its references; `created` receives the components in order.
-  /// Throws PlanMismatch (leaving what it built for the caller to discard) when a Describe strays from the
-  /// record.
+  /// Throws PlanMismatch (leaving what it built for the caller to discard) when a Describe
+  /// strays from the record.
   GameObject& Build(Scene& scene, GameObject* parent, std::vector<engine::Component*>& created) const;
 };
 

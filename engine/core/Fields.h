@@ -88,8 +88,8 @@ class FieldVisitor {
     return false;
   }
   /// The same for a rule on the whole record (a list that must not be empty): a file reader throws only once
-  /// the record is read and its unknown members reported, since a misspelled member is what leaves a list
-  /// empty.
+  /// the record is read and its unknown members reported, since a misspelled member is what
+  /// leaves a list empty.
   virtual bool RejectAfterRecord(std::initializer_list<std::string_view> fields, const std::string& message) {
     return Reject(fields, message);
   }

@@ -61,8 +61,8 @@ class JsonFieldReader final : public FieldReader {
   FieldStep* Note(FieldStep::Kind kind, std::string_view name, bool present);
   [[noreturn]] void Fail(std::string_view name, const std::string& message,
                          const std::string& suffix = "") const;
-  // The error at a field: under the group it was found in, or where it belongs when the file does not hold
-  // it.
+  // The error at a field: under the group it was found in, or where it belongs when the
+  // file does not hold it.
   AssetError At(std::string_view name, const std::string& message, const std::string& suffix = "") const;
   AssetError Rejection(std::initializer_list<std::string_view> fields, const std::string& message);
   // The reference's index in the pending list, or -1 for null.
@@ -119,8 +119,8 @@ class JsonFieldWriter final : public FieldVisitor {
 void LoadRecordFile(const std::string& path, const std::string& displayName,
                     const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
 
-/// Reads a plain record from JSON already parsed, as LoadRecordFile does (members left out keep their
-/// values).
+/// Reads a plain record from JSON already parsed, as LoadRecordFile does (members left
+/// out keep their values).
 void ReadRecord(const nlohmann::json& object, const std::string& displayName,
                 const std::function<void(FieldVisitor&)>& describe, const TemplateLibrary* library);
 

@@ -119,8 +119,8 @@ void Scene::DestroyTree(GameObject* object) {
 
 void Scene::RunFirstFrames() {
   if (pendingStart_.empty()) return;
-  // Only those pending when the pass began: a component created by a first-frame call waits for the next
-  // pass.
+  // Only those pending when the pass began: a component created by a first-frame call
+  // waits for the next pass.
   std::vector<Ref<Component>> pending;
   pending.swap(pendingStart_);
   for (size_t i = 0; i < pending.size(); ++i) {

@@ -241,8 +241,8 @@ GameObject& TemplateLibrary::BuildTree(Scene& scene, const std::string& path, Ga
       try {
         return known->second->Build(scene, parent, created);
       } catch (const PlanMismatch&) {
-        // A Describe that visits other fields than it did the first time: read this one from its JSON for
-        // good.
+        // A Describe that visits other fields than it did the first time: read this one
+        // from its JSON for good.
         DiscardNewSiblings(scene, parent, siblingsBefore);
         created.clear();
         known->second.reset();

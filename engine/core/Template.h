@@ -71,8 +71,8 @@ class TemplateLibrary {
                     std::vector<CompiledTemplate::Component>* record) const;
   std::string root_;
   mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
-  // Checked forms by path; null for a template whose fields do not replay (it is read from its JSON each
-  // time).
+  // Checked forms by path; null for a template whose fields do not replay (it is read from
+  // its JSON each time).
   mutable std::map<std::string, std::unique_ptr<CompiledTemplate>, std::less<>> compiled_;
 };
 

@@ -1,8 +1,8 @@
 // The one place where the engine's left-handed world frame (x right, y up, z forward) meets OpenGL's
 // right-handed eye frame (looking down -z): the view matrix flips z. These are the matrices the renderer
 // draws with; where a world point lands in pixels, and the ray back through a pixel, are the Camera
-// component's (engine/camera/Camera.h), which input and scripts use. A test that renders a scene holds the
-// two together.
+// component's (engine/camera/Camera.h), which input and scripts use. A test that renders a scene
+// holds the two together.
 #pragma once
 
 #include "engine/core/Math.h"

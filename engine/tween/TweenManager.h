@@ -49,9 +49,8 @@ class TweenManager {
   SequenceHandle Play(Sequence sequence);
 
   /// Advances everything by `dt` seconds of game time. A dt of 0 or less (or NaN) changes nothing: no value
-  /// is set, nothing starts and nothing completes. Entries whose target is no longer alive are dropped
-  /// first, without setting a value or running an action. Finished entries run their OnComplete and are
-  /// dropped.
+  /// is set, nothing starts and nothing completes. Entries whose target is no longer alive are dropped first,
+  /// without setting a value or running an action. Finished entries run their OnComplete and are dropped.
   void Update(double dt);
 
   /// Stops a tween. Without `complete` it stays where it is and nothing more is called. With `complete` it
@@ -68,8 +67,8 @@ class TweenManager {
   /// Stops everything without completing (for tearing a level down).
   void KillAll();
 
-  /// True while the tween plays or waits out its delay; false once it finished, was killed or the handle
-  /// is stale.
+  /// True while the tween plays or waits out its delay; false once it finished, was killed or
+  /// the handle is stale.
   bool IsActive(TweenHandle handle) const;
   bool IsActive(SequenceHandle handle) const;
 

@@ -147,8 +147,8 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
 
 void UiSystem::ProcessInput() {
   Input& in = scene_.input();
-  // The controls' handlers run with the pointer unblocked; the game's code, after this, with the UI's
-  // verdict.
+  // The controls' handlers run with the pointer unblocked; the game's code, after this,
+  // with the UI's verdict.
   in.SetPointerBlocked(false);
   Route(in);
   in.SetPointerBlocked(consumed_);
@@ -156,8 +156,8 @@ void UiSystem::ProcessInput() {
 
 void UiSystem::Route(const Input& in) {
   if (consumed_ && !pressActive_ && scene_.time().steps > releaseStep_) consumed_ = false;
-  // The device's own state: the game's view is blocked while the UI holds a press, which must not hide it
-  // from us.
+  // The device's own state: the game's view is blocked while the UI holds a press, which must
+  // not hide it from us.
   bool down = in.RawPointerWentDown(), up = in.RawPointerWentUp(), held = in.RawPointerHeld();
   Vec2 at = in.PointerPosition();
   if (down && up && held) {

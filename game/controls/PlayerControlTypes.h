@@ -1,5 +1,5 @@
-// Six ways of moving an object from pointer input: swipes, drags and a joystick, for bodies and plain
-// objects.
+// Six ways of moving an object from pointer input: swipes, drags and a joystick, for
+// bodies and plain objects.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -32,8 +32,8 @@ class PlayerControlTypes : public engine::Component {
     DependsOnFingerMotion = 1,  ///< it follows the pointer: only movement since the last call counts
   };
 
-  // Rigid-body schemes: set the body's velocity; the y term is the body's own vertical speed times
-  // `gravityForceCoef`.
+  // Rigid-body schemes: set the body's velocity; the y term is the body's own vertical
+  // speed times `gravityForceCoef`.
   void SwipeVertical(engine::RigidBody& objectRb, float motionForce, float velocityLimitY,
                      float velocityLimitZ, float gravityForceCoef, float sensetiveInput);
   void SwipeHorizontal(engine::RigidBody& objectRb, float motionForce, float velocityLimitX,

@@ -57,8 +57,8 @@ void BootInstaller::BindBasis() {
   c.Bind<CameraController>(_cameraController.Get());             // 10
 
   // Eager creation in binding order, each built from its constructor's parameters; a dependency that is not
-  // yet built is built first, as a container would (SaveSystem for AnalyticsManager, LevelLauncher for
-  // ServiceLocator).
+  // yet built is built first, as a container would (SaveSystem for AnalyticsManager,
+  // LevelLauncher for ServiceLocator).
   auto& saveSystem = c.BindOwned(std::make_unique<SaveSystem>());  // 6
   saveSystem.SetLog(&scene().log());
   c.BindOwned(std::make_unique<AnalyticsManager>(&c.Resolve<GameManager>(), &saveSystem));  // 5

@@ -44,8 +44,8 @@ class Config {
       OffsetPositions;      // wheel spawners and the guides (first, last), the body (index 1): x offsets
   float SpringForce = 200;  // SphereInitializer, Enemy: every sphere joint's spring strength
   // SphereInitializer, Enemy: the joints' damper. The physics caps it at SpringForce x hingeMaxDampingTime
-  // (0.05 s, so 10 at the shipped 200): any value above that cap changes nothing (the console says so under
-  // it).
+  // (0.05 s, so 10 at the shipped 200): any value above that cap changes nothing (the
+  // console says so under it).
   float DampingForce = 5000;
   float MinLimit = -20;               // SphereInitializer, Enemy: the joints' lower bend limit, degrees
   float MaxLimit = 500;               // the same, upper; a range of 360 or more leaves the hinge free

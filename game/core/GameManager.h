@@ -40,8 +40,8 @@ class GameManager : public engine::Component, public IInjectable {
   /// Why the level is about to end ("enemies", "core", "wheels", "body", "developer"), said by whoever raises
   /// OnComplete or OnFailed just before raising it; `by` says what killed a core. Logged with the result.
   void SetResultCause(std::string_view cause, std::string_view by = {});
-  /// Says why, then raises OnFailed / OnComplete (if they have subscribers): how every end of a level is
-  /// raised.
+  /// Says why, then raises OnFailed / OnComplete (if they have subscribers): how every end
+  /// of a level is raised.
   void RaiseFailed(std::string_view cause, std::string_view by = {});
   void RaiseComplete(std::string_view cause);
   const std::string& ResultCause() const { return _resultCause; }

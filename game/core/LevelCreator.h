@@ -26,8 +26,8 @@ class LevelCreator : public engine::Component, public IInjectable {
   /// Builds the level for the current LevelSortIndex.
   void CreateLevel();
   /// Loads and checks a level template without keeping it: a template error, or a root with no LevelPrefab,
-  /// is an engine::AssetError naming the file. `library`: where the templates are read (default: the
-  /// scene's).
+  /// is an engine::AssetError naming the file. `library`: where the templates are read
+  /// (default: the scene's).
   static void CheckLevel(engine::Scene& scene, const engine::TemplateRef& level,
                          const engine::TemplateLibrary* library = nullptr);
 

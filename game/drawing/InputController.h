@@ -85,8 +85,8 @@ class InputController : public engine::Component, public IInjectable, public IWh
   engine::Ref<engine::Camera> _camera;
   engine::Ray _ray;
   engine::Ref<engine::GameObject> _createdEnemy;
-  // After an undo the held pointer draws nothing until it is pressed anew, or it would extend an older
-  // stroke.
+  // After an undo the held pointer draws nothing until it is pressed anew, or it would
+  // extend an older stroke.
   bool _waitForPress = false;
   bool _subscribed = false;
 

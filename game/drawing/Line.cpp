@@ -17,8 +17,8 @@
 namespace game {
 
 namespace {
-// Fixed numbers of the stroke, not configuration: the ink level that ends drawing and the gap that earns a
-// midpoint sphere.
+// Fixed numbers of the stroke, not configuration: the ink level that ends drawing and the gap that
+// earns a midpoint sphere.
 constexpr float EmptyInk = 0.1f;
 constexpr float MidpointGap = 0.55f;
 }  // namespace
@@ -69,8 +69,8 @@ void Line::SetPosition(engine::Vec3 p) {
       _gameManager->OnPlaying.HasHandlers()) {
     _gameManager->OnPlaying.Raise();
     // A stroke begun on the last drop of ink has handed over nothing and destroyed itself in that raising: a
-    // sphere spawned now would never be handed over and would hang, kinematic and unseen, as an anchor of the
-    // vehicle.
+    // sphere spawned now would never be handed over and would hang, kinematic and unseen, as an
+    // anchor of the vehicle.
     if (_sphereConnectors.empty()) return;
   }
 

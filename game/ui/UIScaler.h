@@ -14,8 +14,8 @@ namespace game {
 class UIScaler : public engine::Component {
  public:
   void Describe(engine::FieldVisitor& v) override;
-  /// Runs `before`, shows the popup and its dimmer, scales it in from zero, then runs `after` (either may be
-  /// empty).
+  /// Runs `before`, shows the popup and its dimmer, scales it in from zero, then runs `after`
+  /// (either may be empty).
   void Show(const std::function<void()>& before = {}, const std::function<void()>& after = {});
   /// Hides the popup and its dimmer. Running tweens are not stopped.
   void Hide();

@@ -16,8 +16,8 @@
 namespace game {
 
 void LavaMovement::Describe(engine::FieldVisitor& v) {
-  // A NaN sentinel tells a file without the field from one that sets it: a reader leaves missing fields as
-  // they are.
+  // A NaN sentinel tells a file without the field from one that sets it: a reader leaves
+  // missing fields as they are.
   engine::Vec3 before = _destinationPoint;
   if (!_hasDestination) _destinationPoint = {NAN, NAN, NAN};
   v.Field("_destinationPoint", _destinationPoint);

@@ -1,5 +1,5 @@
-// A vehicle's core, its weak spot: dies when it touches the ground in play, or when a weapon or lava reaches
-// it.
+// A vehicle's core, its weak spot: dies when it touches the ground in play, or when a
+// weapon or lava reaches it.
 #pragma once
 
 #include <string>

@@ -18,8 +18,8 @@ std::vector<engine::Ref<SphereConnector>>& PlayerConnectedPart::Connections() {
 }
 
 void PlayerConnectedPart::OnCreate() {
-  // The body's template holds no configuration reference of its own here; the registry serves the same
-  // instance.
+  // The body's template holds no configuration reference of its own here; the registry
+  // serves the same instance.
   _config = ServiceLocator::Config();
   engine::Vec3 p = transform().position();
   p.x = _config->OffsetPositions.at(1);

@@ -39,8 +39,8 @@ class WheelConnectedPart : public ConnectedPart {
   /// `turnDegrees`, springs back over SteerReturnTime and stays within SteerLock; the wheel is turned about
   /// its upright to point that far from `headingDegrees` (the vehicle's), and its velocity becomes that level
   /// direction times `speed`. Without a vehicle heading the wheel steers from its own. A wheel on its side is
-  /// neither turned nor left to roll; a wheel held on an axle (a rear wheel become a front one) is only
-  /// driven.
+  /// neither turned nor left to roll; a wheel held on an axle (a rear wheel become a front
+  /// one) is only driven.
   void Drive(float turnDegrees, float speed, std::optional<float> headingDegrees);
   /// One driving step of a vehicle's wheel list (the player's and every enemy's): Drive each grounded front
   /// wheel from the heading of the vehicle's other wheels (where their axles let them roll); returns the mean

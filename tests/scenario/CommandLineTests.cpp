@@ -1,5 +1,5 @@
-// The executable's contract for bad input: a message naming the option, line, file or field, and the exit
-// code.
+// The executable's contract for bad input: a message naming the option, line, file or
+// field, and the exit code.
 #include <sys/wait.h>
 
 #include <fstream>

@@ -115,8 +115,8 @@ TEST_F(DrawingTest, EmptyingTheGaugeStartsDrivingFromInsideTheDrawingStep) {
   auto raised = Raised(run);
   ASSERT_NE(std::find(raised.begin(), raised.end(), "OnPlaying"), raised.end());
   EXPECT_LE(inkAtLaunch, 0.1f + 1e-4f);
-  // Sphere k of the stroke is named Connector<k>, counting the midpoint spheres, which keep their default
-  // name.
+  // Sphere k of the stroke is named Connector<k>, counting the midpoint spheres, which
+  // keep their default name.
   std::set<int> indices;
   int midpoints = 0;
   for (const auto& n : names) {

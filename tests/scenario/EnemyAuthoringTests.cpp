@@ -26,8 +26,8 @@ const char* DrawRearOnly = R"({"frame":5,"click":"startPlayButton"}
 {"frame":300,"console":"ExportEnemy roundtrip"}
 )";
 
-// What makes an enemy the same vehicle: its parts, joints, lists and the pose of each part relative to the
-// body.
+// What makes an enemy the same vehicle: its parts, joints, lists and the pose of each part
+// relative to the body.
 struct Shape {
   size_t spheres = 0, joints = 0, wheelObjects = 0, driverWheels = 0, connectors = 0, bodyHolders = 0;
   // Names repeat in a drawn vehicle (every stroke starts at "Connector0") and are made unique by the export,

@@ -335,8 +335,8 @@ TEST_F(FightTest, PlayersCoreTouchingTheGroundFailsTheLevel) {
 }
 
 TEST_F(FightTest, TheLaunchArmsTheWeaponsAnEnemyParkedOnTheLanceDiesAtTheLaunchNotBefore) {
-  // An enemy across the player's path with its core on the player's lance the whole time the vehicle is
-  // drawn.
+  // An enemy across the player's path with its core on the player's lance the whole time
+  // the vehicle is drawn.
   UseLevel({Enemy("Foe", {-0.19f, 0, 1.9f}, 90)});
   long armedAt = -1, collidingAt = -1;
   bool armedWhileDrawing = false;

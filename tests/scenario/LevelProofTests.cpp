@@ -1,6 +1,6 @@
 // Every level of the configured set is proven to be winnable and losable: a drawing-and-driving script for
-// each outcome (tests/scenario/levels/<level>.win.jsonl and .lose.jsonl) is played headless with a fixed
-// seed.
+// each outcome (tests/scenario/levels/<level>.win.jsonl and .lose.jsonl) is played
+// headless with a fixed seed.
 #include <filesystem>
 #include <fstream>
 #include <sstream>

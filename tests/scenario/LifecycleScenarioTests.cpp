@@ -139,8 +139,8 @@ TEST_F(ScenarioTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
   auto levels = Of(run, "level");
   std::vector<int> built;
   for (const auto& l : levels) built.push_back(l["template"]);
-  // boot 0; previous at 0 builds nothing; next 1; next 2; previous 1; reset: current 1, then the start maps 1
-  // again.
+  // boot 0; previous at 0 builds nothing; next 1; next 2; previous 1; reset: current 1, then
+  // the start maps 1 again.
   EXPECT_EQ(built, (std::vector<int>{0, 1, 2, 1, 1, 1}));
   auto raised = Raised(run);
   EXPECT_EQ(std::count(raised.begin(), raised.end(), "OnStart"), 2);  // boot and the reset only

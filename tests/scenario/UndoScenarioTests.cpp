@@ -1,5 +1,5 @@
-// Taking strokes back while drawing: the button and the key, what goes with a stroke, and when undo does
-// nothing.
+// Taking strokes back while drawing: the button and the key, what goes with a stroke, and
+// when undo does nothing.
 #include "engine/core/Template.h"
 #include "engine/ui/Slider.h"
 #include "game/core/ServiceLocator.h"

@@ -1,5 +1,5 @@
-// What the player sees, played headless: the drawing guides, and the driving view with its ground and
-// shadows.
+// What the player sees, played headless: the drawing guides, and the driving view with
+// its ground and shadows.
 #include <cmath>
 
 #include "engine/camera/Camera.h"

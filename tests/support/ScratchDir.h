@@ -14,8 +14,8 @@
 class ScratchDir {
  public:
   /// Below the test runner's temporary folder, named after the running test (and `tag`, if given), the
-  /// process and a counter, so two of them in one test, or the same test in two processes, never share a
-  /// folder.
+  /// process and a counter, so two of them in one test, or the same test in two processes,
+  /// never share a folder.
   explicit ScratchDir(std::string_view tag = {}) {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -39,8 +39,8 @@ class ScratchDir {
   const std::filesystem::path& Path() const { return _path; }
   std::filesystem::path operator/(const std::filesystem::path& name) const { return _path / name; }
 
-  /// Writes `text` as the file `name` (its folders made as needed), replacing what was there; returns its
-  /// path.
+  /// Writes `text` as the file `name` (its folders made as needed), replacing what was
+  /// there; returns its path.
   std::filesystem::path Write(const std::filesystem::path& name, std::string_view text) const {
     std::filesystem::path file = _path / name;
     std::filesystem::create_directories(file.parent_path());

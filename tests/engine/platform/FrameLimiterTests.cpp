@@ -44,8 +44,8 @@ TEST(FrameLimiter, NoCapAndRealWaiting) {
 }
 
 // The windowed host steps the game by what Wait returns: the first frame has no time, and every later one the
-// wall time since the previous Wait returned, the frame's work and sleep together, so no time is lost or
-// counted twice.
+// wall time since the previous Wait returned, the frame's work and sleep together, so no time is
+// lost or counted twice.
 TEST(FrameLimiter, WaitReturnsTheWallTimeOfEachFrame) {
   FrameLimiter limiter(50);  // 20 ms frames
   EXPECT_EQ(limiter.Wait(), 0.0);

@@ -1,5 +1,5 @@
-// The adapters that tween a scene object's own values: a fade of a colour it holds, a scale from a fixed
-// start.
+// The adapters that tween a scene object's own values: a fade of a colour it holds, a
+// scale from a fixed start.
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"

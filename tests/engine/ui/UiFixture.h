@@ -81,8 +81,8 @@ class UiTest : public ::testing::Test {
     return b;
   }
 
-  /// One frame with the pointer at `at` (screen pixels, bottom-left origin), held or not, fed as the host
-  /// does.
+  /// One frame with the pointer at `at` (screen pixels, bottom-left origin), held or not,
+  /// fed as the host does.
   void Frame(engine::Vec2 at, bool held, float dt = Dt) { support::RunPointerFrame(scene, at, held, dt); }
   /// The host's part of a frame once the input is applied: the UI first, then the game with the UI's presses
   /// hidden from it.

@@ -1,5 +1,5 @@
-// The motion schemes on a real scene: bodies moved in physics steps, plain objects in frames, from pointer
-// input.
+// The motion schemes on a real scene: bodies moved in physics steps, plain objects in
+// frames, from pointer input.
 #include <gtest/gtest.h>
 
 #include <functional>

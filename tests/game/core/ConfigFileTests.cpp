@@ -1,6 +1,6 @@
 // The configuration file's errors: whatever is wrong with a field (a value its rule refuses, another type,
-// out of range, left out), the message names the file and the field's JSON pointer, escaped, and the same one
-// each time.
+// out of range, left out), the message names the file and the field's JSON pointer, escaped, and
+// the same one each time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,8 +63,8 @@ TEST(ConfigFile, EveryFaultOfAFieldNamesTheFileAndTheSamePointer) {
        "/Настройки джоинтов/DampingForce", "expected a number"},
       {"out of range (float)", R"("DampingForce": 5000)", R"("DampingForce": 1e39)",
        "/Настройки джоинтов/DampingForce", "number out of range"},
-      // The lists' rules wait for the whole record, and name the list where it belongs when the file leaves
-      // it out.
+      // The lists' rules wait for the whole record, and name the list where it belongs when
+      // the file leaves it out.
       {"too short", "[-0.4, 0, 0.4]", "[0.5]", offsets, "OffsetPositions needs at least two entries"},
       {"bad type (list)", "[-0.4, 0, 0.4]", R"("wide")", offsets, "expected a list of numbers"},
       {"out of range (entry)", "[-0.4, 0, 0.4]", "[-0.4, 1e39]", offsets + "/1",

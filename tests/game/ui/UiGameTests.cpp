@@ -1,5 +1,5 @@
-// The UI hub's motion pieces, played in the booted game: popups, stars, the money token, the enemy icon, the
-// views.
+// The UI hub's motion pieces, played in the booted game: popups, stars, the money token, the
+// enemy icon, the views.
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiImage.h"
