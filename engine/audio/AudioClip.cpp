@@ -115,33 +115,33 @@ AudioClip AudioClip::ParseWav(std::span<const std::byte> bytes, const std::strin
   SDL_ClearError();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw AudioError(name, SdlError());
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* raw = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &length)) throw AudioError(name, SdlError());
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &raw, &length)) throw AudioError(name, SdlError());
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> data(raw, &SDL_FreeWAV);
-  if (spec.channels != 1 && spec.channels != 2) {
-    throw AudioError(name, std::to_string(spec.channels) + " channels; only mono and stereo are supported");
+  if (wav.channels != 1 && wav.channels != 2) {
+    throw AudioError(name, std::to_string(wav.channels) + " channels; only mono and stereo are supported");
   }
-  if (spec.freq < MinSampleRate || spec.freq > MaxSampleRate) {
-    throw AudioError(name, "sample rate " + std::to_string(spec.freq) + " Hz is out of range " +
+  if (wav.freq < MinSampleRate || wav.freq > MaxSampleRate) {
+    throw AudioError(name, "sample rate " + std::to_string(wav.freq) + " Hz is out of range " +
                                std::to_string(MinSampleRate) + ".." + std::to_string(MaxSampleRate));
   }
   // 16-bit stays 16-bit, as the mixer keeps it; everything else (8, 24 and 32 bits, floats,
   // compressed) becomes floats.
-  if (spec.format == AUDIO_S16SYS) {
+  if (wav.format == AUDIO_S16SYS) {
     std::vector<std::int16_t> pcm(length / sizeof(std::int16_t));
     std::memcpy(pcm.data(), data.get(), pcm.size() * sizeof(std::int16_t));
-    return FromPcm16(std::move(pcm), spec.channels, spec.freq, name);
+    return FromPcm16(std::move(pcm), wav.channels, wav.freq, name);
   }
   std::vector<float> samples =
-      Convert(data.get(), length, spec.format, spec.channels, spec.freq, spec.freq, name);
+      Convert(data.get(), length, wav.format, wav.channels, wav.freq, wav.freq, name);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (!std::isfinite(samples[i])) {
       throw AudioError(name, "\"data\" sample " + std::to_string(i) + " is not a finite number");
     }
   }
-  return AudioClip(std::move(samples), spec.channels, spec.freq, name);
+  return AudioClip(std::move(samples), wav.channels, wav.freq, name);
 }
 
 AudioClip AudioClip::Resampled(int sampleRate) const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -33,17 +34,11 @@ class EnemyIconTool : public ::testing::Test {
 
   int Run(const std::string& args) {
     fs::path log = dir_ / "log.txt";
-    std::string command = "SDL_VIDEODRIVER=offscreen '" INKDERBY_ENEMYICON "' --assets '" +
-                          assets().string() + "' " + args + " > '" + log.string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream in(log);
-    log_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(
+        "SDL_VIDEODRIVER=offscreen '" INKDERBY_ENEMYICON "' --assets '" + assets().string() + "' " + args,
+        log, log_);
   }
-  bool NoContext(int code) const {
-    return code == 1 &&
-           (log_.find("Window:") != std::string::npos || log_.find("OpenGL") != std::string::npos);
-  }
+  bool NoContext(int code) const { return NoGlContext(code, log_); }
 
   ScratchDir dir_;
   std::string log_;

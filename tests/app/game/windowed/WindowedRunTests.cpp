@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -30,17 +31,12 @@ class WindowedRun : public ::testing::Test {
   // Runs the game in an offscreen window with a fresh data folder; returns the exit code, output in log_.
   int Run(const std::string& args, const std::string& tag) {
     fs::path data = dir_ / ("data-" + tag), log = dir_ / ("log-" + tag);
-    std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" INKDERBY_EXE
-                          "' --assets '" INKDERBY_ASSETS "' --data-dir '" +
-                          data.string() + "' " + args + " > '" + log.string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    log_ = ReadFile(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" INKDERBY_EXE
+                      "' --assets '" INKDERBY_ASSETS "' --data-dir '" +
+                          data.string() + "' " + args,
+                      log, log_);
   }
-  bool NoContext(int code) const {
-    return code == 1 &&
-           (log_.find("Window:") != std::string::npos || log_.find("OpenGL") != std::string::npos);
-  }
+  bool NoContext(int code) const { return NoGlContext(code, log_); }
 
   ScratchDir dir_;
   std::string log_;
