@@ -1,5 +1,5 @@
-// Runs an executable under test through the shell with its output kept, and tells a machine that has no window
-// or OpenGL context (whose windowed runs are skipped) from a real failure.
+// Runs an executable under test through the shell with its output kept, and tells a machine that has
+// no window or OpenGL context (whose windowed runs are skipped) from a real failure.
 #pragma once
 
 #include <sys/wait.h>
