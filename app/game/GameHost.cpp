@@ -118,7 +118,7 @@ void GameHost::Boot() {
     scene.log().AddSink([out](const engine::EventLog::Line& line) { *out << line.dump() << '\n'; });
   }
   for (auto& sink : extraSinks_) scene.log().AddSink(sink);
-  auto& physics = scene.AddSystem<engine::PhysicsSystem>(scene);
+  auto& physics = scene.AddSystem<engine::PhysicsSystem>();
   physics.LoadLayerMatrix(library_->FullPath("physics.json"), "physics.json");
   engine::Tweens(scene);
   engine::CameraRigSystem::Of(scene);

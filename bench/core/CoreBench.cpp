@@ -143,7 +143,7 @@ void Restart500ObjectLevel(benchmark::State& state) {
   WriteGeneratedLevel(dir);
   engine::TemplateLibrary library(dir.string());
   engine::Scene scene;
-  scene.AddSystem<engine::PhysicsSystem>(scene);
+  scene.AddSystem<engine::PhysicsSystem>();
   library.Validate(scene, {"level.json"});
   engine::GameObject* level = &library.Instantiate(scene, {"level.json"});
   size_t objects = 0;

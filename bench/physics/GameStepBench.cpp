@@ -50,7 +50,7 @@ void Step(benchmark::State& state, bool churn) {
   settings.sleepLinearThreshold = 0;
   settings.sleepAngularThreshold = 0;
   engine::Scene scene;
-  scene.AddSystem<engine::PhysicsSystem>(scene, settings);
+  scene.AddSystem<engine::PhysicsSystem>(settings);
   engine::GameObject& level = scene.CreateObject("Level");
   engine::GameObject& ground = scene.CreateObject("Ground", &level);
   ground.SetLayer(7);

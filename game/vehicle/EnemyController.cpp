@@ -64,15 +64,17 @@ void EnemyController::OnFirstFrame() {
 }
 
 engine::Task EnemyController::CChangeDirection() {
-  _direction.x = scene().random().Range(-0.5f, 0.5f);
-  co_await engine::WaitSeconds(_config->DelayBetweenChangeDirection);
-  CChangeDirection();
+  for (;;) {
+    _direction.x = scene().random().Range(-0.5f, 0.5f);
+    co_await engine::WaitSeconds(_config->DelayBetweenChangeDirection);
+  }
 }
 
 engine::Task EnemyController::CChangeSpeed() {
-  _direction.y = scene().random().Range(-1.0f, 1.0f);
-  co_await engine::WaitSeconds(_config->DelayBetweenChangeSpeed);
-  CChangeSpeed();
+  for (;;) {
+    _direction.y = scene().random().Range(-1.0f, 1.0f);
+    co_await engine::WaitSeconds(_config->DelayBetweenChangeSpeed);
+  }
 }
 
 void EnemyController::OnStep() {

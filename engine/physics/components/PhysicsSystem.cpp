@@ -34,8 +34,7 @@ Motion MotionOf(const Collider& c) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsSettings& settings)
-    : scene_(scene), world_(settings) {}
+PhysicsSystem::PhysicsSystem(const PhysicsSettings& settings) : world_(settings) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 

@@ -14,8 +14,6 @@
 
 namespace engine {
 
-class Scene;
-
 struct PhysicsHit {
   Vec3 point;
   Vec3 normal;
@@ -32,7 +30,7 @@ struct PhysicsHit {
 /// Contacts are never dispatched from inside the world's own callbacks.
 class PhysicsSystem final : public SceneSystem {
  public:
-  explicit PhysicsSystem(Scene& scene, const PhysicsSettings& settings = {});
+  explicit PhysicsSystem(const PhysicsSettings& settings = {});
   ~PhysicsSystem() override;
 
   PhysicsWorld& world() { return world_; }
@@ -60,7 +58,6 @@ class PhysicsSystem final : public SceneSystem {
   void SyncCollider(Collider& c);
   void Dispatch();
 
-  Scene& scene_;
   PhysicsWorld world_;
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<HingeJoint>> pendingJoints_;

@@ -119,7 +119,7 @@ TEST_F(CoreTest, UsingAMissingReferenceFailsLoudlyWhereItIsUsed) {
 #else
   EXPECT_DEATH(ref.Required(), report);
 #endif
-  EXPECT_DEATH(ref->onFrame = nullptr, "Ref<T>::operator->.*used a missing object");
+  EXPECT_DEATH(ref->onFrame = nullptr, "Ref<.*>::operator->.*used a missing object");
   EXPECT_DEATH((*ref).onFrame = nullptr, "used a missing object");
   Ref<Recorder> neverSet;
   EXPECT_DEATH(neverSet->onFrame = nullptr, "used a missing object");

@@ -69,7 +69,7 @@ class ControlsTest : public ::testing::Test {
   }
 
   engine::Scene scene;
-  engine::PhysicsSystem& physics = scene.AddSystem<engine::PhysicsSystem>(scene);
+  engine::PhysicsSystem& physics = scene.AddSystem<engine::PhysicsSystem>();
   engine::RigidBody* body = nullptr;
   Driver* driver = nullptr;
   engine::GameObject* box = nullptr;

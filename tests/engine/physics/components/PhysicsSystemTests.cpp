@@ -37,7 +37,7 @@ class ContactRecorder : public Component {
 
 class PhysicsSceneTest : public ::testing::Test {
  protected:
-  PhysicsSceneTest() : physics(scene.AddSystem<PhysicsSystem>(scene)) {
+  PhysicsSceneTest() : physics(scene.AddSystem<PhysicsSystem>()) {
     GameObject& ground = scene.CreateObject("Ground");
     ground.transform().SetLocalPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>().size = {20, 1, 20};
