@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses (the fuzz preset) and runs each for a fixed time on its corpus, seeded from the
-# shipped data. A crash, leak, sanitizer report or timeout stops that harness, leaves the input under
-# build/fuzz/findings/NAME/ and makes the script exit non-zero once every harness has run.
+# Builds the libFuzzer harnesses (in the asan preset's build) and runs each for a fixed time on its corpus,
+# seeded from the shipped data. A crash, leak, sanitizer report or timeout stops that harness, leaves the input
+# under build/asan/fuzz/findings/NAME/ and makes the script exit non-zero once every harness has run.
 #   scripts/fuzz.sh [--seconds N] [--no-build] [save|template|script ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ while (($#)); do
 done
 ((${#names[@]})) || names=(save template script)
 if ((build)); then
-  cmake --preset fuzz >/dev/null
+  cmake --preset asan >/dev/null
   cmake --build --preset fuzz -j "${FUZZ_JOBS:-$(nproc)}" >/dev/null
 fi
 # The inputs of past findings (fuzz/regressions/NAME, named by what they show) run first in every pass.
@@ -28,12 +28,12 @@ declare -A seeds=(
 )
 status=0
 for name in "${names[@]}"; do
-  corpus="build/fuzz/corpus/${name}"
-  findings="build/fuzz/findings/${name}"
-  log="build/fuzz/logs/${name}.log"
+  corpus="build/asan/fuzz/corpus/${name}"
+  findings="build/asan/fuzz/findings/${name}"
+  log="build/asan/fuzz/logs/${name}.log"
   mkdir -p "${corpus}" "${findings}" "$(dirname "${log}")"
   # shellcheck disable=SC2086
-  if build/fuzz/fuzz/fuzz_"${name}" -max_total_time="${seconds}" -timeout=10 -rss_limit_mb=4096 \
+  if build/asan/fuzz/fuzz_"${name}" -max_total_time="${seconds}" -timeout=10 -rss_limit_mb=4096 \
       -print_final_stats=1 -artifact_prefix="${findings}/" "${corpus}" ${seeds[${name}]} >"${log}" 2>&1; then
     echo "fuzz ${name}: ${seconds} s, $(grep -oE 'stat::number_of_executed_units: *[0-9]+' "${log}" | grep -oE '[0-9]+$') runs," \
          "$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "${log}" | tail -n 1), corpus $(find "${corpus}" -type f | wc -l) files, no findings"

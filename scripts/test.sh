@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout, builds every target with warnings as errors, and runs every test:
-# the debug build, then the ASan+UBSan build, then the browser build played in headless Chromium (against the
-# debug build's native run), then a short fixed-budget pass of the fuzzers and the soak.
-# The debug build compiles each source alone, so a missing include fails there; the sanitizer and fuzz builds
-# compile the same sources again, batched into unity builds (CMakePresets.json) to take less time.
+# the debug build (GCC), then the ASan+UBSan build (clang, with the fuzzers in it), then the browser build
+# played in headless Chromium (against the debug build's native run), then a short fixed-budget pass of the
+# fuzzers and the soak on the sanitizer build.
+# The debug build compiles each game source alone, so a missing include fails there; the sanitizer build
+# compiles the same sources again, batched into unity builds (CMakePresets.json) to take less time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -26,8 +27,6 @@ echo "== web"
 echo "== web: ${SECONDS} s since the start"
 # Each fuzzer for 20 s on its corpus, one after another, beside a minute of soak on the sanitizer build.
 echo "== fuzz and soak"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${jobs}"
 ./scripts/fuzz.sh --no-build --seconds 20 &
 fuzz=$!
 soaked=0
