@@ -142,7 +142,9 @@ const Phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, i
 
 async function open(query, viewport) {
   const page = await browser.newPage();
-  page.on("console", (m) => { if (m.type() === "error") console.log(`page: ${m.text()}`); });
+  page.on("console", (m) => {
+    if (m.type() === "error") console.log(`page: ${m.text()}${m.location()?.url ? ` (${m.location().url})` : ""}`);
+  });
   page.on("pageerror", (e) => console.log(`page error: ${e.message}`));
   await page.setViewport(viewport);
   await page.goto(`${origin}/?${query}`);
