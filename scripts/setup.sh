@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the windowed game need,
 # only when some are missing, so a second call costs nothing.
+#   scripts/setup.sh [--with-display-tools] [--with-web] [--with-browser]
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,17 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core
   libcli11-dev
 )
-if [[ "${1:-}" == "--with-display-tools" ]]; then
-  # What the windowed smoke checks use: a virtual display, input injection, screenshots.
-  packages+=(xvfb xdotool x11-apps imagemagick)
-fi
+for option in "$@"; do
+  case "${option}" in
+    # What the windowed smoke checks use: a virtual display, input injection, screenshots.
+    --with-display-tools) packages+=(xvfb xdotool x11-apps imagemagick) ;;
+    # The browser build (scripts/web.sh): the compiler, and apt-get source for SDL2's and Bullet's sources.
+    --with-web) packages+=(emscripten dpkg-dev) ;;
+    # The browser the web test drives.
+    --with-browser) packages+=(chromium) ;;
+    *) echo "usage: scripts/setup.sh [--with-display-tools] [--with-web] [--with-browser]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,20 +23,10 @@ esac
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
 
-# The headers the game shares with the native build (JSON, command line, stb, the font) come from there.
-./scripts/setup.sh
-
-packages=(emscripten dpkg-dev)
-[[ "${mode}" == test ]] && packages+=(chromium)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "web: installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The headers the game shares with the native build (JSON, command line, stb, the font) come from there too.
+setup=(--with-web)
+[[ "${mode}" == test ]] && setup+=(--with-browser)
+./scripts/setup.sh "${setup[@]}"
 
 # apt-get source needs a deb-src entry for the archive the machine already installs from.
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then

@@ -125,4 +125,16 @@ class Event {
   std::shared_ptr<const std::vector<Handler>> handlers_;
 };
 
+/// Adds (`on`) or removes each (event, method) pair of `table` for `subscriber`, in the table's order: one
+/// list serves both directions, so a subscription and its removal cannot drift apart.
+template <class C, class Table>
+void SubscribeEach(bool on, C* subscriber, const Table& table) {
+  for (const auto& [event, method] : table) {
+    if (on)
+      event->Add(subscriber, method);
+    else
+      event->Remove(subscriber, method);
+  }
+}
+
 }  // namespace engine

@@ -40,12 +40,7 @@ void InputController::Subscribe(bool on) {
                                                   {&gm.OnFailed, &InputController::CompletePhase},
                                                   {&gm.OnComplete, &InputController::CompletePhase},
                                                   {&gm.OnRestart, &InputController::CompletePhase}};
-  for (const auto& [event, handler] : table) {
-    if (on)
-      event->Add(this, handler);
-    else
-      event->Remove(this, handler);
-  }
+  engine::SubscribeEach(on, this, table);
 }
 
 void InputController::OnCreate() { _camera = scene().GetService<engine::Camera>(); }

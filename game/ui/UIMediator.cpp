@@ -65,56 +65,43 @@ void UIMediator::Set(engine::Component* control, std::string_view name, bool act
 }
 
 namespace {
-// A button raises its event only when the event has subscribers.
 void Bind(engine::Button* button, const void* tag, std::function<void()> action,
           const engine::Object* owner) {
   if (button) button->onClick.Add(tag, std::move(action), owner);
+}
+
+// A button's press raises its event only when the event has subscribers.
+std::function<void()> Raises(GameEvent& event) {
+  return [&event] {
+    if (event.HasHandlers()) event.Raise();
+  };
 }
 }  // namespace
 
 void UIMediator::OnFirstFrame() {
   HideRestartButton();
-  GameManager* gm = _gameManager;
-  Bind(
-      _startPlayButton.Get(), this,
-      [gm] {
-        if (gm->OnPreparePhase.HasHandlers()) gm->OnPreparePhase.Raise();
-      },
-      this);
-  Bind(
-      _startGameButton.Get(), this,
-      [gm] {
-        if (gm->OnPlaying.HasHandlers()) gm->OnPlaying.Raise();
-      },
-      this);
-  Subscribe(true);
-  Bind(
-      _nextLevelButton.Get(), this,
-      [gm] {
-        if (gm->OnStart.HasHandlers()) gm->OnStart.Raise();
-      },
-      this);
-  Bind(
-      _restartLevelButton.Get(), this,
-      [gm] {
-        if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
-      },
-      this);
+  if (GameManager* gm = _gameManager) {
+    Bind(_startPlayButton.Get(), this, Raises(gm->OnPreparePhase), this);
+    Bind(_startGameButton.Get(), this, Raises(gm->OnPlaying), this);
+    Subscribe(true);
+    Bind(_nextLevelButton.Get(), this, Raises(gm->OnStart), this);
+    Bind(_restartLevelButton.Get(), this, Raises(gm->OnRestart), this);
+    // Both restarts may be pressed with the game standing still (the pause panel's always is).
+    for (engine::Button* restart : {_restartLevelButton2.Get(), _pauseRestartButton.Get()})
+      Bind(
+          restart, this,
+          [this, raise = Raises(gm->OnRestart)] {
+            scene().time().timeScale = 1;
+            raise();
+          },
+          this);
+  }
   Bind(
       _undoButton.Get(), this,
       [] {
         if (InputController* input = ServiceLocator::InputController()) input->UndoLastStroke();
       },
       this);
-  // Both restarts may be pressed with the game standing still (the pause panel's always is).
-  for (engine::Button* restart : {_restartLevelButton2.Get(), _pauseRestartButton.Get()})
-    Bind(
-        restart, this,
-        [this, gm] {
-          scene().time().timeScale = 1;
-          if (gm->OnRestart.HasHandlers()) gm->OnRestart.Raise();
-        },
-        this);
 }
 
 void UIMediator::OnFrame() {
@@ -144,12 +131,7 @@ void UIMediator::Subscribe(bool on) {
                                                   {&gm.OnPlaying, &UIMediator::HideEnemyIcon},
                                                   {&gm.OnPlaying, &UIMediator::HideRestartButton},
                                                   {&gm.OnRestart, &UIMediator::OnStartPlay}};
-  for (const auto& [event, handler] : table) {
-    if (on)
-      event->Add(this, handler);
-    else
-      event->Remove(this, handler);
-  }
+  engine::SubscribeEach(on, this, table);
 }
 
 void UIMediator::OnDestroy() { Subscribe(false); }
