@@ -139,8 +139,8 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
       {"levels/level1.json", R"("friction": 1.0)", R"("friction": -1.0)",
        "levels/level1.json: /children/0/components/0/friction: friction must not be negative"},
       // A wheel spawner places its wheels only at the launch, so an empty one must fail at boot instead.
-      {"levels/level1.json", R"("_partPrefab": "templates/wheel.json")", R"("_partPrefab": null)",
-       "levels/level1.json: /children/3/components/0/_partPrefab: _partPrefab is required"},
+      {"templates/arena.json", R"("_partPrefab": "templates/wheel.json")", R"("_partPrefab": null)",
+       "templates/arena.json: /children/2/components/0/_partPrefab: _partPrefab is required"},
       // Enemies and hazards: what the fight needs of them.
       {"enemies/enemy1.json", R"("_controller": "@Enemy")", R"("_controller": null)",
        "enemies/enemy1.json: /children/0/components/3/_controller: a reference is required"},

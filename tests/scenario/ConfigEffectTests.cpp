@@ -3,8 +3,8 @@
 // values.
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/ui/Slider.h"
@@ -32,12 +32,12 @@ constexpr long ConfigLaunched = 80;
 // What one run saw, for the cases to judge.
 struct Seen {
   Events events;
-  std::vector<float> springs;          // the spring strength of every joint between two spheres
-  float sliderMax = 0;                 // the ink gauge's size while drawing
-  std::vector<long> steeringChanges;   // frames on which the first enemy's steering value changed
-  float lavaTravel = 0;                // how far the lava moved over the first second of play
-  float frontWheelSpeed = 0;           // the fastest front wheel on the ground, stick fully up
-  long playingFrame = -1;              // the frame the phase became Playing
+  std::vector<float> springs;         // the spring strength of every joint between two spheres
+  float sliderMax = 0;                // the ink gauge's size while drawing
+  std::vector<long> steeringChanges;  // frames on which the first enemy's steering value changed
+  float lavaTravel = 0;               // how far the lava moved over the first second of play
+  float frontWheelSpeed = 0;          // the fastest front wheel on the ground, stick fully up
+  long playingFrame = -1;             // the frame the phase became Playing
 };
 
 struct Case {
@@ -52,7 +52,9 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-long ConfigPhaseFrame(const Events& events, const std::string& phase) { return FrameOf(events, "phase", "phase", phase); }
+long ConfigPhaseFrame(const Events& events, const std::string& phase) {
+  return FrameOf(events, "phase", "phase", phase);
+}
 
 class ConfigEffect : public ScenarioTest, public ::testing::WithParamInterface<Case> {
  protected:
@@ -74,9 +76,9 @@ class ConfigEffect : public ScenarioTest, public ::testing::WithParamInterface<C
         if (engine::Slider* s = ui->DrawLineSlider()) seen.sliderMax = s->maxValue();
       if (f == ConfigLaunched - 1) {
         for (auto* s : AllOf<game::SphereConnector>(h.scene()))
-            for (auto& j : s->HingeJoints)
-              if (j && j->connectedBody && j->connectedBody->gameObject().GetComponent<game::SphereConnector>())
-                seen.springs.push_back(j->spring.strength);
+          for (auto& j : s->HingeJoints)
+            if (j && j->connectedBody && j->connectedBody->gameObject().GetComponent<game::SphereConnector>())
+              seen.springs.push_back(j->spring.strength);
       }
       for (auto& d : game::EnemyController::Controllers())
         if (d && d->OwnerScene() == &h.scene()) {
@@ -111,15 +113,16 @@ std::string ConfigThen(const std::string& lines) { return std::string(ConfigDraw
 TEST_P(ConfigEffect, ChangesPlay) { GetParam().check(Play(GetParam())); }
 
 const Case Cases[] = {
-    {"SpringForce", "/Настройки джоинтов/SpringForce"_json_pointer, 37, "levels/workshop.json", ConfigThen(""), 79,
+    {"SpringForce", "/Настройки джоинтов/SpringForce"_json_pointer, 37, "levels/workshop.json",
+     ConfigThen(""), 79,
      [](const Seen& s) {
        ASSERT_FALSE(s.springs.empty());
        for (float k : s.springs) EXPECT_EQ(k, 37);
      }},
-    {"MaxSliderValue", "/Максимальное значение слайдера/MaxSliderValue"_json_pointer, 6.5, "levels/workshop.json",
-     ConfigThen(""), 30, [](const Seen& s) { EXPECT_EQ(s.sliderMax, 6.5f); }},
-    {"DelayBetweenPlay", "/Настройки линии/DelayBetweenPlay"_json_pointer, 1000, "levels/workshop.json", ConfigThen(""),
-     200, [](const Seen& s) { EXPECT_NEAR(s.playingFrame, ConfigLaunched + 60, 1); }},
+    {"MaxSliderValue", "/Максимальное значение слайдера/MaxSliderValue"_json_pointer, 6.5,
+     "levels/workshop.json", ConfigThen(""), 30, [](const Seen& s) { EXPECT_EQ(s.sliderMax, 6.5f); }},
+    {"DelayBetweenPlay", "/Настройки линии/DelayBetweenPlay"_json_pointer, 1000, "levels/workshop.json",
+     ConfigThen(""), 200, [](const Seen& s) { EXPECT_NEAR(s.playingFrame, ConfigLaunched + 60, 1); }},
     {"LavaSpeed", "/Создание врага/LavaSpeed"_json_pointer, 1.0, "levels/level6.json", ConfigThen(""), 600,
      [](const Seen& s) { EXPECT_NEAR(s.lavaTravel, 1, 0.05f) << "a second at a unit a second"; }},
     {"DelayBetweenChangeDirection", "/Создание врага/DelayBetweenChangeDirection"_json_pointer, 0.5,
@@ -132,8 +135,8 @@ const Case Cases[] = {
     {"MoveSpeed", "/Настройки передвижения/MoveSpeed"_json_pointer, 5, "levels/workshop.json",
      ConfigThen(R"({"frame":270,"joystick":[0,1]})"), 400,
      [](const Seen& s) { EXPECT_NEAR(s.frontWheelSpeed, 5, 0.5f); }},
-    {"TimeToShowFinishUI", "/Задержка перед показом окна проигрыша~1победы/TimeToShowFinishUI"_json_pointer, 500,
-     "levels/workshop.json", ConfigThen(R"({"frame":300,"key":"L"})"), 400,
+    {"TimeToShowFinishUI", "/Задержка перед показом окна проигрыша~1победы/TimeToShowFinishUI"_json_pointer,
+     500, "levels/workshop.json", ConfigThen(R"({"frame":300,"key":"L"})"), 400,
      [](const Seen& s) {
        long failed = FrameOf(s.events, "result", "result", "failed");
        long popup = FrameOf(s.events, "popup", "name", "failed");
