@@ -41,13 +41,15 @@ class Config {
   float RotateSpeed = 5;        // both drivers and the proof scripts' chase: front wheels' steer at full lock
   float MaxSliderValue = 3.5f;  // UIMediator: the ink gauge's size, filled at each level start
   std::vector<float>
-      OffsetPositions;      // wheel spawners and the guides (first, last), the body (index 1): x offsets
-  float SpringForce = 200;  // SphereInitializer, Enemy: every sphere joint's spring strength
-  // SphereInitializer, Enemy: the joints' damper. The physics caps it at SpringForce x hingeMaxDampingTime
+      OffsetPositions;  // wheel spawners and the guides (first, last), the body (index 1): x offsets
+  // SphereInitializer: every drawn sphere joint's spring strength. An enemy keeps the joints it was exported
+  // with (its file holds them), so a changed value reaches the enemies once they are exported again.
+  float SpringForce = 200;
+  // SphereInitializer: the drawn joints' damper. The physics caps it at SpringForce x hingeMaxDampingTime
   // (0.05 s, so 10 at the shipped 200): any value above that cap changes nothing (the
   // console says so under it).
   float DampingForce = 5000;
-  float MinLimit = -20;               // SphereInitializer, Enemy: the joints' lower bend limit, degrees
+  float MinLimit = -20;               // SphereInitializer: the drawn joints' lower bend limit, degrees
   float MaxLimit = 500;               // the same, upper; a range of 360 or more leaves the hinge free
   float DistanceBetweenSpawn = 0.5f;  // Line: a stroke spawns a sphere once it is this far from the last one
   float LineResolution = 0.1f;        // Line: stroke points closer than this are dropped; ink a sphere costs

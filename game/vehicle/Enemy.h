@@ -31,7 +31,8 @@ class Enemy : public ConnectedPart, public IHitable {
   /// Takes over a drawn vehicle: the body's rigid body, collider, joint lists and core, the input
   /// controller's sphere list itself, and a new, switched-off driver holding those wheels that a joint holds.
   void Initialize(PlayerConnectedPart& player, const std::vector<engine::Ref<WheelConnectedPart>>& wheels);
-  /// Re-applies the configured spring and limits to the joints between the enemy's spheres.
+  /// Re-applies the configured spring and limits to the joints between the enemy's spheres. The game never
+  /// calls it: an enemy plays with the joints its file was exported with.
   void ChangeJointSettings();
   /// Puts the enemy into play: spheres get physics, the body turns solid, the driver starts.
   void ActivateEnemy();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/ui/Slider.h"
@@ -12,6 +13,7 @@
 #include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/ui/UIMediator.h"
+#include "game/vehicle/Enemy.h"
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/LavaMovement.h"
 #include "game/vehicle/WheelConnectedPart.h"
@@ -32,7 +34,8 @@ constexpr long ConfigLaunched = 80;
 // What one run saw, for the cases to judge.
 struct Seen {
   Events events;
-  std::vector<float> springs;         // the spring strength of every joint between two spheres
+  std::vector<float> springs;         // the spring strength of every joint between two drawn spheres
+  std::vector<float> enemySprings;    // the same between two spheres of an enemy
   float sliderMax = 0;                // the ink gauge's size while drawing
   std::vector<long> steeringChanges;  // frames on which the first enemy's steering value changed
   float lavaTravel = 0;               // how far the lava moved over the first second of play
@@ -75,10 +78,14 @@ class ConfigEffect : public ScenarioTest, public ::testing::WithParamInterface<C
       if (auto* ui = game::ServiceLocator::UIMediator(); ui && f == 20)
         if (engine::Slider* s = ui->DrawLineSlider()) seen.sliderMax = s->maxValue();
       if (f == ConfigLaunched - 1) {
+        std::set<game::SphereConnector*> enemies;
+        for (auto* e : AllOf<game::Enemy>(h.scene()))
+          for (auto& s : e->Connections())
+            if (s) enemies.insert(s.Get());
         for (auto* s : AllOf<game::SphereConnector>(h.scene()))
           for (auto& j : s->HingeJoints)
             if (j && j->connectedBody && j->connectedBody->gameObject().GetComponent<game::SphereConnector>())
-              seen.springs.push_back(j->spring.strength);
+              (enemies.count(s) ? seen.enemySprings : seen.springs).push_back(j->spring.strength);
       }
       for (auto& d : game::EnemyController::Controllers())
         if (d && d->OwnerScene() == &h.scene()) {
