@@ -29,6 +29,7 @@ struct PlainWorld {
   explicit PlainWorld(const engine::PhysicsSettings& settings) {
     world.setGravity(btVector3(settings.gravity.x, settings.gravity.y, settings.gravity.z));
     world.getSolverInfo().m_numIterations = settings.solverIterations;
+    world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;  // as PhysicsWorld's friction
   }
   explicit PlainWorld(const WorldSetup& setup) {
     world.setGravity(setup.gravity);

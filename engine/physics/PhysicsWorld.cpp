@@ -198,6 +198,10 @@ struct PhysicsWorld::Impl {
   explicit Impl(const PhysicsSettings& s) : settings(s) {
     world.setGravity(ToBt(settings.gravity));
     world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    // Friction across the whole contact plane, not only along the way a point already slides: a body that
+    // touches at one point (a sphere, a wheel) is otherwise free across that line, and a load the solver
+    // brings to it there (through joints or other contacts) pushes it a little further every step.
+    world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
   }
 
   ~Impl() {

@@ -1,5 +1,6 @@
-// How the standard vehicle drives: turning at full lock, a straight run, standing still.
+// How the standard vehicle drives on an open field: turning at full lock, a straight run, standing still.
 #include <cmath>
+#include <fstream>
 
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
@@ -11,36 +12,85 @@ using namespace scenario;
 
 namespace {
 
-const char* StandardVehicle = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
-{"frame":80,"click":"startGameButton"}
-)";
-constexpr long SteadyDriving = 300;  // well after the launch (frame 260)
+const char* StandardVehicle =
+    R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
 
-float HeadingDegrees(app::GameHost&) {
-  auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get();
-  engine::Vec3 f = body->transform().forward();
+/// Start, the strokes, and Go! on frame `go`.
+std::string Script(const std::string& strokes, long go) {
+  return std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + strokes + "\n" + R"({"frame":)" +
+         std::to_string(go) + R"(,"click":"startGameButton"})" + "\n";
+}
+
+/// The workshop with its walls taken away and its ground 400 units wide: the same drawing surface and wheel
+/// spawners, and nothing a run of 30 s can reach. On the workshop itself a straight run of 10 s ends against
+/// a wall, and a wall stops what would creep.
+std::string WriteOpenField(const std::filesystem::path& to) {
+  std::ifstream in(std::string(INKDERBY_ASSETS) + "/levels/workshop.json");
+  Json level = Json::parse(in);
+  Json kept = Json::array();
+  for (Json& child : level["children"]) {
+    const std::string name = child.value("name", "");
+    if (name.rfind("Wall", 0) == 0) continue;
+    if (name == "Ground")
+      for (Json& c : child["components"]) c["size"] = {400, 1, 400};
+    kept.push_back(child);
+  }
+  EXPECT_EQ(kept.size() + 4, level["children"].size()) << "the workshop has four walls";
+  level["children"] = kept;
+  std::ofstream(to) << level.dump(1);
+  return to.string();
+}
+
+game::PlayerConnectedPart* Body() {
+  return game::ServiceLocator::InputController()->PlayerConnectedPart.Get();
+}
+
+float HeadingDegrees() {
+  engine::Vec3 f = Body()->transform().forward();
   return std::atan2(f.x, f.z) * 180.0f / float(M_PI);
 }
 
 float Turned(float from, float to) { return std::remainder(to - from, 360.0f); }
 
+/// Whether the game is in play and every wheel of the vehicle touches the ground.
+bool Landed() {
+  game::InputController* input = game::ServiceLocator::InputController();
+  if (input->GamePhase() != game::GamePhase::Playing || input->Wheels.empty()) return false;
+  for (const auto& w : input->Wheels)
+    if (!w || !w->IsGrounded()) return false;
+  return true;
+}
+
 class DrivingFeel : public ScenarioTest {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    level_ = "levels/workshop.json";
+    level_ = WriteOpenField(dir_ / "open-field.json");
   }
-  /// Degrees the body turned over `seconds` of holding `stick` from frame SteadyDriving.
+  /// Degrees the standard vehicle's body turned over `seconds` from 1 s after the landing, holding `stick`
+  /// from the landing on.
   float TurnOver(engine::Vec2 stick, float seconds) {
+    long landing = -1;
     float start = 0, end = 0;
-    long last = SteadyDriving + long(seconds * 60);
-    std::string script = std::string(StandardVehicle) + R"({"frame":)" + std::to_string(SteadyDriving) +
-                         R"(,"joystick":[)" + std::to_string(stick.x) + "," + std::to_string(stick.y) + "]}";
-    Run(script, last, false, [&](app::GameHost& h) {
-      if (h.FrameIndex() == SteadyDriving) start = HeadingDegrees(h);
-      if (h.FrameIndex() == last) end = HeadingDegrees(h);
-    });
+    RunUntil(Script(StandardVehicle, 80), 600 + long(seconds * 60), false,
+             [&](app::GameHost& h, const Events&) {
+               if (landing < 0 && Landed()) {
+                 landing = h.FrameIndex();
+                 app::ScriptAction a;
+                 a.kind = app::ScriptAction::Kind::Joystick;
+                 a.joystick = stick;
+                 h.Perform(a);
+               }
+               if (landing < 0) return false;
+               const long since = h.FrameIndex() - landing;
+               if (since == 60) start = HeadingDegrees();
+               if (since == 60 + long(seconds * 60)) {
+                 end = HeadingDegrees();
+                 return true;
+               }
+               return false;
+             });
+    EXPECT_GE(landing, 0) << "the vehicle never stood on all its wheels";
     return Turned(start, end);
   }
 };
@@ -60,13 +110,14 @@ TEST_F(DrivingFeel, FullLockTurnsAQuarterIn3sBothWaysAndAStraightRunHoldsItsLine
 
 TEST_F(DrivingFeel, AParkedVehicleStaysPut) {
   // From 10 s to 30 s after the launch, joystick at rest: the standard vehicle, the same with a closed loop
-  // over the body, and a ring through both spawners.
+  // over the body, and a ring through both spawners. The ring's lowest spheres lie in the ground: at the
+  // launch they lift the wheels off it, and the vehicle falls onto its side, where it must stay put too.
   struct Drawing {
     const char* strokes;
     long go;  // the frame of the start-game press
   };
   const Drawing drawings[] = {
-      {R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})", 90},
+      {StandardVehicle, 90},
       {R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
 {"frame":80,"dragWorld":[[0,1.05,-0.7],[0,1.9,-0.6],[0,2.0,0.6],[0,1.05,0.7],[0,0.6,0.4],[0,0.6,-0.4],[0,1.05,-0.7]],"frames":70})",
        160},
@@ -74,25 +125,32 @@ TEST_F(DrivingFeel, AParkedVehicleStaysPut) {
        90}};
   for (const Drawing& d : drawings) {
     engine::Vec3 at10{}, at30{};
-    std::string script = std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + d.strokes +
-                         "\n"
-                         R"({"frame":)" +
-                         std::to_string(d.go) + R"(,"click":"startGameButton"})";
-    const long launch = d.go + 180, first = launch + 600, last = launch + 1800;
+    float heading10 = 0, heading30 = 0, up = 0;
+    long launch = -1;
     size_t wheels = 0;
-    Run(script, last, false, [&](app::GameHost& h) {
+    RunUntil(Script(d.strokes, d.go), d.go + 2000, false, [&](app::GameHost& h, const Events&) {
       game::InputController* input = game::ServiceLocator::InputController();
-      auto* body = input->PlayerConnectedPart.Get();
-      if (!body) return;
-      if (h.FrameIndex() == first) at10 = body->transform().position();
-      if (h.FrameIndex() == last) {
-        at30 = body->transform().position();
-        wheels = input->Wheels.size();
+      if (launch < 0 && input->GamePhase() == game::GamePhase::Playing) launch = h.FrameIndex();
+      if (launch < 0 || !Body()) return false;
+      const long since = h.FrameIndex() - launch;
+      if (since == 600) {
+        at10 = Body()->transform().position();
+        heading10 = HeadingDegrees();
       }
+      if (since == 1800) {
+        at30 = Body()->transform().position();
+        heading30 = HeadingDegrees();
+        up = Body()->transform().up().y;
+        wheels = input->Wheels.size();
+        return true;
+      }
+      return false;
     });
-    float drift = (at30 - at10).Length();
-    std::printf("parked drift from 10 s to 30 s: %.3f\n", drift);
+    float drift = (at30 - at10).Length(), turned = Turned(heading10, heading30);
+    std::printf("parked drift from 10 s to 30 s: %.3f units, %.2f degrees (body's up %.2f)\n", drift, turned,
+                up);
     EXPECT_EQ(wheels, 4u) << d.strokes;
     EXPECT_LT(drift, 0.1f) << d.strokes;
+    EXPECT_LT(std::fabs(turned), 0.5f) << "nor turns on the spot: " << d.strokes;
   }
 }

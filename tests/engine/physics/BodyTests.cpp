@@ -1,4 +1,5 @@
-// Bodies: falling and resting, kinematic switching, checked ids, bad descriptions, moved-body reports.
+// Bodies: falling and resting, friction holding a ladder, kinematic switching, checked ids, bad descriptions,
+// moved-body reports.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,6 +175,48 @@ TEST(PhysicsBody, ShapesRestAtTheirOwnHeight) {
   BodyId body = ctx.world.CreateBody(d);
   ctx.StepSeconds(3.0f);
   EXPECT_NEAR(ctx.world.GetPose(body).position.y, 1.5f, 0.02f);
+}
+
+TEST(PhysicsBody, FrictionHoldsALadderAgainstAWallWhicheverWayItLeans) {
+  // Four spheres locked together into a ladder of 1 m, leaning at 60 degrees against a wall; friction 1 at
+  // the floor and the wall holds it with room to spare. The floor's push back against the wall reaches the
+  // foot through the solver, not as a force known before it: friction along one direction of the contact
+  // plane only holds it when that direction happens to point at the wall, and otherwise lets the foot slide
+  // a little each step.
+  for (float facing : {0.0f, 90.0f, 45.0f, 200.0f}) {
+    PhysicsTestContext ctx(NoSleep(), false);
+    const Quat turn = Quat::AngleAxis(facing, Vec3::Up());
+    BodyDesc fixed;
+    fixed.isStatic = true;
+    fixed.friction = 1;
+    fixed.shape = ShapeDesc::Box({5, 0.5f, 5});
+    fixed.pose.position = {0, -0.5f, 0};
+    ctx.world.CreateBody(fixed);
+    fixed.shape = ShapeDesc::Box({5, 5, 0.5f});
+    fixed.pose = {turn * Vec3{0, 5, 1.5f}, turn};
+    ctx.world.CreateBody(fixed);
+    BodyDesc end;
+    end.shape = ShapeDesc::Sphere(0.1f);
+    end.friction = 1;
+    std::vector<BodyId> ends;  // two feet, then two tops
+    for (Vec3 at : {Vec3{-0.3f, 0.1f, 0.4f}, Vec3{0.3f, 0.1f, 0.4f}, Vec3{-0.3f, 0.966f, 0.9f},
+                    Vec3{0.3f, 0.966f, 0.9f}}) {
+      end.pose.position = turn * at;
+      ends.push_back(ctx.world.CreateBody(end));
+    }
+    for (auto [a, b] : {std::pair{0, 1}, {2, 3}, {0, 2}, {1, 3}, {0, 3}}) {
+      HingeDesc lock;
+      lock.body = ends[a];
+      lock.connectedBody = ends[b];
+      lock.useLimits = true;  // a range of 0: the ladder is rigid
+      ctx.world.CreateHinge(lock);
+    }
+    const BodyId foot = ends[0];
+    const Vec3 placed = ctx.world.GetPose(foot).position;
+    ctx.StepSeconds(5);
+    EXPECT_LT(Distance(ctx.world.GetPose(foot).position, placed), 0.005f)
+        << "turned " << facing << " degrees";
+  }
 }
 
 TEST(PhysicsBody, MovedBodiesListsOnlyAwakeDynamicBodies) {
