@@ -22,20 +22,28 @@ std::string Script(const std::string& strokes, long go) {
 }
 
 /// The workshop with its walls taken away and its ground 400 units wide: the same drawing surface and wheel
-/// spawners, and nothing a run of 30 s can reach. On the workshop itself a straight run of 10 s ends against
-/// a wall, and a wall stops what would creep.
+/// spawners (the shared arena written out in place, less its walls), and nothing a run of 30 s can reach. On
+/// the workshop itself a straight run of 10 s ends against a wall, and a wall stops what would creep.
 std::string WriteOpenField(const std::filesystem::path& to) {
-  std::ifstream in(std::string(INKDERBY_ASSETS) + "/levels/workshop.json");
-  Json level = Json::parse(in);
+  const std::string assets = INKDERBY_ASSETS;
+  Json level = Json::parse(std::ifstream(assets + "/levels/workshop.json"));
+  Json arena = Json::parse(std::ifstream(assets + "/templates/arena.json"));
   Json kept = Json::array();
+  size_t walls = 0;
   for (Json& child : level["children"]) {
-    const std::string name = child.value("name", "");
-    if (name.rfind("Wall", 0) == 0) continue;
-    if (name == "Ground")
+    if (child.value("template", "") == "templates/arena.json") {
+      for (Json& part : arena["children"])
+        if (part.value("name", "").rfind("Wall", 0) == 0)
+          ++walls;
+        else
+          kept.push_back(part);
+      continue;
+    }
+    if (child.value("name", "") == "Ground")
       for (Json& c : child["components"]) c["size"] = {400, 1, 400};
     kept.push_back(child);
   }
-  EXPECT_EQ(kept.size() + 4, level["children"].size()) << "the workshop has four walls";
+  EXPECT_EQ(walls, 4u) << "the arena has four walls";
   level["children"] = kept;
   std::ofstream(to) << level.dump(1);
   return to.string();
