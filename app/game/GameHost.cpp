@@ -118,6 +118,8 @@ void GameHost::Boot() {
     scene.log().AddSink([out](const engine::EventLog::Line& line) { *out << line.dump() << '\n'; });
   }
   for (auto& sink : extraSinks_) scene.log().AddSink(sink);
+  // First, so a log says which seed replays it (a window session draws its own).
+  scene.log().Emit("session", {{"seed", options_.seed}});
   auto& physics = scene.AddSystem<engine::PhysicsSystem>();
   physics.LoadLayerMatrix(library_->FullPath("physics.json"), "physics.json");
   engine::Tweens(scene);

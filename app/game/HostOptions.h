@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -32,5 +34,15 @@ struct HostOptions {
   /// Windowed: multisample anti-aliasing samples; -1 chooses from the driver (none on a software renderer).
   int msaa = -1;
 };
+
+/// The seed a run plays with: the one given with --seed; else, for a window session that a person plays (no
+/// script), a fresh one from `draw`, so every session's random levels and enemy driving are its own; else 1,
+/// so headless runs and scripts replay exactly.
+inline uint32_t SessionSeed(const HostOptions& o, std::optional<uint32_t> given,
+                            const std::function<uint32_t()>& draw) {
+  if (given) return *given;
+  if (!o.headless && o.script.empty()) return draw();
+  return 1;
+}
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <random>
 
 #include "app/game/ExitCode.h"
 #include "app/game/GameHost.h"
@@ -22,7 +24,9 @@ int main(int argc, char** argv) {
   cli.add_option("--dump-scene", o.dumpScene, "Write the scene tree to this file when the run ends");
   cli.add_option("--data-dir", o.dataDir, "Folder of saved progress and analytics");
   cli.add_option("--assets", o.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
-  cli.add_option("--seed", o.seed, "Seed of the random generator");
+  std::optional<uint32_t> seed;
+  cli.add_option("--seed", seed,
+                 "Seed of the random generator (default 1; a window session draws a fresh one)");
   cli.add_flag("--dev", o.dev, "Developer keys (W wins, L loses) and the developer console");
   std::string resolution;
   cli.add_option("--resolution", resolution, "Window size WxH (default 540x960)");
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
       o.width = w;
       o.height = h;
     }
+    o.seed = app::SessionSeed(o, seed, [] { return std::random_device{}(); });
     if (!o.record.empty() && (o.headless || !o.script.empty()))
       throw CLI::ValidationError("--record",
                                  "records a window's device input; it takes no --headless or --script");

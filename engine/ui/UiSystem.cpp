@@ -49,6 +49,10 @@ void UiSystem::Walk(GameObject& object, const LocalRect& parent, bool visible, s
                     std::vector<Target>* targets) {
   LocalRect rect = UiLayout::LayoutNode(object, parent);
   visible = visible && object.activeSelf();
+  if (noteShown_)
+    for (const auto& c : object.components())
+      if (auto* control = dynamic_cast<UiControl*>(c.get()))
+        control->hiddenAtFrameEnd_ = !visible || !control->enabled();
   if (visible && (draw || targets)) Collect(object, rect, draw, targets);
   for (const auto& child : object.children())
     if (child->IsAlive()) Walk(*child, rect, visible, draw, targets);
@@ -178,7 +182,10 @@ void UiSystem::Press(Vec2 at) {
   pressPosition_ = at;
   GameObject* hit = Raycast(at);
   consumed_ = hit != nullptr;
-  pressed_.Reset(HandlerFor(hit));
+  UiControl* handler = HandlerFor(hit);
+  // Not yet on the screen when the finger came down: the press is the UI's, but this control's it is not.
+  if (handler && handler->hiddenAtFrameEnd_) handler = nullptr;
+  pressed_.Reset(handler);
   if (UiControl* c = pressed_.Get()) c->OnPointerDown({at, at});
 }
 
@@ -204,7 +211,12 @@ void UiSystem::Release(Vec2 at) {
   c->OnPointerUp({at, pressPosition_}, over);
 }
 
-void UiSystem::Frame(float) { Layout(); }
+void UiSystem::Frame(float) {
+  // The layout the frame is drawn with: what it shows is what the next frame's presses can be aimed at.
+  noteShown_ = true;
+  Layout();
+  noteShown_ = false;
+}
 
 void UiSystem::Shutdown() { pressed_.Reset(); }
 

@@ -30,7 +30,8 @@ class UiControl;
 /// Per frame the host calls ProcessInput after it has applied the frame's input (device or script) and before
 /// Scene::RunFrame, so the frame's physics steps already know whether the press belongs to the UI; test
 /// fixtures that feed a pointer call it in the same place, so they play the host's order. A button clicks on
-/// release (see Button). The Frame hook re-lays the UI out after the frame's tweens, so positions
+/// release (see Button). A new press goes to no control that was hidden when the last frame ended (see
+/// UiControl). The Frame hook re-lays the UI out after the frame's tweens, so positions
 /// read between frames (the scene dump, the renderer) are current.
 class UiSystem final : public SceneSystem {
  public:
@@ -99,6 +100,7 @@ class UiSystem final : public SceneSystem {
   Vec2 pressPosition_{};
   bool pressActive_ = false;
   bool consumed_ = false;
+  bool noteShown_ = false;  // the end-of-frame layout notes which controls were on the screen
   std::int64_t releaseStep_ = 0;
   std::vector<Target> targets_;  // scratch for hit tests, kept to reuse its storage
 };

@@ -2,8 +2,10 @@
 
 #include "engine/core/Scene.h"
 #include "game/core/Config.h"
+#include "game/core/LevelCreator.h"
 #include "game/core/LevelLauncher.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
 
 namespace game {
@@ -72,11 +74,10 @@ void GameManager::CompeleteEventInitialize() {
   CompleteRoutine();
 }
 
-engine::Task GameManager::CompleteRoutine() {
+void GameManager::CompleteRoutine() {
   _saveSystem->GetSaveData().AdvanceLevel();
   _saveSystem->Save();
-  co_await engine::WaitMs(_config->TimeToShowFinishUI);
-  _uiMediator->ShowCompletePopup(1.0f);
+  PopupLater(ResultOwner(), *this, true);
 }
 
 void GameManager::FailedEventInitialize() {
@@ -84,9 +85,20 @@ void GameManager::FailedEventInitialize() {
   FailedRoutine();
 }
 
-engine::Task GameManager::FailedRoutine() {
-  co_await engine::WaitMs(_config->TimeToShowFinishUI);
-  _uiMediator->ShowFailedPopup();
+void GameManager::FailedRoutine() { PopupLater(ResultOwner(), *this, false); }
+
+engine::Object& GameManager::ResultOwner() {
+  LevelCreator* creator = ServiceLocator::LevelCreator();
+  if (LevelPrefab* level = creator ? creator->CurrentLevel() : nullptr) return level->gameObject();
+  return gameObject();
+}
+
+engine::Task GameManager::PopupLater(engine::Object& /*owner*/, GameManager& gm, bool complete) {
+  co_await engine::WaitMs(gm._config->TimeToShowFinishUI);
+  if (complete)
+    gm._uiMediator->ShowCompletePopup(1.0f);
+  else
+    gm._uiMediator->ShowFailedPopup();
 }
 
 void GameManager::Tick() {

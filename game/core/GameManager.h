@@ -55,8 +55,13 @@ class GameManager : public engine::Component, public IInjectable {
 
  private:
   void StartEventInitialize();
-  engine::Task CompleteRoutine();
-  engine::Task FailedRoutine();
+  void CompleteRoutine();
+  void FailedRoutine();
+  /// The popup's wait belongs to the level that ended (the game manager's object before the first level): a
+  /// rebuild (a restart, the next level, a reload) drops it with that level, so an old result never opens
+  /// over the next attempt.
+  engine::Object& ResultOwner();
+  static engine::Task PopupLater(engine::Object& owner, GameManager& gm, bool complete);
 
   SaveSystem* _saveSystem = nullptr;
   LevelLauncher* _levelLauncher = nullptr;

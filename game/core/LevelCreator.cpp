@@ -46,12 +46,14 @@ void LevelCreator::CreateLevel() {
   // At once, not at the end of the frame: no frame ever sees two levels, and the old level's handlers are
   // gone before the new level subscribes its own.
   if (LevelPrefab* old = _currentLevel.Get()) scene().DestroyImmediate(&old->gameObject());
+  _currentTemplate.clear();
   int index = _saveSystem->GetSaveData().LevelSortIndex;
   const engine::TemplateRef& level = _config->LevelPrefabs.at(size_t(index));
   _currentLevel =
       _factory->Create<LevelPrefab>(level, nullptr, engine::Vec3::Zero(), engine::Quat::Identity(), scene());
   // Boot checks every level; this only guards a level created some other way.
   if (!_currentLevel) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
+  _currentTemplate = level.path;
   scene().log().Emit(
       "level",
       {{"levelIndex", _saveSystem->GetSaveData().LevelIndex}, {"template", index}, {"path", level.path}});

@@ -1,6 +1,8 @@
 // Builds the level object: destroys the previous one at once and instantiates the chosen template.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/Container.h"
@@ -23,6 +25,8 @@ class LevelCreator : public engine::Component, public IInjectable {
 
   /// The live level's root component; nullptr before the first build and inside CreateLevel.
   LevelPrefab* CurrentLevel() const { return _currentLevel.Get(); }
+  /// The template the live level was built from ("levels/level1.json"); empty before the first build.
+  const std::string& CurrentTemplate() const { return _currentTemplate; }
   /// Builds the level for the current LevelSortIndex.
   void CreateLevel();
   /// Loads and checks a level template without keeping it: a template error, or a root with no LevelPrefab,
@@ -33,6 +37,7 @@ class LevelCreator : public engine::Component, public IInjectable {
 
  private:
   engine::Ref<LevelPrefab> _currentLevel;
+  std::string _currentTemplate;
   Factory* _factory = nullptr;
   Config* _config = nullptr;
   SaveSystem* _saveSystem = nullptr;

@@ -14,10 +14,15 @@ LevelLauncher::LevelLauncher(LevelCreator* levelCreator, SaveSystem* saveSystem,
 
 void LevelLauncher::SortLevels() {
   int n = int(_config->LevelPrefabs.size());
-  int i = _saveSystem->GetSaveData().LevelIndex;
-  // Past the end of the list every start draws afresh, so the same template may come twice in a row.
-  if (i > n - 1) i = _levelCreator->scene().random().Range(0, n);
-  _saveSystem->GetSaveData().LevelSortIndex = i;
+  SaveData& save = _saveSystem->GetSaveData();
+  const int level = save.LevelIndex;
+  int i = level;
+  // Past the end of the list every new level draws afresh, so the same template may come twice in a row; a
+  // restart of the level just played keeps its template, so a retry is a retry of the same arena.
+  if (i > n - 1)
+    i = level == _mappedLevel ? save.LevelSortIndex : _levelCreator->scene().random().Range(0, n);
+  _mappedLevel = level;
+  save.LevelSortIndex = i;
 }
 
 void LevelLauncher::StartLevel() {

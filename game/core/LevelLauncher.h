@@ -25,6 +25,7 @@ class LevelLauncher {
   LevelCreator* _levelCreator;
   SaveSystem* _saveSystem;
   Config* _config;
+  int _mappedLevel = -1;  // the level index the last mapping was for
 };
 
 }  // namespace game

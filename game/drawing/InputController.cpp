@@ -6,7 +6,9 @@
 #include "game/camera/CameraController.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/Line.h"
 
 namespace game {
 
@@ -39,7 +41,8 @@ void InputController::Subscribe(bool on) {
                                                   {&gm.OnComplete, &InputController::Disable},
                                                   {&gm.OnFailed, &InputController::CompletePhase},
                                                   {&gm.OnComplete, &InputController::CompletePhase},
-                                                  {&gm.OnRestart, &InputController::CompletePhase}};
+                                                  {&gm.OnRestart, &InputController::CompletePhase},
+                                                  {&gm.OnComplete, &InputController::ForgetKeptDrawing}};
   engine::SubscribeEach(on, this, table);
 }
 
@@ -87,9 +90,47 @@ void InputController::PreparePhase() {
   Wheels.clear();
   SphereConnectors.clear();
   _currentLines.clear();
+  // Only the attempt right after a launch gets its vehicle back (the retry takes it before this phase opens).
+  ForgetKeptDrawing();
   SetPhase(GamePhase::Prepare);
 }
 
-void InputController::PlayingPhase() { Launch(); }
+void InputController::PlayingPhase() {
+  KeepLaunchedDrawing(LevelOwner(), this, _currentLines);
+  Launch();
+}
+
+// Also on a win: a won level is not tried again.
+void InputController::ForgetKeptDrawing() {
+  _keptStrokes.clear();
+  _keptLevel.clear();
+}
+
+engine::Task InputController::KeepLaunchedDrawing(engine::Object& /*level*/,
+                                                  engine::Ref<InputController> self,
+                                                  std::vector<engine::Ref<Line>> lines) {
+  co_await engine::NextFrame();
+  InputController* input = self.Get();
+  if (!input) co_return;
+  input->ForgetKeptDrawing();
+  for (const auto& line : lines)
+    if (line && !line->Spheres().empty()) input->_keptStrokes.push_back(line->Points());
+  if (LevelCreator* creator = ServiceLocator::LevelCreator()) input->_keptLevel = creator->CurrentTemplate();
+}
+
+InputController::Drawing InputController::TakeKeptDrawing() {
+  LevelCreator* creator = ServiceLocator::LevelCreator();
+  Drawing kept;
+  if (creator && creator->CurrentLevel() && _keptLevel == creator->CurrentTemplate())
+    kept = std::move(_keptStrokes);
+  ForgetKeptDrawing();
+  return kept;
+}
+
+void InputController::LayDrawing(const Drawing& strokes) {
+  if (_phase != GamePhase::Prepare) return;
+  for (const auto& points : strokes)
+    if (!points.empty()) NewLine(points.front())->Lay(points);
+}
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Holds the game phase and turns the player's input into play: strokes while drawing, wheels while driving.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,10 +51,21 @@ class InputController : public engine::Component, public IInjectable, public IWh
   engine::GameObject* CreatedEnemy() const { return _createdEnemy.Get(); }
   /// Sets the time scale to 1.
   void UnPause();
+  /// While drawing: whether anything is drawn (a stroke of this drawing phase is left); Go! launches only
+  /// then.
+  bool HasDrawing() const;
   /// While drawing: whether a stroke of this drawing phase is left to take back.
-  bool CanUndo() const;
+  bool CanUndo() const { return HasDrawing(); }
   /// Takes back the newest stroke of this drawing phase (Line::Undo); nothing outside the drawing phase.
   void UndoLastStroke();
+  using Drawing = std::vector<std::vector<engine::Vec3>>;
+  /// The vehicle last launched on the live level, kept for its retry as the points each stroke took, in
+  /// drawing order; handed over once (empty when none is kept for this level). Kept in memory from the launch
+  /// until a win or the next drawing phase.
+  Drawing TakeKeptDrawing();
+  /// While drawing: lays strokes again through the stroke code, so their spheres, joints and ink come out as
+  /// when they were drawn.
+  void LayDrawing(const Drawing& strokes);
 
   void OnCreate() override;
   void OnStep() override;
@@ -66,11 +78,23 @@ class InputController : public engine::Component, public IInjectable, public IWh
   void CompletePhase();
   void PreparePhase();
   void PlayingPhase();
+  void ForgetKeptDrawing();
   void SetPhase(game::GamePhase phase);
   void DrawingStep();
   void DrivingStep();
   Line* NewLine(engine::Vec3 at);
-  engine::Task Launch();
+  void Launch();
+  /// What belongs to the live level (its object, or this controller's before the first level): a rebuild ends
+  /// the waits it owns.
+  engine::Object& LevelOwner();
+  /// The launch after the settling delay; owned by the level, so a rebuild during the delay ends it.
+  static engine::Task SettleThenDrive(engine::Object& level, engine::Ref<InputController> self);
+  /// Opens the driving phase once the vehicle has settled; false when there is no body (the level fails).
+  bool Drive();
+  /// The strokes' points a frame after the launch: a stroke that ran out of ink takes its last point after
+  /// the launch began.
+  static engine::Task KeepLaunchedDrawing(engine::Object& level, engine::Ref<InputController> self,
+                                          std::vector<engine::Ref<Line>> lines);
   void CreateEnemy();
   void Subscribe(bool on);
 
@@ -89,6 +113,8 @@ class InputController : public engine::Component, public IInjectable, public IWh
   // extend an older stroke.
   bool _waitForPress = false;
   bool _subscribed = false;
+  Drawing _keptStrokes;
+  std::string _keptLevel;  // the level template they were drawn on
 
   friend class InputControllerTestAccess;
 };

@@ -62,7 +62,7 @@ void InputController::DrawingStep() {
   }
 }
 
-bool InputController::CanUndo() const {
+bool InputController::HasDrawing() const {
   if (_phase != GamePhase::Prepare) return false;
   for (const auto& l : _currentLines)
     if (l) return true;
@@ -89,7 +89,12 @@ void InputController::DrivingStep() {
     }
 }
 
-engine::Task InputController::Launch() {
+engine::Object& InputController::LevelOwner() {
+  if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel()) return level->gameObject();
+  return gameObject();
+}
+
+void InputController::Launch() {
   SetPhase(GamePhase::None);
   CameraController* cc = ServiceLocator::CameraController();
   if (engine::GameObject* old = PlayerCenter.Get()) {
@@ -101,9 +106,19 @@ engine::Task InputController::Launch() {
   if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel())
     center.SetParent(&level->gameObject());
   cc->TargetGroup()->AddMember(&center, 1, 0);
+  SettleThenDrive(LevelOwner(), this);
+}
 
-  co_await engine::WaitMs(_config->DelayBetweenPlay);
+engine::Task InputController::SettleThenDrive(engine::Object& /*level*/, engine::Ref<InputController> self) {
+  co_await engine::WaitMs(self.Required()->_config->DelayBetweenPlay);
+  // The level ended while the vehicle settled (a developer's result): nothing is driven after it.
+  if (!self || self->_phase != GamePhase::None || !self->Drive()) co_return;
+  co_await engine::NextFrame();
+  ServiceLocator::UIMediator()->ShowPauseButton();
+}
 
+bool InputController::Drive() {
+  CameraController* cc = ServiceLocator::CameraController();
   for (auto& init : SphereInitializers)
     if (SphereInitializer* s = init.Get()) scene().DestroyImmediate(s);
   SphereInitializers.clear();
@@ -115,7 +130,7 @@ engine::Task InputController::Launch() {
   game::PlayerConnectedPart* body = PlayerConnectedPart.Get();
   if (!body) {
     _gameManager->RaiseFailed("body");
-    co_return;
+    return false;
   }
   if (engine::Joystick* j = _joystick.Get()) j->gameObject().SetActive(true);
   if (body->Rb) body->Rb->SetKinematic(false);
@@ -143,9 +158,7 @@ engine::Task InputController::Launch() {
     if (s) joints += s->HingeJoints.size() + (s->HasContactWithPlayer ? 1 : 0);
   for (auto& w : Wheels) held += w && w->LiveHolderCount() > 0;
   scene().log().Emit("vehicle", {{"spheres", SphereConnectors.size()}, {"joints", joints}, {"wheels", held}});
-
-  co_await engine::NextFrame();
-  ServiceLocator::UIMediator()->ShowPauseButton();
+  return true;
 }
 
 void InputController::CreateEnemy() {

@@ -65,7 +65,7 @@ void Line::SetPosition(engine::Vec3 p) {
   if (!CanAppend(p, _config->LineResolution)) return;
 
   engine::Slider* slider = _slider.Get();
-  if (slider && slider->value() <= EmptyInk && !_config->IsCreatingEnemy &&
+  if (slider && slider->value() <= EmptyInk && !_config->IsCreatingEnemy && !_laying &&
       _gameManager->OnPlaying.HasHandlers()) {
     _gameManager->OnPlaying.Raise();
     // A stroke begun on the last drop of ink has handed over nothing and destroyed itself in that raising: a
@@ -104,6 +104,12 @@ void Line::SetPosition(engine::Vec3 p) {
     _lastPointIndex = int(_points.size()) - 1;
   }
   if (engine::LineRenderer* r = _renderer.Get()) r->AddPoint(p);
+}
+
+void Line::Lay(const std::vector<engine::Vec3>& points) {
+  _laying = true;
+  for (engine::Vec3 p : points) SetPosition(p);
+  _laying = false;
 }
 
 void Line::ActivateSpheres() { ActivateRoutine(); }

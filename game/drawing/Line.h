@@ -32,6 +32,9 @@ class Line : public engine::Component {
   /// stroke itself goes. Returns how many spheres went.
   size_t Undo();
   const std::vector<engine::Vec3>& Points() const { return _points; }
+  /// Draws the stroke again from the points an earlier stroke took (its Points), one SetPosition each, so it
+  /// spawns the same spheres and spends the same ink; an empty gauge does not start driving meanwhile.
+  void Lay(const std::vector<engine::Vec3>& points);
 
   void Describe(engine::FieldVisitor& v) override;
   void OnCreate() override;
@@ -55,6 +58,7 @@ class Line : public engine::Component {
   int _lastPointIndex = 0;
   float _inkSpent = 0;
   bool _subscribed = false;
+  bool _laying = false;
 };
 
 }  // namespace game

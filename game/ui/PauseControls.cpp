@@ -28,6 +28,8 @@ void PauseControls::OnFirstFrame() {
     _pauseButton->onClick.Add(
         this,
         [this] {
+          // Over a result popup the level is over: a pause there would only offer a restart of it.
+          if (_mediator && _mediator->ResultShown()) return;
           if (_mediator) _mediator->Pause();
           ShowPanel(true);
         },

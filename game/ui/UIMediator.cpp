@@ -82,19 +82,33 @@ void UIMediator::OnFirstFrame() {
   HideRestartButton();
   if (GameManager* gm = _gameManager) {
     Bind(_startPlayButton.Get(), this, Raises(gm->OnPreparePhase), this);
-    Bind(_startGameButton.Get(), this, Raises(gm->OnPlaying), this);
+    // With nothing drawn there is nothing to launch: a second tap of a quick double tap on Start lands here.
+    Bind(
+        _startGameButton.Get(), this,
+        [raise = Raises(gm->OnPlaying)] {
+          if (InputController* input = ServiceLocator::InputController(); input && input->HasDrawing())
+            raise();
+        },
+        this);
     Subscribe(true);
     Bind(_nextLevelButton.Get(), this, Raises(gm->OnStart), this);
-    Bind(_restartLevelButton.Get(), this, Raises(gm->OnRestart), this);
+    Bind(
+        _restartLevelButton.Get(), this, [this] { Retry(); }, this);
     // Both restarts may be pressed with the game standing still (the pause panel's always is).
-    for (engine::Button* restart : {_restartLevelButton2.Get(), _pauseRestartButton.Get()})
-      Bind(
-          restart, this,
-          [this, raise = Raises(gm->OnRestart)] {
-            scene().time().timeScale = 1;
-            raise();
-          },
-          this);
+    Bind(
+        _restartLevelButton2.Get(), this,
+        [this, raise = Raises(gm->OnRestart)] {
+          scene().time().timeScale = 1;
+          raise();
+        },
+        this);
+    Bind(
+        _pauseRestartButton.Get(), this,
+        [this] {
+          scene().time().timeScale = 1;
+          Retry();
+        },
+        this);
   }
   Bind(
       _undoButton.Get(), this,
@@ -102,6 +116,25 @@ void UIMediator::OnFirstFrame() {
         if (InputController* input = ServiceLocator::InputController()) input->UndoLastStroke();
       },
       this);
+}
+
+// After a launch the new attempt opens on the vehicle that was launched, ready for Go!; with nothing launched
+// (a loss while drawing) it opens on the start screen as every start does.
+void UIMediator::Retry() {
+  GameManager* gm = _gameManager;
+  if (!gm || !gm->OnRestart.HasHandlers()) return;
+  gm->OnRestart.Raise();
+  InputController* input = ServiceLocator::InputController();
+  InputController::Drawing kept = input ? input->TakeKeptDrawing() : InputController::Drawing{};
+  if (kept.empty() || !gm->OnPreparePhase.HasHandlers()) return;
+  gm->OnPreparePhase.Raise();
+  input->LayDrawing(kept);
+}
+
+bool UIMediator::ResultShown() const {
+  for (const UIScaler* popup : {_completePopup.Get(), _failedPopup.Get()})
+    if (popup && popup->gameObject().activeInHierarchy()) return true;
+  return false;
 }
 
 void UIMediator::OnFrame() {
@@ -136,7 +169,14 @@ void UIMediator::Subscribe(bool on) {
 
 void UIMediator::OnDestroy() { Subscribe(false); }
 
+// A result ends the driving: no pause over its popup (a restart from there would play the level after a win).
+void UIMediator::HidePauseForResult() {
+  if (engine::Button* pause = _pauseButton.Get(); pause && pause->gameObject().activeSelf())
+    Set(pause, "pauseButton", false);
+}
+
 void UIMediator::ShowCompletePopup(float progress) {
+  HidePauseForResult();
   StarsActivator* stars = _starsActivator.Get();
   scene().log().Emit("popup", {{"name", "complete"}});
   if (UIScaler* popup = _completePopup.Required())
@@ -150,11 +190,13 @@ void UIMediator::ShowCompletePopup(float progress) {
 }
 
 void UIMediator::ShowCompletePopup() {
+  HidePauseForResult();
   scene().log().Emit("popup", {{"name", "complete"}});
   if (UIScaler* popup = _completePopup.Required()) popup->Show();
 }
 
 void UIMediator::ShowFailedPopup() {
+  HidePauseForResult();
   std::string reason =
       _gameManager ? FailureReason(_gameManager->ResultCause(), _gameManager->ResultBy()) : "";
   if (engine::Text* text = _failedReason.Get()) text->text = reason;
@@ -177,6 +219,11 @@ void UIMediator::ShowPauseButton() { Set(_pauseButton.Get(), "pauseButton", true
 void UIMediator::OnStartGame() {
   Set(_pauseButton.Get(), "pauseButton", false);
   Set(_unPauseButton.Get(), "unPauseButton", false);
+  // A level that ended while drawing (a developer's win) left the ink gauge and Go! up: a start shows Start.
+  for (auto [control, name] :
+       {std::pair<engine::Component*, const char*>{_drawLineSlider.Get(), "drawLineSlider"},
+        {_startGameButton.Get(), "startGameButton"}})
+    if (control && control->gameObject().activeSelf()) Set(control, name, false);
   ShowRestartButton();
   Set(_enemyIconParent.Get(), "enemyIconParent", true);
   Set(_startPlayButton.Get(), "startPlayButton", true);

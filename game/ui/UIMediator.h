@@ -42,6 +42,8 @@ class UIMediator : public engine::Component, public IInjectable {
   void Pause();
   void UnPause();
   void ShowPauseButton();
+  /// A result popup is open.
+  bool ResultShown() const;
 
   void OnFirstFrame() override;
   /// The undo keys (Backspace, Ctrl+Z); shows the undo button exactly while a stroke can be taken back.
@@ -56,6 +58,8 @@ class UIMediator : public engine::Component, public IInjectable {
   void HideEnemyIcon();
   void ShowRestartButton();
   void HideRestartButton();
+  void Retry();
+  void HidePauseForResult();
   void Set(engine::Component* control, std::string_view name, bool active);
   void Subscribe(bool on);
 

@@ -5,9 +5,13 @@
 #include "engine/input/Joystick.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/SphereConnector.h"
 #include "game/ui/UIMediator.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "tests/support/ForeignLock.h"
@@ -407,5 +411,243 @@ TEST_F(ScenarioTest, InLandscapeGoAndTheJoystickStandAsideFromTheVehicle) {
         });
     EXPECT_EQ(goAt == "StartGameButton", c.covered) << goAt;
     EXPECT_EQ(stickAt == "Joystick", c.covered) << stickAt;
+  }
+}
+
+namespace {
+
+const char* StandardStroke =
+    R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+// Rows over the body, 0.6 apart so that their spheres touch: more than the gauge holds, so the ink runs out.
+const char* InkOutScribble =
+    R"({"frame":80,"dragWorld":[[0,1.6,-1],[0,1.6,2],[0,2.2,2],[0,2.2,-2],[0,2.8,-2],[0,2.8,2],[0,3.4,2],[0,3.4,-2],[0,4,-2],[0,4,2]],"frames":150})";
+
+float Ink() { return game::ServiceLocator::UIMediator()->DrawLineSlider()->value(); }
+
+}  // namespace
+
+TEST_F(ScenarioTest, ARetryAfterALaunchOpensOnTheLaunchedVehicleAndGoRelaunchesIt) {
+  level_ = "levels/workshop.json";  // no enemy to end the drive before the developer's loss
+  struct Case {
+    const char* label;
+    std::string script;  // the first attempt, up to the retry's press at `retry`
+    long retry;
+  };
+  const std::string start =
+      std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + StandardStroke + "\n";
+  const Case cases[] = {
+      {"Go!, lost, Try again", start + R"({"frame":80,"click":"startGameButton"}
+{"frame":300,"key":"L"}
+{"frame":430,"click":"restartLevelButton"})",
+       430},
+      {"the ink ran out, lost, Try again", start + InkOutScribble + R"(
+{"frame":400,"key":"L"}
+{"frame":530,"click":"restartLevelButton"})",
+       530},
+      {"Go!, the pause panel's Restart while driving", start + R"({"frame":80,"click":"startGameButton"}
+{"frame":280,"click":"pauseButton"}
+{"frame":290,"click":"pauseRestartButton"})",
+       290},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    float inkLaunched = -1, inkRetried = -2;
+    bool drawingView = false;
+    const std::string script =
+        c.script + "\n{\"frame\":" + std::to_string(c.retry + 10) + ",\"click\":\"startGameButton\"}";
+    Events run = Run(script, c.retry + 10 + 200, true, [&](app::GameHost& h) {
+      if (h.FrameIndex() == 250) inkLaunched = Ink();
+      if (h.FrameIndex() != c.retry + 1) return;
+      inkRetried = Ink();
+      drawingView = game::ServiceLocator::InputController()->GamePhase() == game::GamePhase::Prepare &&
+                    Shown("startGameButton") && Shown("undoButton") && !Shown("startPlayButton");
+    });
+    EXPECT_TRUE(drawingView) << "the retry opens on the drawing, Go! at hand";
+    EXPECT_FLOAT_EQ(inkRetried, inkLaunched) << "its ink spent as at the launch";
+    auto vehicles = Of(run, "vehicle");
+    ASSERT_EQ(vehicles.size(), 2u);
+    EXPECT_GT(vehicles[0]["spheres"].get<int>(), 4);
+    for (const char* field : {"spheres", "joints", "wheels"})
+      EXPECT_EQ(vehicles[1][field], vehicles[0][field]) << field;
+    // Go! launched it at once: the settling delay after the press, as for any launch.
+    EXPECT_NEAR(vehicles[1]["frame"].get<double>(), double(c.retry + 10 + 180), 2);
+  }
+}
+
+TEST_F(ScenarioTest, ARetryStartsEmptyWhenNothingWasLaunchedOrTheKeptVehicleWasTakenApart) {
+  level_ = "levels/workshop.json";
+  const std::string draw =
+      std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + StandardStroke + "\n";
+  const std::string launchedThenRetried = draw + R"({"frame":80,"click":"startGameButton"}
+{"frame":300,"key":"L"}
+{"frame":430,"click":"restartLevelButton"})";
+  struct Case {
+    const char* label;
+    std::string script;
+    long end;
+    bool startScreen;  // else the drawing phase, with nothing drawn
+  };
+  const Case cases[] = {
+      {"lost while drawing, Try again", draw + R"({"frame":100,"key":"L"}
+{"frame":230,"click":"restartLevelButton"})",
+       240, true},
+      {"the kept vehicle undone", launchedThenRetried + R"(
+{"frame":440,"click":"undoButton"}
+{"frame":442,"click":"undoButton"})",
+       450, false},
+      {"the drawing-phase restart", launchedThenRetried + R"(
+{"frame":440,"click":"restartLevelButton2"})",
+       450, true},
+      {"rebuilt by the developer, drawn from Start, lost while drawing",
+       draw + R"({"frame":80,"click":"startGameButton"}
+{"frame":300,"console":"ResetLevel"}
+{"frame":305,"click":"startPlayButton"}
+{"frame":310,"key":"L"}
+{"frame":440,"click":"restartLevelButton"})",
+       450, true},
+      {"won, then lost on the next level", draw + R"({"frame":80,"click":"startGameButton"}
+{"frame":300,"key":"W"}
+{"frame":430,"click":"nextLevelButton"}
+{"frame":440,"key":"L"}
+{"frame":570,"click":"restartLevelButton"})",
+       580, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    size_t strokes = 99;
+    bool startShown = false, drawing = false;
+    Run(c.script, c.end + 1, true, [&](app::GameHost& h) {
+      if (h.FrameIndex() != c.end) return;
+      strokes = AllOf<game::Line>(h.scene()).size() + AllOf<game::SphereConnector>(h.scene()).size();
+      startShown = Shown("startPlayButton");
+      drawing = game::ServiceLocator::InputController()->GamePhase() == game::GamePhase::Prepare &&
+                Shown("startGameButton");
+    });
+    EXPECT_EQ(strokes, 0u) << "no stroke or sphere left";
+    EXPECT_EQ(startShown, c.startScreen);
+    EXPECT_EQ(drawing, !c.startScreen);
+  }
+}
+
+namespace {
+
+// Drawn and launched in the workshop; the pause button is up from frame 261.
+const std::string DrivingInTheWorkshop = std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" +
+                                         StandardStroke + "\n" + R"({"frame":80,"click":"startGameButton"})" +
+                                         "\n";
+
+engine::Vec2 ButtonCentre(const char* name) {
+  engine::Button* b = game::ServiceLocator::UIMediator()->ButtonByName(name);
+  return b->gameObject().GetComponent<engine::RectTransform>()->ComputeScreenRect().Center();
+}
+
+}  // namespace
+
+TEST_F(ScenarioTest, ARebuildDuringTheResultsDelayDropsItsPopup) {
+  level_ = "levels/workshop.json";
+  struct Case {
+    const char* result;  // the developer key at frame 300
+    const char* rebuild;
+  };
+  const char* pauseRestart = R"({"frame":310,"click":"pauseButton"}
+{"frame":320,"click":"pauseRestartButton"})";
+  const Case cases[] = {{"W", pauseRestart},
+                        {"L", pauseRestart},
+                        {"L", R"({"frame":320,"console":"ResetLevel"})"},
+                        {"W", R"({"frame":320,"console":"GoToNextLevel"})"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.result) + " then " + c.rebuild);
+    Events run = Run(DrivingInTheWorkshop + "{\"frame\":300,\"key\":\"" + c.result + "\"}\n" + c.rebuild,
+                     300 + 120 + 60, true);
+    ASSERT_EQ(Of(run, "result").size(), 1u);
+    EXPECT_EQ(Of(run, "level").back()["frame"], 320) << "rebuilt inside the delay";
+    EXPECT_TRUE(Of(run, "popup").empty()) << "the old result's popup never opens over the new attempt";
+  }
+}
+
+TEST_F(ScenarioTest, NoPauseOverAResultPopup) {
+  level_ = "levels/workshop.json";
+  bool pauseShownUnderPopup = true;
+  float scale = -1;
+  Events run = Run(DrivingInTheWorkshop + R"({"frame":300,"key":"W"}
+{"frame":430,"key":"P"}
+{"frame":435,"click":"pauseButton"})",
+                   440, true, [&](app::GameHost& h) {
+                     if (h.FrameIndex() == 421) pauseShownUnderPopup = Shown("pauseButton");
+                     if (h.FrameIndex() == 440) scale = h.scene().time().timeScale;
+                   });
+  ASSERT_EQ(FrameOf(run, "popup", "name", "complete"), 300 + 120 - 1);
+  EXPECT_FALSE(pauseShownUnderPopup);
+  EXPECT_EQ(scale, 1.0f);
+  for (const auto& e : Of(run, "ui"))
+    EXPECT_FALSE(e["control"] == "pausePanel" && e["active"] == true) << e.dump();
+}
+
+TEST_F(ScenarioTest, AQuickDoubleTapOnStartOpensTheDrawingAndLaunchesNothing) {
+  // The second tap lands on Go!, which has just taken Start's place; 4, 9 and 18 frames are 60, 150 and 300
+  // ms.
+  for (long gap : {4L, 9L, 18L}) {
+    SCOPED_TRACE(gap);
+    engine::Vec2 start{};
+    bool drawing = false;
+    Events run = Run("", 5 + gap + 10, false, [&](app::GameHost& h) {
+      const long next = h.FrameIndex();
+      if (next == 1) start = ButtonCentre("startPlayButton");
+      // Down on frames 5 and 5 + gap, up on the frame after each.
+      h.SetDevicePointer(start, next == 5 || next == 5 + gap);
+      if (next == 5 + gap + 10)
+        drawing = game::ServiceLocator::InputController()->GamePhase() == game::GamePhase::Prepare &&
+                  Shown("startGameButton");
+    });
+    EXPECT_NE(FrameOf(run, "event", "name", "OnPreparePhase"), -1) << "the first tap pressed Start";
+    EXPECT_EQ(FrameOf(run, "event", "name", "OnPlaying"), -1) << "Go! with nothing drawn launches nothing";
+    EXPECT_TRUE(drawing);
+  }
+}
+
+TEST_F(ScenarioTest, AWinWhileDrawingThenNextLevelShowsStart) {
+  bool start = false, drawingControls = true;
+  Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":20,"key":"W"}
+{"frame":200,"click":"nextLevelButton"})",
+      202, true, [&](app::GameHost& h) {
+        if (h.FrameIndex() != 201) return;
+        start = Shown("startPlayButton");
+        drawingControls =
+            Shown("startGameButton") ||
+            game::ServiceLocator::UIMediator()->DrawLineSlider()->gameObject().activeInHierarchy();
+      });
+  EXPECT_TRUE(start);
+  EXPECT_FALSE(drawingControls) << "the ink gauge and Go! belong to the drawing, not to the start screen";
+}
+
+TEST_F(ScenarioTest, ARestartPastTheLastTemplatePlaysTheSameArena) {
+  Store(DataDir(), R"({"LevelIndex":40})");
+  std::set<int> drawn;
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    Events run = Run(R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"key":"L"}
+{"frame":140,"click":"restartLevelButton"}
+{"frame":145,"click":"startPlayButton"}
+{"frame":150,"click":"restartLevelButton2"})",
+                     152, true, {}, seed);
+    auto levels = Of(run, "level");
+    ASSERT_EQ(levels.size(), 5u);  // boot, then each restart's own build and the start it raises
+    for (const auto& l : levels) EXPECT_EQ(l["template"], levels[0]["template"]) << l.dump();
+    drawn.insert(levels[0]["template"].get<int>());
+  }
+  EXPECT_GT(drawn.size(), 1u) << "a new level past the list is still drawn at random";
+}
+
+TEST_F(ScenarioTest, ALevelThatEndsWhileTheVehicleSettlesIsNotDrivenAfterwards) {
+  level_ = "levels/workshop.json";
+  for (const char* key : {"L", "W"}) {
+    SCOPED_TRACE(key);
+    Events run = Run(DrivingInTheWorkshop + "{\"frame\":120,\"key\":\"" + key + "\"}", 80 + 180 + 30, true);
+    ASSERT_EQ(Of(run, "result").size(), 1u);
+    EXPECT_TRUE(Of(run, "vehicle").empty());
+    for (const auto& e : Of(run, "phase")) EXPECT_NE(e["phase"], "Playing");
+    for (const auto& e : Of(run, "ui")) EXPECT_FALSE(e["control"] == "pauseButton" && e["active"] == true);
   }
 }

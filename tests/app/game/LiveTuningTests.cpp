@@ -200,3 +200,28 @@ TEST_F(LiveTuningTest, AChangedLevelIsRebuiltAndABrokenOneLeavesTheLevelRunning)
 }
 
 }  // namespace
+
+TEST_F(LiveTuningTest, ARebuildDuringTheLaunchsSettlingEndsTheLaunch) {
+  const std::string level = ReadFile(Asset("levels/level1.json"));
+  struct Case {
+    const char* label;
+    bool reload;  // else the developer command
+  };
+  for (const Case& c : {Case{"ResetLevel", false}, Case{"a changed level file", true}}) {
+    SCOPED_TRACE(c.label);
+    std::string script = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"click":"startGameButton"})";
+    if (!c.reload) script += "\n{\"frame\":120,\"console\":\"ResetLevel\"}";
+    Events run = Run(script, 80 + 180 + 60, true, [&](app::GameHost& h) {
+      if (!c.reload || h.FrameIndex() != 120) return;
+      WriteFile(Asset("levels/level1.json"), Replace(level, R"("name": "Ground")", R"("name": "Meadow")"));
+      h.PollReload();
+    });
+    ASSERT_EQ(Of(run, "level").back()["frame"], 120) << "rebuilt while the vehicle settled";
+    EXPECT_TRUE(Of(run, "vehicle").empty()) << "no vehicle handed over to the new level";
+    EXPECT_TRUE(Of(run, "enemy").empty()) << "no enemy woken in the new level";
+    for (const auto& e : Of(run, "phase")) EXPECT_NE(e["phase"], "Playing");
+    for (const auto& e : Of(run, "ui")) EXPECT_FALSE(e["control"] == "pauseButton" && e["active"] == true);
+  }
+}

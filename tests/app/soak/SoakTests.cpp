@@ -41,11 +41,13 @@ TEST_F(ScenarioTest, TheSoakWatchNamesATimeStoppedForGoodButNotAPause) {
   const Case cases[] = {
       // The pause panel shows Resume and Restart: standing still, not stuck.
       {R"({"frame":5,"click":"startPlayButton"}
+{"frame":6,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":3}
 {"frame":10,"click":"startGameButton"}
 {"frame":300,"click":"pauseButton"})",
        false},
       // Time stopped from outside while driving: nothing on the screen can start it again.
       {R"({"frame":5,"click":"startPlayButton"}
+{"frame":6,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":3}
 {"frame":10,"click":"startGameButton"}
 {"frame":300,"timeScale":0})",
        true},

@@ -87,6 +87,57 @@ TEST_F(ButtonTest, ClickHandlerMayHideOrDestroyItsButton) {
   Tap({270, 780});  // nothing left there to press
 }
 
+TEST_F(ButtonTest, AButtonThatAppearsUnderAFingerTakesNoPressBegunBeforeItWasSeen) {
+  // "Start" stands over "Go" and hands over to it when clicked, as the start screen does to the drawing.
+  Button& start = MakeButton("Start", *panel, {0, 0});
+  start.onClick.Add(
+      &start,
+      [this, &start] {
+        start.gameObject().SetActive(false);
+        button->gameObject().SetActive(true);
+      },
+      &start);
+  struct Case {
+    const char* label;
+    std::function<void()> handOver;  // ends with the next press already down, in the frame Go appears
+    int goClicks;
+  } cases[] = {
+      {"lifted and pressed again within one frame",
+       [this] {
+         Press(onButton);
+         scene.input().BeginFrame();
+         scene.input().SetPointer(onButton, false);
+         scene.input().SetPointer(onButton, true);
+         RunFrame();
+       },
+       0},
+      {"Start clicked by a key in the frame a press lands",
+       [this, &start] {
+         scene.input().BeginFrame();
+         start.Click();
+         scene.input().SetPointer(onButton, true);
+         RunFrame();
+       },
+       0},
+      {"pressed on the frame after Go was drawn",
+       [this] {
+         Tap(onButton);
+         Press(onButton);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    start.gameObject().SetActive(true);
+    button->gameObject().SetActive(false);
+    Lift({10, 10});  // a frame that ends with Go hidden
+    clicks["Go"] = 0;
+    c.handOver();
+    Lift(onButton);
+    EXPECT_EQ(clicks["Go"], c.goClicks);
+  }
+}
+
 TEST_F(ButtonTest, FindButtonByObjectNameIncludesHiddenButtons) {
   panel->SetActive(false);
   EXPECT_EQ(ui.FindButton("Go"), button);

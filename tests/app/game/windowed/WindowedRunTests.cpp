@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchDir.h"
 
@@ -63,6 +65,28 @@ TEST_F(WindowedRun, AScriptedRunDrawsTheSameFrameTwice) {
   ASSERT_FALSE(shots[0].empty());
   EXPECT_EQ(PngSize(shots[0]), (std::pair<int, int>{270, 480}));
   EXPECT_TRUE(shots[0] == shots[1]) << "the two runs drew different pictures";
+}
+
+TEST_F(WindowedRun, AWindowSessionNamesItsSeedInTheEventLogAndTheRecording) {
+  // Without --seed the session draws its own (see SessionSeed); with it, it plays the one given.
+  for (const char* seed : {"", "--seed 7"}) {
+    SCOPED_TRACE(seed);
+    const fs::path events = dir_ / "events.jsonl", record = dir_ / "record.jsonl";
+    int code = Run("--resolution 270x480 --frames 3 --events '" + events.string() + "' --record '" +
+                       record.string() + "' " + seed,
+                   "seed");
+    if (NoContext(code)) GTEST_SKIP() << "no OpenGL 3.3 context on the offscreen driver: " << log_;
+    ASSERT_EQ(code, 0) << log_;
+    std::string first, recorded;
+    std::getline(std::ifstream(events) >> std::ws, first);
+    std::getline(std::ifstream(record) >> std::ws, recorded);
+    const auto logged = nlohmann::json::parse(first), session = nlohmann::json::parse(recorded);
+    ASSERT_EQ(logged["type"], "session") << first;
+    EXPECT_EQ(session["session"]["seed"], logged["seed"]) << recorded;
+    if (*seed) {
+      EXPECT_EQ(logged["seed"], 7);
+    }
+  }
 }
 
 TEST_F(WindowedRun, AScreenshotNeedsAFrameTheRunReaches) {
