@@ -16,9 +16,10 @@ constexpr int GroundLayer = 7;
 // The level-plane box around a collider's shape, from the corners of its local bounding box.
 ArenaBounds Footprint(const engine::Collider& c) {
   engine::ShapeDesc s = c.Shape();
-  engine::Vec3 half = s.type == engine::ShapeType::Box      ? s.halfExtents
-                      : s.type == engine::ShapeType::Sphere ? engine::Vec3{s.radius, s.radius, s.radius}
-                                                            : engine::Vec3{s.radius, s.height * 0.5f, s.radius};
+  engine::Vec3 half = s.type == engine::ShapeType::Box ? s.halfExtents
+                      : s.type == engine::ShapeType::Sphere
+                          ? engine::Vec3{s.radius, s.radius, s.radius}
+                          : engine::Vec3{s.radius, s.height * 0.5f, s.radius};
   ArenaBounds b{1e30f, -1e30f, 1e30f, -1e30f};
   for (int i = 0; i < 8; ++i) {
     engine::Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};

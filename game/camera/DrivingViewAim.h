@@ -33,7 +33,7 @@ class DrivingViewAim : public engine::Component {
   float height = 4.5f;
   float maxDistance = 14;
   float vehicleScreenHeight = 0.5f;
-  float aheadAngle = 45;
+  float aheadAngle = 60;
   float turnTime = 0.25f;
   float turnRate = 240;
   float followTime = 0.08f;
