@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
@@ -38,7 +41,24 @@ void Joystick::Follow(Vec2 screen) {
 
 void Joystick::PlaceHandle() {
   if (RectTransform* h = handle_.Get()) h->SetAnchoredPosition(ClampToUnitCircle(direction_) * Radius());
+  ShowHeld();
 }
+
+void Joystick::ShowHeld() {
+  UiImage* back = gameObject().GetComponent<UiImage>();
+  UiImage* knob = handle_ ? handle_->gameObject().GetComponent<UiImage>() : nullptr;
+  if (!back || !knob) return;
+  if (!alphasRead_) {
+    backAlpha_ = back->color.a;
+    handleAlpha_ = knob->color.a;
+    alphasRead_ = true;
+  }
+  float share = pressed_ || direction_ != Vec2{} ? 1.0f : idleAlpha;
+  back->color.a = backAlpha_ * share;
+  knob->color.a = handleAlpha_ * share;
+}
+
+void Joystick::OnCreate() { ShowHeld(); }
 
 void Joystick::SetHandle(RectTransform* handle) {
   handle_.Reset(handle);
@@ -71,6 +91,8 @@ void Joystick::OnPointerUp(const UiPointer&, bool) { Release(); }
 void Joystick::Describe(FieldVisitor& v) {
   v.Field("handle", handle_);
   v.Field("radius", radius);
+  RuledField(
+      v, "idleAlpha", idleAlpha, [](float a) { return a >= 0 && a <= 1; }, "must lie in 0..1");
 }
 
 }  // namespace engine

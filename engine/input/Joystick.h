@@ -13,10 +13,15 @@ class RectTransform;
 /// catches the press); the handle is a child whose anchors and pivot are at the centre. While a press that
 /// began on the joystick is held, Direction() is the pointer's offset from the background's centre divided by
 /// the radius, clamped to the unit circle, and the handle shows that offset. On release it returns to zero.
+///
+/// While it is not held (no press on it, and a direction of zero) its background and handle images show at
+/// `idleAlpha` times their authored alpha, so that a pad at rest hides little of the game beneath it.
 class Joystick : public UiControl {
  public:
   /// The authored handle travel; 0 or less means "from the background's size" (see Radius).
   float radius = 0;
+  /// How much of the images' authored alpha shows while the joystick is at rest, 0..1 (1: no change).
+  float idleAlpha = 1;
 
   /// Right and up are positive; each component in -1..1. Zero at rest. Read by the game in its physics steps.
   Vec2 Direction() const { return direction_; }
@@ -43,12 +48,18 @@ class Joystick : public UiControl {
   void OnPointerDrag(const UiPointer& p) override;
   void OnPointerUp(const UiPointer& p, bool over) override;
   void Describe(FieldVisitor& v) override;
+  void OnCreate() override;
 
  private:
   void Follow(Vec2 screen);
   void PlaceHandle();
+  /// Shows the images at their resting or their held alpha.
+  void ShowHeld();
 
   Ref<RectTransform> handle_;
+  // The images' authored alphas, read once both are there.
+  bool alphasRead_ = false;
+  float backAlpha_ = 1, handleAlpha_ = 1;
   Vec2 direction_{};
   bool pressed_ = false;
 };

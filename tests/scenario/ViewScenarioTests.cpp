@@ -1,17 +1,36 @@
 // What the player sees, played headless: the drawing guides, and the driving view with
 // its ground and shadows.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/components/BoxCollider.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/RigidBody.h"
 #include "engine/render/components/LineRenderer.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/camera/ArenaBounds.h"
+#include "game/core/LevelCreator.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
+#include "game/drawing/SphereConnector.h"
 #include "game/vehicle/Enemy.h"
+#include "game/vehicle/EnemyController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
@@ -200,4 +219,311 @@ TEST_F(ScenarioTest, TheDrivingViewFollowsTheVehicleAsItDrives) {
     farthest = std::max(farthest, d);
   }
   EXPECT_LT(farthest, nearest * 1.25f) << "between " << nearest << " and " << farthest;
+}
+
+namespace {
+
+// The standard vehicle: one stroke from the body down past the rear spawner and along to the front one.
+const char* DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"click":"startGameButton"}
+)";
+constexpr long Driving = 270;  // the start-game frame, the 3 s launch and a few frames more
+
+// What the driving view showed, counted over the frames in which the player drives.
+struct ViewTally {
+  int frames = 0;
+  int behind = 0;      // the camera stands within 45 degrees of straight behind the vehicle's heading
+  int inside = 0;      // over the arena, inside its walls
+  int ahead = 0;       // the nearest live enemy lies within 45 degrees of the heading
+  int aheadShown = 0;  // ... and is on the screen
+  int clearOfPad = 0;  // the vehicle's wheels and body are all seen above the joystick
+  int seen = 0;        // no wall, pillar or ramp stands between the camera and the body
+  float worstAngle = 0;
+
+  std::string Figures() const {
+    auto share = [](int n, int of) {
+      return std::to_string(int(std::lround(100.0 * n / std::max(of, 1)))) + "%";
+    };
+    return std::to_string(frames) + " frames: behind " + share(behind, frames) + ", inside " +
+           share(inside, frames) + ", enemy ahead shown " + share(aheadShown, ahead) + " of " +
+           std::to_string(ahead) + ", clear of the pad " + share(clearOfPad, frames) + ", in sight " +
+           share(seen, frames) + ", worst " + std::to_string(int(worstAngle)) + " degrees";
+  }
+};
+
+engine::Vec3 Level(engine::Vec3 v) { return {v.x, 0, v.z}; }
+
+float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
+  float c = engine::Dot(Level(a).Normalized(), Level(b).Normalized());
+  return std::acos(std::clamp(c, -1.0f, 1.0f)) * engine::Rad2Deg;
+}
+
+bool OnScreen(const engine::Camera& camera, engine::Vec3 p) {
+  engine::ScreenPoint sp = camera.WorldToScreenPoint(p);
+  engine::Vec2 s = camera.screenSize();
+  return sp.inFront && sp.pixels.x >= 0 && sp.pixels.x <= s.x && sp.pixels.y >= 0 && sp.pixels.y <= s.y;
+}
+
+// No static scenery (walls, pillars, the ground's ramps) on the line from `eye` to `target`; vehicles do
+// not count.
+bool InSight(const engine::Scene& scene, engine::Vec3 eye, engine::Vec3 target) {
+  auto* physics = scene.GetService<engine::PhysicsSystem>();
+  engine::Vec3 dir = (target - eye).Normalized();
+  float left = (target - eye).Length();
+  while (physics && left > 0.05f) {
+    auto hit = physics->Raycast({eye, dir}, left, (1u << 0) | (1u << 7));
+    if (!hit) return true;
+    if (!hit->collider->gameObject().GetComponentInParent<engine::RigidBody>()) return false;
+    eye = hit->point + dir * 0.02f;
+    left -= hit->distance + 0.02f;
+  }
+  return true;
+}
+
+// Where the vehicle heads: where its rear wheels roll, else its body's forward.
+engine::Vec3 Heading(const game::InputController& input) {
+  engine::Vec3 rolling{};
+  for (const auto& w : input.Wheels)
+    if (w && !w->IsFrontWheel) rolling += w->RollingDirection();
+  if (Level(rolling).Length() > 1e-2f) return Level(rolling).Normalized();
+  const game::PlayerConnectedPart* body = input.PlayerConnectedPart.Get();
+  return body ? Level(body->transform().forward()).Normalized() : engine::Vec3{};
+}
+
+// The top of the shown joystick on the screen, in pixels (0 when none is shown).
+float PadTop(engine::Scene& scene) {
+  float top = 0;
+  scene.ForEach<engine::Joystick>([&](engine::Joystick& j) {
+    if (auto* rt = j.gameObject().GetComponent<engine::RectTransform>();
+        rt && j.gameObject().activeInHierarchy()) {
+      engine::ScreenRect r = rt->ComputeScreenRect();
+      top = std::max(top, r.y + r.h);
+    }
+  });
+  return top;
+}
+
+void Tally(app::GameHost& h, ViewTally& v) {
+  engine::Scene& scene = h.scene();
+  game::InputController* input = game::ServiceLocator::InputController();
+  auto* camera = scene.GetService<engine::Camera>();
+  game::LevelPrefab* level = game::ServiceLocator::LevelCreator()->CurrentLevel();
+  game::PlayerConnectedPart* body = input ? input->PlayerConnectedPart.Get() : nullptr;
+  if (!camera || !level || !body || input->GamePhase() != game::GamePhase::Playing) return;
+  ++v.frames;
+  engine::Vec3 at = body->transform().position(), eye = camera->transform().position();
+  engine::Vec3 heading = Heading(*input), toVehicle = Level(at - eye);
+  // Right above the vehicle the camera is behind it when it looks along the heading.
+  float angle = AngleBetween(toVehicle.Length() > 0.5f ? toVehicle : camera->transform().forward(), heading);
+  v.worstAngle = std::max(v.worstAngle, angle);
+  v.behind += angle <= 45;
+  auto arena = game::ArenaBounds::Of(level->gameObject());
+  v.inside += arena && arena->Contains(eye);
+  std::optional<engine::Vec3> enemy;
+  for (const auto& c : game::EnemyController::Controllers())
+    if (c && c->OwnerScene() == &scene)
+      if (engine::Vec3 p = c->transform().position(); !enemy || (p - at).Length() < (*enemy - at).Length())
+        enemy = p;
+  if (enemy && AngleBetween(*enemy - at, heading) <= 45) {
+    ++v.ahead;
+    v.aheadShown += OnScreen(*camera, *enemy);
+  }
+  bool clear = true;
+  float padTop = PadTop(scene);
+  std::vector<engine::Vec3> parts{at};
+  for (const auto& w : input->Wheels)
+    if (w) parts.push_back(w->transform().position());
+  for (engine::Vec3 p : parts) {
+    engine::ScreenPoint sp = camera->WorldToScreenPoint(p);
+    clear = clear && sp.inFront && sp.pixels.y > padTop;
+  }
+  v.clearOfPad += clear;
+  v.seen += InSight(scene, eye, at);
+}
+
+// The configured levels, read when the tests are listed, so that each level plays in a process of its own
+// (a level played after another in the same process does not play out quite the same).
+std::vector<std::string> ConfiguredLevels() {
+  std::vector<std::string> levels;
+  std::ifstream file(std::string(INKDERBY_ASSETS) + "/config.json");
+  Json config = Json::parse(file, nullptr, false);
+  if (config.is_object() && config["LevelPrefabs"].is_array())
+    for (const auto& entry : config["LevelPrefabs"]) levels.push_back(entry);
+  return levels;
+}
+
+}  // namespace
+
+class DrivingViewOnEveryLevel : public ScenarioTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DrivingViewOnEveryLevel, TheCameraStaysBehindTheVehicleAndInsideTheWallsWhileItDrivesAtAnEnemy) {
+  level_ = GetParam();
+  ViewTally v;
+  RunUntil(std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})", Driving + 20 * 60, false,
+           [&](app::GameHost& h, const Events&) {
+             if (h.FrameIndex() >= Driving) Tally(h, v);
+             return false;
+           });
+  std::printf("%s: %s\n", level_.c_str(), v.Figures().c_str());
+  ASSERT_GT(v.frames, 60) << "the vehicle hardly drove";
+  EXPECT_EQ(v.inside, v.frames) << v.Figures();
+  EXPECT_GE(v.behind, 0.95 * v.frames) << v.Figures();
+  EXPECT_GE(v.aheadShown, 0.95 * v.ahead) << v.Figures();
+  EXPECT_GE(v.clearOfPad, 0.95 * v.frames) << v.Figures();
+  EXPECT_GE(v.seen, 0.98 * v.frames) << v.Figures();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DrivingViewOnEveryLevel, ::testing::ValuesIn(ConfiguredLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           return std::filesystem::path(param.param).stem().string();
+                         });
+
+TEST_F(ScenarioTest, TheDrivingViewComesInBeforeAPillarAndTheWallBehindTheVehicle) {
+  struct Case {
+    const char* what;
+    const char* extra;  // objects added to the workshop
+    const char* drive;  // the stick from the launch on
+    float reachZ;       // the body must get this far (towards -z)
+  };
+  const Case cases[] = {
+      {"a pillar right behind the parked vehicle",
+       R"({"name": "Pillar", "layer": 0, "position": [0, 1.5, -4.5],
+           "components": [{"type": "BoxCollider", "size": [1, 3, 1]},
+                          {"type": "MeshRenderer", "mesh": "Box", "size": [1, 3, 1]}]})",
+       R"({"frame":270,"joystick":[0,0]})", 0},
+      {"backing up into the wall", nullptr, R"({"frame":270,"joystick":[0,-1]})", -16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ifstream in(std::filesystem::path(INKDERBY_ASSETS) / "levels" / "workshop.json");
+    Json level = Json::parse(in);
+    if (c.extra) level["children"].push_back(Json::parse(c.extra));
+    std::filesystem::path file = dir_ / "view-level.json";
+    std::ofstream(file) << level.dump(1);
+    level_ = file.string();
+    ViewTally v;
+    float furthest = 0;
+    Run(std::string(DrawAndGo) + c.drive, Driving + 12 * 60, false, [&](app::GameHost& h) {
+      if (h.FrameIndex() < Driving) return;
+      Tally(h, v);
+      if (auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get())
+        furthest = std::min(furthest, body->transform().position().z);
+    });
+    ASSERT_GT(v.frames, 600);
+    EXPECT_LE(furthest, c.reachZ);
+    EXPECT_EQ(v.seen, v.frames) << v.Figures();
+    EXPECT_EQ(v.inside, v.frames) << v.Figures();
+    EXPECT_EQ(v.behind, v.frames) << v.Figures();
+  }
+}
+
+TEST(ArenaBoundsTest, TheGroundCutAtTheInnerFacesOfItsBoundaryWalls) {
+  // A ground of 30 x 20 off the origin; walls on three sides (the east one well inside the ground's edge),
+  // none on the south; a pillar, an inner wall, a lava strip and a vehicle body that must not count.
+  engine::Scene scene;
+  engine::GameObject& level = scene.CreateObject("Level");
+  auto box = [&](const char* name, int layer, engine::Vec3 at, engine::Vec3 size) -> engine::GameObject& {
+    engine::GameObject& o = scene.CreateObject(name, &level);
+    o.SetLayer(layer);
+    o.transform().SetPosition(at);
+    o.AddComponent<engine::BoxCollider>().size = size;
+    return o;
+  };
+  box("Ground", 7, {5, -0.5f, 0}, {30, 1, 20});
+  box("North", 0, {5, 0.5f, 9.5f}, {30, 1, 1});
+  box("West", 0, {-9.5f, 0.5f, 0}, {1, 1, 20});
+  box("East", 0, {16, 0.5f, 0}, {1, 1, 16});
+  engine::GameObject& pillar = box("Pillar", 0, {10, 1.5f, -8}, {1, 3, 1});
+  box("InnerWall", 0, {5, 0.75f, 2}, {12, 1.5f, 0.6f});
+  box("Lava", 12, {5, 0.6f, -9}, {30, 1.2f, 2}).GetComponent<engine::BoxCollider>()->SetTrigger(true);
+  engine::GameObject& body = box("Body", 0, {5, 0.5f, -9.5f}, {30, 1, 1});
+  body.AddComponent<engine::RigidBody>();
+  auto arena = game::ArenaBounds::Of(level);
+  ASSERT_TRUE(arena);
+  EXPECT_FLOAT_EQ(arena->minX, -9);
+  EXPECT_FLOAT_EQ(arena->maxX, 15.5f);
+  EXPECT_FLOAT_EQ(arena->minZ, -10);  // the ground's own edge
+  EXPECT_FLOAT_EQ(arena->maxZ, 9);
+  EXPECT_FALSE(game::ArenaBounds::Of(pillar));  // no ground: nothing
+}
+
+TEST_F(ScenarioTest, AStrokeRightAfterARestartIsLaidAsOnTheFirstStart) {
+  // The same stroke, drawn five frames after Start, on the first start and after a restart from the
+  // driving view (pause, Restart): the camera must already be back at the drawing pose.
+  const std::string stroke = R"("dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+  const std::string first = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,)" + stroke;
+  const std::string again = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,)" + stroke + R"(
+{"frame":80,"click":"startGameButton"}
+{"frame":400,"click":"pauseButton"}
+{"frame":405,"click":"pauseRestartButton"}
+{"frame":406,"click":"startPlayButton"}
+{"frame":411,)" + stroke;
+  auto spheres = [](app::GameHost& h) {
+    // The drawn ones stand right under the level; the enemies' spheres under their own roots.
+    engine::GameObject* level = &game::ServiceLocator::LevelCreator()->CurrentLevel()->gameObject();
+    size_t drawn = 0;
+    for (auto* s : AllOf<game::SphereConnector>(h.scene())) drawn += s->gameObject().parent() == level;
+    return drawn;
+  };
+  size_t onFirstStart = 0, afterRestart = 0;
+  engine::Vec3 atStart{}, drawingPose{};
+  Run(first, 80, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() == 6) drawingPose = h.scene().GetService<engine::Camera>()->transform().position();
+    if (h.FrameIndex() == 75) onFirstStart = spheres(h);
+  });
+  Run(again, 480, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() == 406) atStart = h.scene().GetService<engine::Camera>()->transform().position();
+    if (h.FrameIndex() == 476) afterRestart = spheres(h);
+  });
+  ASSERT_GT(onFirstStart, 0u);
+  EXPECT_EQ(afterRestart, onFirstStart);
+  EXPECT_LT((atStart - drawingPose).Length(), 1e-3f);
+}
+
+TEST_F(ScenarioTest, TheJoystickIsFaintWhileNotHeld) {
+  // It stands over the lower screen, where the vehicle drives: at rest it must hide little of it.
+  float resting = -1, held = -1, released = -1, handleResting = -1, handleHeld = -1;
+  Run(std::string(DrawAndGo) + R"({"frame":300,"joystick":[0,1]}
+{"frame":330,"joystick":[0,0]})",
+      340, false, [&](app::GameHost& h) {
+        h.scene().ForEach<engine::Joystick>([&](engine::Joystick& j) {
+          float back = j.gameObject().GetComponent<engine::UiImage>()->color.a;
+          float knob = j.handle()->gameObject().GetComponent<engine::UiImage>()->color.a;
+          if (h.FrameIndex() == 290) std::tie(resting, handleResting) = std::pair{back, knob};
+          if (h.FrameIndex() == 320) std::tie(held, handleHeld) = std::pair{back, knob};
+          if (h.FrameIndex() == 335) released = back;
+        });
+      });
+  ASSERT_GT(held, 0);
+  EXPECT_NEAR(resting, 0.4f * held, 1e-4);
+  EXPECT_NEAR(handleResting, 0.4f * handleHeld, 1e-4);
+  EXPECT_FLOAT_EQ(released, resting);
+}
+
+TEST_F(ScenarioTest, ABrokenCameraRigOrJoystickNamesTheFileAndTheField) {
+  struct Case {
+    std::string from, to, says;
+  };
+  const Case cases[] = {
+      {R"("maxDistance": 14)", R"("maxDistance": 4)",
+       "scene.json: /children/1/children/2/components/1/maxDistance: maxDistance breaks the rule"},
+      {R"("vehicleScreenHeight": 0.5)", R"("vehicleScreenHeight": 1.5)",
+       "/components/1/vehicleScreenHeight: vehicleScreenHeight must lie between 0 and 1"},
+      {R"("idleAlpha": 0.4)", R"("idleAlpha": 2)", "/idleAlpha: idleAlpha must lie in 0..1"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path assets = CopyAssets();
+    std::string text = ReadFile(assets / "scene.json");
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+    std::ofstream(assets / "scene.json") << text.replace(text.find(c.from), c.from.size(), c.to);
+    std::string out;
+    int code = RunCommand(std::string(INKDERBY_BINARY) + " --headless --frames 2 --assets " +
+                              assets.string() + " --data-dir " + DataDir(),
+                          dir_.Path() / "boot.log", out);
+    EXPECT_EQ(code, 2) << c.to << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.to << "\n" << out;
+  }
 }
