@@ -17,14 +17,6 @@ const char* ArenaDrawAndChase = R"({"frame":5,"click":"startPlayButton"}
 )";
 constexpr long ArenaFrames = 60 * 25;
 
-std::vector<std::string> LevelsOfTheConfiguration() {
-  std::ifstream in(fs::path(INKDERBY_ASSETS) / "config.json");
-  Json config = Json::parse(in);
-  std::vector<std::string> out;
-  for (const auto& l : config["LevelPrefabs"]) out.push_back(l.get<std::string>());
-  return out;
-}
-
 /// The level with every reference to the arena replaced by the arena's objects themselves, as one file.
 Json WrittenOut(const fs::path& assets, const std::string& level) {
   Json arena = Json::parse(std::ifstream(assets / "templates" / "arena.json"));
@@ -67,7 +59,7 @@ TEST_P(ArenaTemplate, AWrittenOutArenaPlaysTheSameFight) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ArenaTemplate, ::testing::ValuesIn(LevelsOfTheConfiguration()),
+INSTANTIATE_TEST_SUITE_P(Levels, ArenaTemplate, ::testing::ValuesIn(ConfiguredLevels()),
                          [](const ::testing::TestParamInfo<std::string>& p) {
                            return fs::path(p.param).stem().string();
                          });

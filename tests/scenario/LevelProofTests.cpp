@@ -17,14 +17,6 @@ const fs::path ProofFolder = fs::path(INKDERBY_SOURCE) / "tests" / "scenario" / 
 constexpr long MaxFrames = 60 * 150;   // a fight longer than two and a half minutes is no proof
 constexpr long FramesAfterResult = 5;  // the result's own frame finishes; the popup is not waited for
 
-std::vector<std::string> ConfiguredLevels() {
-  std::ifstream in(fs::path(INKDERBY_ASSETS) / "config.json");
-  Json config = Json::parse(in);
-  std::vector<std::string> out;
-  for (const auto& l : config["LevelPrefabs"]) out.push_back(l.get<std::string>());
-  return out;
-}
-
 std::string Stem(const std::string& level) { return fs::path(level).stem().string(); }
 
 std::string ReadScript(const fs::path& p) {

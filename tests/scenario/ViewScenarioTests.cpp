@@ -228,7 +228,7 @@ const char* DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
 {"frame":80,"click":"startGameButton"}
 )";
-constexpr long Driving = 270;  // the start-game frame, the 3 s launch and a few frames more
+constexpr long ViewDriving = 270;  // the start-game frame, the 3 s launch and a few frames more
 
 // What the driving view showed, counted over the frames in which the player drives.
 struct ViewTally {
@@ -342,17 +342,6 @@ void Tally(app::GameHost& h, ViewTally& v) {
   v.seen += InSight(scene, eye, at);
 }
 
-// The configured levels, read when the tests are listed, so that each level plays in a process of its own
-// (a level played after another in the same process does not play out quite the same).
-std::vector<std::string> ConfiguredLevels() {
-  std::vector<std::string> levels;
-  std::ifstream file(std::string(INKDERBY_ASSETS) + "/config.json");
-  Json config = Json::parse(file, nullptr, false);
-  if (config.is_object() && config["LevelPrefabs"].is_array())
-    for (const auto& entry : config["LevelPrefabs"]) levels.push_back(entry);
-  return levels;
-}
-
 }  // namespace
 
 class DrivingViewOnEveryLevel : public ScenarioTest, public ::testing::WithParamInterface<std::string> {};
@@ -360,9 +349,9 @@ class DrivingViewOnEveryLevel : public ScenarioTest, public ::testing::WithParam
 TEST_P(DrivingViewOnEveryLevel, TheCameraStaysBehindTheVehicleAndInsideTheWallsWhileItDrivesAtAnEnemy) {
   level_ = GetParam();
   ViewTally v;
-  RunUntil(std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})", Driving + 20 * 60, false,
+  RunUntil(std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})", ViewDriving + 20 * 60, false,
            [&](app::GameHost& h, const Events&) {
-             if (h.FrameIndex() >= Driving) Tally(h, v);
+             if (h.FrameIndex() >= ViewDriving) Tally(h, v);
              return false;
            });
   std::printf("%s: %s\n", level_.c_str(), v.Figures().c_str());
@@ -404,8 +393,8 @@ TEST_F(ScenarioTest, TheDrivingViewComesInBeforeAPillarAndTheWallBehindTheVehicl
     level_ = file.string();
     ViewTally v;
     float furthest = 0;
-    Run(std::string(DrawAndGo) + c.drive, Driving + 12 * 60, false, [&](app::GameHost& h) {
-      if (h.FrameIndex() < Driving) return;
+    Run(std::string(DrawAndGo) + c.drive, ViewDriving + 12 * 60, false, [&](app::GameHost& h) {
+      if (h.FrameIndex() < ViewDriving) return;
       Tally(h, v);
       if (auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get())
         furthest = std::min(furthest, body->transform().position().z);
@@ -450,7 +439,8 @@ TEST(ArenaBoundsTest, TheGroundCutAtTheInnerFacesOfItsBoundaryWalls) {
 
 TEST_F(ScenarioTest, AStrokeRightAfterARestartIsLaidAsOnTheFirstStart) {
   // The same stroke, drawn five frames after Start, on the first start and after a restart from the
-  // driving view (pause, Restart): the camera must already be back at the drawing pose.
+  // driving view (pause, Restart, which brings the launched vehicle back: Undo takes it away first): the
+  // camera must already be back at the drawing pose.
   const std::string stroke = R"("dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
   const std::string first = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,)" + stroke;
@@ -459,7 +449,7 @@ TEST_F(ScenarioTest, AStrokeRightAfterARestartIsLaidAsOnTheFirstStart) {
 {"frame":80,"click":"startGameButton"}
 {"frame":400,"click":"pauseButton"}
 {"frame":405,"click":"pauseRestartButton"}
-{"frame":406,"click":"startPlayButton"}
+{"frame":407,"click":"undoButton"}
 {"frame":411,)" + stroke;
   auto spheres = [](app::GameHost& h) {
     // The drawn ones stand right under the level; the enemies' spheres under their own roots.

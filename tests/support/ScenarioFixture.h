@@ -28,6 +28,18 @@ std::vector<T*> AllOf(engine::Scene& scene) {
   return out;
 }
 
+/// The levels of the shipped configuration's `LevelPrefabs`, in play order (empty if the file cannot be
+/// read).
+inline std::vector<std::string> ConfiguredLevels() {
+  std::ifstream file(std::string(INKDERBY_ASSETS) + "/config.json");
+  Json config = Json::parse(file, nullptr, false);
+  std::vector<std::string> levels;
+  if (config.is_object() && config["LevelPrefabs"].is_array())
+    for (const auto& entry : config["LevelPrefabs"])
+      if (entry.is_string()) levels.push_back(entry);
+  return levels;
+}
+
 /// The frame of the first `type` line whose `key` is `value`, or -1.
 inline long FrameOf(const Events& events, const std::string& type, const std::string& key,
                     const std::string& value) {
