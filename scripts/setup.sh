@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the windowed game need,
 # only when some are missing, so a second call costs nothing.
-#   scripts/setup.sh [--with-display-tools] [--with-web] [--with-browser]
+#   scripts/setup.sh [--with-display-tools] [--with-web] [--with-browser] [--with-plot]
 set -euo pipefail
 
 packages=(
@@ -19,7 +19,9 @@ for option in "$@"; do
     --with-web) packages+=(emscripten dpkg-dev) ;;
     # The browser the web test drives.
     --with-browser) packages+=(chromium) ;;
-    *) echo "usage: scripts/setup.sh [--with-display-tools] [--with-web] [--with-browser]" >&2; exit 2 ;;
+    # The difficulty report's plot (scripts/difficulty.sh).
+    --with-plot) packages+=(gnuplot-nox) ;;
+    *) echo "usage: scripts/setup.sh [--with-display-tools] [--with-web] [--with-browser] [--with-plot]" >&2; exit 2 ;;
   esac
 done
 

@@ -80,11 +80,12 @@ TEST(ConfigFile, EveryFaultOfAFieldNamesTheFileAndTheSamePointer) {
     EXPECT_EQ(error.rfind("config.json: " + c.pointer + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
-  // A level list left out altogether, and one left empty, say the same.
-  const std::string prefabs =
-      R"("LevelPrefabs": ["levels/level1.json", "levels/level2.json", "levels/level3.json", "levels/level4.json",
-                   "levels/level5.json", "levels/level6.json", "levels/level7.json", "levels/level8.json",
-                   "levels/level9.json", "levels/level10.json", "levels/level11.json", "levels/level12.json"],)";
+  // A level list left out altogether, and one left empty, say the same. The list is cut out of the shipped
+  // file, so a level added to it changes nothing here.
+  const std::string shipped = ReadFile(fs::path(INKDERBY_ASSETS) / "config.json");
+  const size_t list = shipped.find(R"("LevelPrefabs": [)");
+  ASSERT_NE(list, std::string::npos);
+  const std::string prefabs = shipped.substr(list, shipped.find("],", list) + 2 - list);
   for (const char* to : {"", R"("LevelPrefabs": [],)"})
     EXPECT_EQ(LoadError(prefabs, to),
               "config.json: /LevelPrefabs: LevelPrefabs needs at least one level template");
