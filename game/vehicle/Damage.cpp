@@ -40,15 +40,19 @@ void BreakSphere(SphereConnector& sphere, std::string_view by) {
 void KillCore(MainPart& core, std::string_view by) {
   // Every touch raises OnDie, as its listeners expect; the death itself is shown and logged once.
   if (core.DeathCause().empty()) {
-    core.SetDeathCause(by);
-    // A dying core must be plain to see: it bursts and goes dark.
-    if (auto* burst = core.gameObject().GetComponent<engine::ParticleEffect>()) burst->Play();
-    if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>())
-      look->color = {0.12f, 0.1f, 0.1f, 1};
+    ShowCoreDeath(core, by);
     core.scene().log().Emit("killed",
                             {{"what", "core"}, {"by", by}, {"vehicle", VehicleOf(core.gameObject())}});
   }
   if (core.OnDie.HasHandlers()) core.OnDie.Raise();
+}
+
+void ShowCoreDeath(MainPart& core, std::string_view by) {
+  core.SetDeathCause(by);
+  // A dead core must be plain to see from the driving view: it bursts and goes dark.
+  if (auto* burst = core.gameObject().GetComponent<engine::ParticleEffect>()) burst->Play();
+  if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>())
+    look->color = {0.12f, 0.1f, 0.1f, 1};
 }
 
 }  // namespace game
