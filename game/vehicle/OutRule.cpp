@@ -21,8 +21,8 @@ bool IsDriven(const engine::GameObject& o, const std::vector<engine::Ref<WheelCo
   return false;
 }
 
-// Follows the live joints from the body, both ways (the one it lies on and its connected body), until it meets
-// a driven wheel. A part's JointHolders names the joints that reach it from elsewhere.
+// Follows the live joints from the body, both ways (the one it lies on and its connected body), until it
+// meets a driven wheel. A part's JointHolders names the joints that reach it from elsewhere.
 bool JoinedToADrivenWheel(const engine::GameObject& body,
                           const std::vector<engine::Ref<WheelConnectedPart>>& wheels) {
   std::vector<const engine::GameObject*> seen{&body}, todo{&body};

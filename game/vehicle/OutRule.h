@@ -35,8 +35,8 @@ struct Posture {
 };
 
 /// Why a posture means the vehicle cannot fight, most telling first: "back", "side", "core" (the core at
-/// ground height), "torn" (the body no longer joined to a driven wheel: propped up on debris, say) or "wheels"
-/// (no driven wheel on the ground). Empty while it can.
+/// ground height), "torn" (the body no longer joined to a driven wheel: propped up on debris, say) or
+/// "wheels" (no driven wheel on the ground). Empty while it can.
 std::string_view OutReason(const Posture& posture);
 
 /// Times a vehicle's posture. Step is called each physics step of play; any step that can fight starts over.
@@ -59,7 +59,8 @@ class OutWatch {
   float _held = 0;
 };
 
-/// Reads a vehicle's posture: its body, the wheels its driver drives (the front ones among them) and its core.
+/// Reads a vehicle's posture: its body, the wheels its driver drives (the front ones among them) and its
+/// core.
 Posture ReadPosture(const engine::Transform& body, const std::vector<engine::Ref<WheelConnectedPart>>& wheels,
                     const MainPart* core);
 

@@ -9,6 +9,8 @@
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/ServiceLocator.h"
@@ -19,6 +21,7 @@
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/MainPart.h"
 #include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/SphereConnectorDestroyer.h"
 #include "game/vehicle/Weapon.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/ScenarioFixture.h"
@@ -237,6 +240,81 @@ TEST_F(FightTest, DestroyerDeletesSpheresOnlyInItsFirstThreeSeconds) {
     Events run = Run(script, c.drawFrame + 70);
     EXPECT_EQ(FrameOf(run, "broken", "by", "destroyer") >= 0, c.deleted) << "stroke drawn at frame " << f;
   }
+}
+
+TEST_F(FightTest, ALiveDestroyerShowsItselfAndItsTimeRunningOut) {
+  UseLevel({{{"template", "templates/destroyer.json"}, {"position", {0, 0.6, -1.0}}}});
+  struct Seen {
+    long frame;
+    float shellAlpha, fill, left;
+    size_t edges;
+  };
+  std::vector<Seen> seen;
+  long gone = -1;
+  Run("", 200, false, [&](app::GameHost& h) {
+    auto destroyers = AllOf<game::SphereConnectorDestroyer>(h.scene());
+    if (destroyers.empty()) {
+      if (gone < 0) gone = h.FrameIndex() - 1;  // the frame just played
+      return;
+    }
+    game::SphereConnectorDestroyer& d = *destroyers.front();
+    engine::GameObject& o = d.gameObject();
+    seen.push_back({h.FrameIndex() - 1, o.GetComponent<engine::MeshRenderer>()->color.a,
+                    o.FindChild("Timer")->GetComponent<engine::MeshRenderer>()->size.y, d.TimeLeft(),
+                    o.GetComponent<engine::LineRenderer>()->points.size()});
+  });
+  ASSERT_GT(seen.size(), 170u);
+  EXPECT_NEAR(gone, 180, 1) << "three seconds";
+  for (size_t i = 1; i < seen.size(); ++i) {
+    const Seen& s = seen[i];
+    EXPECT_GE(s.shellAlpha, 0.3f) << "frame " << s.frame << ": the volume is plain to see while it is live";
+    EXPECT_EQ(s.edges, 16u) << "its twelve edges drawn";
+    EXPECT_LT(s.fill, seen[i - 1].fill) << "frame " << s.frame << ": the fill drains";
+    EXPECT_NEAR(s.fill / seen[1].fill, s.left / seen[1].left, 1e-3f) << "as its time does";
+  }
+  EXPECT_LT(seen.back().fill, 0.05f);
+}
+
+TEST_F(FightTest, ABrokenSphereAndADeadCoreFlareOverTheWorld) {
+  UseLevel({Enemy("Foe", {0, 0, 14}, 180)});
+  struct Flare {
+    engine::Vec3 at;
+    float firstWidth = 0, width = 0, alpha = 1;
+    long last = -1;
+  };
+  std::map<std::string, Flare> flares;  // by what was hit
+  engine::Vec3 coreAt{}, sphereAt{};
+  Run(DrawAndGo, Playing + 60, false, [&](app::GameHost& h) {
+    game::Enemy* foe = AllOf<game::Enemy>(h.scene()).front();
+    if (h.FrameIndex() == Playing + 10) {
+      game::SphereConnector* sphere = foe->Connectors.back().Get();
+      sphereAt = sphere->transform().position();
+      game::BreakSphere(*sphere, "weapon");
+      coreAt = foe->MainPart->transform().position();
+      game::KillCore(*foe->MainPart, "weapon");
+    }
+    for (auto* line : AllOf<engine::LineRenderer>(h.scene())) {
+      if (line->gameObject().name() != "Flash") continue;
+      ASSERT_TRUE(line->onTop) << "drawn over the vehicles that stand between it and the camera";
+      engine::Vec3 p = line->points.at(0);
+      Flare& f = flares[(p - coreAt).Length() < 1e-3f     ? "core"
+                        : (p - sphereAt).Length() < 1e-3f ? "sphere"
+                                                          : "?"];
+      if (f.last < 0) f.firstWidth = line->width;
+      f.width = line->width;
+      f.alpha = line->color.a;
+      f.last = h.FrameIndex() - 1;
+    }
+  });
+  ASSERT_EQ(flares.size(), 2u) << "one flare each, where the hits landed";
+  const long hit = Playing + 10;
+  for (const auto& [what, f] : flares) {
+    EXPECT_GT(f.width, f.firstWidth * 2) << what << " flare swells";
+    EXPECT_LT(f.alpha, 0.2f) << what << " and fades";
+    EXPECT_LT(f.last, hit + 45) << what << " flare is gone within its time";
+  }
+  EXPECT_GT(flares["core"].width, flares["sphere"].width) << "a dead core flares larger than a broken sphere";
+  EXPECT_GT(flares["core"].last, flares["sphere"].last) << "and longer";
 }
 
 TEST_F(FightTest, AnEnemyDriverTurnsAndDrivesOnlyItsGroundedFrontWheels) {
