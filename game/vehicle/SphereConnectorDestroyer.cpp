@@ -50,7 +50,7 @@ void SphereConnectorDestroyer::OnFrame() {
   const float left = TimeLeft(), age = (1 - left) * Lifetime;
   // The pulse quickens from 1.5 to 5 a second as the time runs out (the phase is the integral of that rate).
   const float pulse =
-      0.5f + 0.5f * std::sin(2 * float(M_PI) * (1.5f * age + 3.5f / (2 * Lifetime) * age * age));
+      0.5f + 0.5f * std::sin(2 * engine::Pi * (1.5f * age + 3.5f / (2 * Lifetime) * age * age));
   if (engine::MeshRenderer* shell = _shell.Get()) shell->color.a = 0.3f + 0.35f * pulse;
   if (engine::MeshRenderer* timer = _timer.Get()) {
     // Drains downwards: the top comes down, the bottom stays.
