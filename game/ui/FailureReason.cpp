@@ -15,6 +15,14 @@ std::string FailureReason(std::string_view cause, std::string_view by) {
     if (by == "destroyer") return "No wheel is held any more:\na red box swallowed\nwhat held them.";
     return "No wheel is held any more:\ndraw strokes that\nreach the wheels.";
   }
+  if (cause == "out") {
+    if (by == "back") return "Your vehicle lay on its back\nfor 3 seconds: it is out.";
+    if (by == "side") return "Your vehicle lay on its side\nfor 3 seconds: it is out.";
+    if (by == "torn") return "Your body was torn from\nthe wheels that drive it:\nit is out.";
+    if (by == "core") return "Your core lay on the ground\nfor 3 seconds: it is out.";
+    if (by == "wheels") return "Your front wheels were off\nthe ground for 3 seconds:\nit could not drive.";
+    return "Your vehicle could\nno longer fight.";
+  }
   if (cause == "body") return "There was no vehicle\nto drive.";
   if (cause == "developer") return "Lost with the\ndeveloper key.";
   return "";

@@ -25,6 +25,10 @@ void NoteBreak(const engine::GameObject& sphere, std::string_view by);
 /// Raises the core's OnDie (if anyone listens) and logs {"type":"killed","what":"core","by":...}.
 void KillCore(MainPart& core, std::string_view by);
 
+/// Shows the core dead (its burst, then dark) and records `by` as its death cause, without raising OnDie:
+/// KillCore's look, also for a vehicle that is out of the fight.
+void ShowCoreDeath(MainPart& core, std::string_view by);
+
 /// Whose part an object is: "player", the enemy vehicle's object name, or "loose" for debris.
 std::string VehicleOf(const engine::GameObject& part);
 

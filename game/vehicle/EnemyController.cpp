@@ -82,7 +82,16 @@ void EnemyController::OnStep() {
                                                    _direction.y * _config->MoveSpeed);
   if (mean)
     if (engine::GameObject* center = _gameObjectCenter.Get()) center->transform().SetPosition(*mean);
-  if (Wheels.empty()) EndSelf("wheels");
+  if (Wheels.empty()) {
+    EndSelf("wheels");
+    return;
+  }
+  if (!InPlay()) return;
+  std::string_view out =
+      _out.Step(ReadPosture(transform(), Wheels, MainPart.Get()), scene().time().fixedDeltaTime);
+  if (out.empty()) return;
+  NoteOut(gameObject(), MainPart.Get(), out);
+  EndSelf("out");
 }
 
 void EnemyController::AddFollowTarget() {
@@ -125,6 +134,9 @@ void EnemyController::EndSelf(const char* why) {
 
 void EnemyController::OnDestroy() {
   RemoveFollowTarget();
+  // The centre goes with its driver: each attempt makes a new one, and a level left behind must not leave
+  // them piling up at the top of the scene.
+  if (engine::GameObject* center = _gameObjectCenter.Get()) scene().Destroy(center);
   if (game::MainPart* core = _subscribedCore.Get())
     core->OnDie.Remove(this, &EnemyController::DestroyComponent);
   if (!_registered) return;

@@ -1,6 +1,7 @@
 // An enemy vehicle's driver: random steering and throttle redrawn at set intervals drive its grounded front
-// wheels; it keeps a camera centre, drops wheels that came loose, and ends itself when its core dies or its
-// last wheel is gone. The level is complete when the last live driver ends itself in play.
+// wheels; it keeps a camera centre, drops wheels that came loose, and ends itself when its core dies, its
+// last wheel is gone or the vehicle is out of the fight (OutRule). The level is complete when the last live
+// driver ends itself in play.
 #pragma once
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "game/drawing/GamePhase.h"
+#include "game/vehicle/OutRule.h"
 
 namespace game {
 
@@ -41,7 +43,7 @@ class EnemyController : public engine::Component, public IWheelController {
  private:
   void CheckWheelConnection();
   void DestroyComponent();
-  /// Ends the driver for `why` ("core", "wheels"): only these two ends count towards completing the level.
+  /// Ends the driver for `why` ("core", "wheels", "out"): only these ends count towards completing the level.
   void EndSelf(const char* why);
   engine::Task CChangeDirection();
   engine::Task CChangeSpeed();
@@ -50,6 +52,7 @@ class EnemyController : public engine::Component, public IWheelController {
   engine::Vec2 _direction{};
   engine::Ref<engine::GameObject> _gameObjectCenter;
   engine::Ref<game::MainPart> _subscribedCore;
+  OutWatch _out;
   const char* _endedBy = nullptr;
   bool _registered = false;
 };

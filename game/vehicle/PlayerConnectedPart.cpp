@@ -35,6 +35,20 @@ void PlayerConnectedPart::OnDestroy() {
   if (game::MainPart* core = _subscribedCore.Get()) core->OnDie.Remove(this, &PlayerConnectedPart::LoseLevel);
 }
 
+void PlayerConnectedPart::OnStep() {
+  InputController* input = ServiceLocator::InputController();
+  if (!input || input->GamePhase() != GamePhase::Playing) {
+    _out.Reset();
+    return;
+  }
+  game::MainPart* core = _subscribedCore.Get();
+  std::string_view out =
+      _out.Step(ReadPosture(transform(), input->Wheels, core), scene().time().fixedDeltaTime);
+  if (out.empty()) return;
+  NoteOut(gameObject(), core, out);
+  if (GameManager* gm = ServiceLocator::GameManager()) gm->RaiseFailed("out", out);
+}
+
 void PlayerConnectedPart::LoseLevel() {
   if (ServiceLocator::InputController()->GamePhase() != GamePhase::Playing) return;
   for (auto& j : JointHolders)

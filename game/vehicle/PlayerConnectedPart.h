@@ -1,10 +1,12 @@
-// The player's vehicle body: drawn strokes attach to it; its core failing ends the level.
+// The player's vehicle body: drawn strokes attach to it; its core failing, or the vehicle being out of the
+// fight (OutRule), ends the level.
 #pragma once
 
 #include "engine/core/Fields.h"
 #include "game/vehicle/ConnectedPart.h"
 #include "game/vehicle/IHitable.h"
 #include "game/vehicle/MainPart.h"
+#include "game/vehicle/OutRule.h"
 
 namespace game {
 
@@ -19,12 +21,14 @@ class PlayerConnectedPart : public ConnectedPart, public IHitable {
   std::vector<engine::Ref<SphereConnector>>& Connections() override;
 
   void OnCreate() override;
+  void OnStep() override;
   void OnDestroy() override;
 
  private:
   void LoseLevel();
   Config* _config = nullptr;
   engine::Ref<game::MainPart> _subscribedCore;
+  OutWatch _out;
 };
 
 }  // namespace game

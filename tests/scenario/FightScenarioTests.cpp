@@ -3,11 +3,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/RigidBody.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/ServiceLocator.h"
@@ -18,6 +21,7 @@
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/MainPart.h"
 #include "game/vehicle/PlayerConnectedPart.h"
+#include "game/vehicle/SphereConnectorDestroyer.h"
 #include "game/vehicle/Weapon.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/ScenarioFixture.h"
@@ -238,6 +242,81 @@ TEST_F(FightTest, DestroyerDeletesSpheresOnlyInItsFirstThreeSeconds) {
   }
 }
 
+TEST_F(FightTest, ALiveDestroyerShowsItselfAndItsTimeRunningOut) {
+  UseLevel({{{"template", "templates/destroyer.json"}, {"position", {0, 0.6, -1.0}}}});
+  struct Seen {
+    long frame;
+    float shellAlpha, fill, left;
+    size_t edges;
+  };
+  std::vector<Seen> seen;
+  long gone = -1;
+  Run("", 200, false, [&](app::GameHost& h) {
+    auto destroyers = AllOf<game::SphereConnectorDestroyer>(h.scene());
+    if (destroyers.empty()) {
+      if (gone < 0) gone = h.FrameIndex() - 1;  // the frame just played
+      return;
+    }
+    game::SphereConnectorDestroyer& d = *destroyers.front();
+    engine::GameObject& o = d.gameObject();
+    seen.push_back({h.FrameIndex() - 1, o.GetComponent<engine::MeshRenderer>()->color.a,
+                    o.FindChild("Timer")->GetComponent<engine::MeshRenderer>()->size.y, d.TimeLeft(),
+                    o.GetComponent<engine::LineRenderer>()->points.size()});
+  });
+  ASSERT_GT(seen.size(), 170u);
+  EXPECT_NEAR(gone, 180, 1) << "three seconds";
+  for (size_t i = 1; i < seen.size(); ++i) {
+    const Seen& s = seen[i];
+    EXPECT_GE(s.shellAlpha, 0.3f) << "frame " << s.frame << ": the volume is plain to see while it is live";
+    EXPECT_EQ(s.edges, 16u) << "its twelve edges drawn";
+    EXPECT_LT(s.fill, seen[i - 1].fill) << "frame " << s.frame << ": the fill drains";
+    EXPECT_NEAR(s.fill / seen[1].fill, s.left / seen[1].left, 1e-3f) << "as its time does";
+  }
+  EXPECT_LT(seen.back().fill, 0.05f);
+}
+
+TEST_F(FightTest, ABrokenSphereAndADeadCoreFlareOverTheWorld) {
+  UseLevel({Enemy("Foe", {0, 0, 14}, 180)});
+  struct Flare {
+    engine::Vec3 at;
+    float firstWidth = 0, width = 0, alpha = 1;
+    long last = -1;
+  };
+  std::map<std::string, Flare> flares;  // by what was hit
+  engine::Vec3 coreAt{}, sphereAt{};
+  Run(DrawAndGo, Playing + 60, false, [&](app::GameHost& h) {
+    game::Enemy* foe = AllOf<game::Enemy>(h.scene()).front();
+    if (h.FrameIndex() == Playing + 10) {
+      game::SphereConnector* sphere = foe->Connectors.back().Get();
+      sphereAt = sphere->transform().position();
+      game::BreakSphere(*sphere, "weapon");
+      coreAt = foe->MainPart->transform().position();
+      game::KillCore(*foe->MainPart, "weapon");
+    }
+    for (auto* line : AllOf<engine::LineRenderer>(h.scene())) {
+      if (line->gameObject().name() != "Flash") continue;
+      ASSERT_TRUE(line->onTop) << "drawn over the vehicles that stand between it and the camera";
+      engine::Vec3 p = line->points.at(0);
+      Flare& f = flares[(p - coreAt).Length() < 1e-3f     ? "core"
+                        : (p - sphereAt).Length() < 1e-3f ? "sphere"
+                                                          : "?"];
+      if (f.last < 0) f.firstWidth = line->width;
+      f.width = line->width;
+      f.alpha = line->color.a;
+      f.last = h.FrameIndex() - 1;
+    }
+  });
+  ASSERT_EQ(flares.size(), 2u) << "one flare each, where the hits landed";
+  const long hit = Playing + 10;
+  for (const auto& [what, f] : flares) {
+    EXPECT_GT(f.width, f.firstWidth * 2) << what << " flare swells";
+    EXPECT_LT(f.alpha, 0.2f) << what << " and fades";
+    EXPECT_LT(f.last, hit + 45) << what << " flare is gone within its time";
+  }
+  EXPECT_GT(flares["core"].width, flares["sphere"].width) << "a dead core flares larger than a broken sphere";
+  EXPECT_GT(flares["core"].last, flares["sphere"].last) << "and longer";
+}
+
 TEST_F(FightTest, AnEnemyDriverTurnsAndDrivesOnlyItsGroundedFrontWheels) {
   UseLevel({Enemy("Foe", {0, 0, 14}, 180)});
   int driven = 0, left = 0;
@@ -368,3 +447,194 @@ TEST_F(FightTest, TheLaunchArmsTheWeaponsAnEnemyParkedOnTheLanceDiesAtTheLaunchN
   for (const auto& e : Of(run, "broken")) EXPECT_GE(e["frame"].get<long>(), playing) << e.dump();
   EXPECT_EQ(FrameOf(run, "event", "name", "OnComplete"), (*killed)["frame"].get<long>());
 }
+
+TEST_F(ScenarioTest, EveryAttemptLeavesTheSceneAsTheFirstDid) {
+  // Six launches on level 1, each restarted from the pause panel a second into the fight: the scene's top
+  // holds what it held in the first fight (the enemy's camera centre goes with its driver).
+  level_ = "levels/level1.json";
+  constexpr long Attempt = 400, Fighting = 80 + 180 + 60;  // frames per attempt; a second into its fight
+  std::string script;
+  for (long a = 0; a < 6; ++a) {
+    auto at = [&](long f) { return R"({"frame":)" + std::to_string(a * Attempt + f); };
+    script += at(5) +
+              R"(,"click":"startPlayButton"})"
+              "\n" +
+              at(10) +
+              R"(,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})"
+              "\n" +
+              at(80) +
+              R"(,"click":"startGameButton"})"
+              "\n" +
+              at(Fighting + 1) +
+              R"(,"click":"pauseButton"})"
+              "\n" +
+              at(Fighting + 3) +
+              R"(,"click":"pauseRestartButton"})"
+              "\n";
+  }
+  std::vector<std::map<std::string, int>> roots;
+  Run(script, 6 * Attempt, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() % Attempt != Fighting) return;
+    std::map<std::string, int>& names = roots.emplace_back();
+    for (const auto& r : h.scene().roots())
+      if (r->IsAlive()) ++names[r->name()];
+  });
+  ASSERT_EQ(roots.size(), 6u);
+  EXPECT_EQ(roots[0]["EnemyCenter"], 1) << "the first fight has its enemy's centre";
+  EXPECT_EQ(roots[5], roots[0]);
+}
+
+namespace {
+
+// The rule that puts a vehicle out of the fight, played for each way a vehicle can end up unable to fight,
+// for the player's vehicle and for an enemy. At one frame the vehicle is put into that state by hand (turned
+// and moved as one rigid piece, or its body cut from its frame) on the ground or on a table that is not
+// ground; from then on the rule must take it out after 3 s, and not before.
+struct OutCase {
+  const char* name;
+  const char* by;     // what the rule must say; empty: still fighting, never out
+  float roll;         // degrees turned about the vehicle's forward axis
+  bool onTable;       // set down on a table of a layer that is not ground (its wheels find no ground there)
+  bool cutBody;       // the body alone, cut from its frame, is moved (next to it, or onto the table)
+  bool enemy;         // the enemy's vehicle instead of the player's
+  const char* words;  // the player's popup
+};
+
+void PrintTo(const OutCase& c, std::ostream* os) { *os << (c.enemy ? "enemy " : "player ") << c.name; }
+
+constexpr long Tipped = Playing + 30;  // the frame the vehicle is put into its state
+constexpr float TableTop = 1.0f;
+
+class OutRuleTest : public FightTest, public ::testing::WithParamInterface<OutCase> {
+ protected:
+  /// Every rigid body of the vehicle, its body first.
+  static std::vector<engine::GameObject*> Parts(engine::Scene& scene, bool enemy) {
+    std::vector<engine::GameObject*> parts;
+    if (enemy) {
+      engine::GameObject* root = scene.Find("Workshop/Foe");
+      parts.push_back(root->FindChild("Enemy"));
+      for (const auto& child : root->children())
+        if (child->GetComponent<engine::RigidBody>() && child.get() != parts[0]) parts.push_back(child.get());
+      return parts;
+    }
+    auto* input = game::ServiceLocator::InputController();
+    parts.push_back(&input->PlayerConnectedPart->gameObject());
+    for (auto& s : input->SphereConnectors)
+      if (s) parts.push_back(&s->gameObject());
+    for (auto& w : input->Wheels)
+      if (w) parts.push_back(&w->gameObject());
+    return parts;
+  }
+
+  /// Turns the parts by `roll` about the body's forward axis and sets them down as one piece, at rest, with
+  /// their lowest centre half a unit above `surface` at `(x, z)` (or where the body stands).
+  static void SetDown(const std::vector<engine::GameObject*>& parts, float roll, float surface,
+                      std::optional<engine::Vec2> at) {
+    engine::Transform& body = parts[0]->transform();
+    const engine::Vec3 pivot = body.position();
+    const engine::Quat turn = engine::Quat::AngleAxis(roll, body.forward());
+    float lowest = 1e9f;
+    for (auto* o : parts) lowest = std::min(lowest, (turn * (o->transform().position() - pivot)).y);
+    // A lone body rests on its own box, half its height below its centre.
+    float clearance = parts.size() == 1 ? 0.27f : 0.5f;
+    engine::Vec3 to{at ? at->x : pivot.x, surface + clearance - lowest, at ? at->y : pivot.z};
+    for (auto* o : parts) {
+      engine::Transform& t = o->transform();
+      t.SetPositionAndRotation(to + turn * (t.position() - pivot), turn * t.rotation());
+      if (auto* rb = o->GetComponent<engine::RigidBody>()) {
+        rb->SetVelocity({});
+        rb->SetAngularVelocity({});
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TEST_P(OutRuleTest, AVehicleThatCannotFightIsOutAfterThreeSeconds) {
+  const OutCase c = GetParam();
+  const engine::Vec2 foeAt{0, 10};
+  UseLevel({Enemy("Foe", {foeAt.x, 0, foeAt.y}, 0),
+            {{"name", "Table"},
+             {"position", {6, TableTop / 2, c.enemy ? foeAt.y : 0}},
+             {"components", {{{"type", "BoxCollider"}, {"size", {4, TableTop, 5}}}}}}});
+  std::string reason;
+  Events run = Run(DrawAndGo, Tipped + 420, false, [&](app::GameHost& h) {
+    for (auto* text : AllOf<engine::Text>(h.scene()))
+      if (text->gameObject().name() == "Reason" && text->gameObject().activeInHierarchy())
+        reason = text->text;
+    if (h.FrameIndex() != Tipped + 1 || !*c.by) return;  // the frame numbered Tipped has just been played
+    std::vector<engine::GameObject*> parts = Parts(h.scene(), c.enemy);
+    if (c.cutBody) {
+      for (auto& j : parts[0]->GetComponent<game::ConnectedPart>()->JointHolders)
+        if (j) h.scene().DestroyImmediate(j.Get());
+      parts.resize(1);
+    }
+    std::optional<engine::Vec2> at;
+    if (c.onTable)
+      at = engine::Vec2{6, c.enemy ? foeAt.y : 0};
+    else if (c.cutBody)
+      at = engine::Vec2{parts[0]->transform().position().x - 2.5f, parts[0]->transform().position().z};
+    SetDown(parts, c.roll, c.onTable ? TableTop : 0, at);
+  });
+  Events outs = Of(run, "out");
+  if (!*c.by) {
+    EXPECT_TRUE(outs.empty()) << outs.front().dump();
+    EXPECT_EQ(First(run, "result"), nullptr);
+    return;
+  }
+  ASSERT_EQ(outs.size(), 1u) << "never out";
+  const Json& out = outs[0];
+  EXPECT_EQ(out["by"], std::string(c.by));
+  EXPECT_EQ(out["vehicle"], c.enemy ? "Foe" : "player");
+  const long at = out["frame"];
+  EXPECT_GE(at, Tipped + 180) << "out before 3 s had passed";
+  EXPECT_LE(at, Tipped + 240) << "it took longer than settling and 3 s";
+  const Json* result = First(run, "result");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ((*result)["frame"], at);
+  if (c.enemy) {
+    // The enemy's end counts as a dead core's does: its driver ends and, the only one, wins the level.
+    EXPECT_EQ(FrameOf(run, "destroyed", "why", "out"), at);
+    EXPECT_EQ((*result)["result"], "complete");
+    EXPECT_EQ((*result)["cause"], "enemies");
+  } else {
+    EXPECT_EQ((*result)["result"], "failed");
+    EXPECT_EQ((*result)["cause"], "out");
+    EXPECT_EQ((*result)["by"], std::string(c.by));
+    const Json* popup = First(run, "popup");
+    ASSERT_NE(popup, nullptr);
+    std::string words = c.words;
+    EXPECT_EQ(reason, words);
+    std::replace(words.begin(), words.end(), '\n', ' ');
+    EXPECT_EQ(popup->value("reason", ""), words);
+  }
+}
+
+namespace {
+std::vector<OutCase> OutCases() {
+  const OutCase player[] = {
+      {"OnItsSide", "side", 90, true, false, false,
+       "Your vehicle lay on its side\nfor 3 seconds: it is out."},
+      {"OnItsBack", "back", 180, true, false, false,
+       "Your vehicle lay on its back\nfor 3 seconds: it is out."},
+      {"NoWheelDown", "wheels", 0, true, false, false,
+       "Your front wheels were off\nthe ground for 3 seconds:\nit could not drive."},
+      {"CoreDown", "core", 0, false, true, false, "Your core lay on the ground\nfor 3 seconds: it is out."},
+      {"TornFromItsWheels", "torn", 0, true, true, false,
+       "Your body was torn from\nthe wheels that drive it:\nit is out."},
+      {"StillDriving", "", 0, false, false, false, ""},
+  };
+  std::vector<OutCase> all;
+  for (OutCase c : player) {
+    all.push_back(c);
+    c.enemy = true;
+    all.push_back(c);
+  }
+  return all;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Fight, OutRuleTest, ::testing::ValuesIn(OutCases()), [](const auto& param) {
+  return std::string(param.param.enemy ? "Enemy" : "Player") + param.param.name;
+});
