@@ -72,4 +72,28 @@ std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttl
   return engine::Vec2{steer, throttle};
 }
 
+std::optional<engine::Vec2> Chaser::Stick(const engine::Scene& scene, float throttle) {
+  std::optional<engine::Vec2> chase = ChaseStick(scene, throttle);
+  game::InputController* input = game::ServiceLocator::InputController();
+  auto pose = PlayerPose();
+  if (!chase || !pose || !input || input->GamePhase() != game::GamePhase::Playing || throttle == 0) {
+    Reset();
+    return chase;
+  }
+  const double now = scene.time().gameTime;
+  if (now < backUntil_) return back_;
+  if (!watching_ || (pose->first - anchor_).Length() > StuckDistance) {
+    watching_ = true;
+    anchor_ = pose->first;
+    anchorTime_ = now;
+  } else if (now - anchorTime_ > StuckSeconds) {
+    // Out the way it came, turning away from what held it.
+    back_ = {chase->x >= 0 ? -1.0f : 1.0f, -throttle};
+    backUntil_ = now + BackSeconds;
+    watching_ = false;
+    return back_;
+  }
+  return chase;
+}
+
 }  // namespace app

@@ -18,4 +18,25 @@ namespace app {
 /// back up at the enemy. Nullopt when there is no player vehicle or no enemy.
 std::optional<engine::Vec2> ChaseStick(const engine::Scene& scene, float throttle);
 
+/// The chase as a player drives it: ChaseStick, except that a vehicle held fast (wedged in a corner, hooked
+/// on a wreck or a pillar) backs out as a player would. While driving it watches the vehicle: when it has
+/// moved less than `StuckDistance` over `StuckSeconds` of game time with the throttle open, it reverses the
+/// throttle with the steering turned the other way for `BackSeconds`, then chases again. Before driving
+/// begins (and while paused) nothing counts as held fast.
+class Chaser {
+ public:
+  static constexpr float StuckDistance = 0.5f;
+  static constexpr double StuckSeconds = 2.0, BackSeconds = 1.5;
+
+  std::optional<engine::Vec2> Stick(const engine::Scene& scene, float throttle);
+  /// Forgets the vehicle it watched (a new chase, another level).
+  void Reset() { watching_ = false, backUntil_ = -1; }
+
+ private:
+  bool watching_ = false;
+  engine::Vec3 anchor_{};
+  double anchorTime_ = 0, backUntil_ = -1;
+  engine::Vec2 back_{};
+};
+
 }  // namespace app

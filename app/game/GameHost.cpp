@@ -395,6 +395,7 @@ void GameHost::Apply(const ScriptAction& a) {
       break;
     case K::Chase:
       chaseThrottle_ = a.joystick.y;
+      chaser_.Reset();
       break;
     case K::Key:
       if (a.keyTap) {
@@ -494,7 +495,7 @@ void GameHost::Frame(float seconds) {
   input.SetPointer(pointer_, pointerHeld_);
   for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
   deviceKeys_.clear();
-  if (chaseThrottle_) joystick_ = ChaseStick(scene, *chaseThrottle_).value_or(engine::Vec2{});
+  if (chaseThrottle_) joystick_ = chaser_.Stick(scene, *chaseThrottle_).value_or(engine::Vec2{});
   if (joystick_) scene.ForEach<engine::Joystick>([&](engine::Joystick& j) { j.SetDirection(*joystick_); });
   ApplyDesktopControls();
   // The UI takes the pointer first; what it takes, the game's frame does not see.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/Chase.h"
 #include "app/game/HostOptions.h"
 #include "app/game/Recorder.h"
 #include "app/game/Script.h"
@@ -131,6 +132,7 @@ class GameHost {
   bool pointerHeld_ = false;
   std::optional<engine::Vec2> joystick_;
   std::optional<float> chaseThrottle_;  // a "chase" action is steering the joystick, at this throttle
+  Chaser chaser_;                       // and this pilot is holding it
   std::vector<std::pair<std::string, bool>> deviceKeys_;  // device key changes for the next Frame
   engine::Vec2 deviceStick_{};
   bool keysSteer_ = false;  // arrow keys or a controller moved the joystick last frame

@@ -71,7 +71,8 @@ std::string MarkdownTable(const std::vector<LevelTally>& rows, const Sample& sam
         << Fixed(Median(r.times), 1) << " |";
     if (sample.drawings.size() > 1)
       for (size_t d = 0; d < sample.drawings.size(); ++d)
-        out << " " << (d < r.fightsPerDrawing.size() ? ShowPercent(r.wonPerDrawing[d], r.fightsPerDrawing[d]) : "-")
+        out << " "
+            << (d < r.fightsPerDrawing.size() ? ShowPercent(r.wonPerDrawing[d], r.fightsPerDrawing[d]) : "-")
             << " |";
     out << "\n";
   }

@@ -13,7 +13,7 @@ namespace app::report {
 struct LevelTally {
   std::string level;
   int fights = 0, won = 0, lost = 0, unresolved = 0;
-  std::vector<double> times;     // seconds of driving to each result
+  std::vector<double> times;  // seconds of driving to each result
   std::vector<int> wonPerDrawing, fightsPerDrawing;
 
   void Add(Outcome o, double seconds, size_t drawing, size_t drawings);
@@ -36,9 +36,9 @@ std::string MarkdownTable(const std::vector<LevelTally>& rows, const Sample& sam
 std::string PlotData(const std::vector<LevelTally>& rows);
 
 struct Bounds {
-  double firstWon = 80;      // % of the first level's fights won, at least
-  double everyWon = 10;      // % of every level's fights won, at least
-  double unresolved = 0;     // % of any level's fights without a result, at most
+  double firstWon = 80;   // % of the first level's fights won, at least
+  double everyWon = 10;   // % of every level's fights won, at least
+  double unresolved = 0;  // % of any level's fights without a result, at most
 };
 
 /// One line per bound a level breaks; none when the set keeps them all.

@@ -34,7 +34,9 @@ bool FightLog::Saw(const nlohmann::json& line) {
     const std::string name = Text(line, "name"), why = Text(line, "why");
     // A driver that died of its core names what killed the core; one that lost its wheels, what broke the
     // last sphere that held one.
-    const auto& source = why == "core" ? coreKilledBy_ : why == "wheels" ? lastBreak_ : std::map<std::string, std::string>{};
+    const auto& source = why == "core"     ? coreKilledBy_
+                         : why == "wheels" ? lastBreak_
+                                           : std::map<std::string, std::string>{};
     auto it = source.find(name);
     endedBy[name] = it != source.end() && !it->second.empty() ? it->second : why;
   } else if (type == "result") {
@@ -56,14 +58,18 @@ Outcome FightLog::Judge(double cut) const {
 }
 
 int FightLog::WeaponKills() const {
-  return int(std::count_if(endedBy.begin(), endedBy.end(), [](const auto& e) { return e.second == "weapon"; }));
+  return int(
+      std::count_if(endedBy.begin(), endedBy.end(), [](const auto& e) { return e.second == "weapon"; }));
 }
 
 const char* OutcomeName(Outcome o) {
   switch (o) {
-    case Outcome::Won: return "won";
-    case Outcome::Lost: return "lost";
-    case Outcome::NoResult: break;
+    case Outcome::Won:
+      return "won";
+    case Outcome::Lost:
+      return "lost";
+    case Outcome::NoResult:
+      break;
   }
   return "no result";
 }

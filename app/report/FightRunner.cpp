@@ -40,10 +40,14 @@ FightRun Play(const Game& game, const FightJob& job, const fs::path& folder) {
   fs::create_directories(folder / "data");
   const fs::path script = folder / "script.jsonl", errors = folder / "stderr.txt";
   std::ofstream(script) << job.script;
-  std::vector<std::string> args{game.binary,  "--headless", "--assets", game.assets,
-                                "--level",    job.level,    "--seed",   std::to_string(job.seed),
-                                "--script",   script.string(), "--events", "-",
-                                "--frames",   std::to_string(job.frames), "--data-dir", (folder / "data").string()};
+  std::vector<std::string> args{game.binary,  "--headless",
+                                "--assets",   game.assets,
+                                "--level",    job.level,
+                                "--seed",     std::to_string(job.seed),
+                                "--script",   script.string(),
+                                "--events",   "-",
+                                "--frames",   std::to_string(job.frames),
+                                "--data-dir", (folder / "data").string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -58,7 +62,8 @@ FightRun Play(const Game& game, const FightJob& job, const fs::path& folder) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, game.binary.c_str(), &actions, nullptr, argv.data(), environ);
@@ -80,8 +85,8 @@ FightRun Play(const Game& game, const FightJob& job, const fs::path& folder) {
     pending.append(buffer, size_t(got));
     size_t start = 0;
     for (size_t end; !ended && (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-      nlohmann::json line = nlohmann::json::parse(pending.begin() + long(start), pending.begin() + long(end),
-                                                  nullptr, false);
+      nlohmann::json line =
+          nlohmann::json::parse(pending.begin() + long(start), pending.begin() + long(end), nullptr, false);
       if (line.is_discarded()) continue;  // not an event line
       ended = run.log.Saw(line) || (job.untilDriving && run.log.drivingFrom);
     }

@@ -19,7 +19,8 @@ std::vector<std::string> ConfiguredLevels(const std::filesystem::path& config) {
   std::vector<std::string> levels;
   for (size_t i = 0; i < list->size(); ++i) {
     if (!(*list)[i].is_string())
-      throw std::runtime_error(config.string() + ": /LevelPrefabs/" + std::to_string(i) + ": expected a path");
+      throw std::runtime_error(config.string() + ": /LevelPrefabs/" + std::to_string(i) +
+                               ": expected a path");
     levels.push_back((*list)[i].get<std::string>());
   }
   return levels;
@@ -34,7 +35,8 @@ std::vector<std::string> PickLevels(const std::vector<std::string>& configured,
       throw std::runtime_error(w + ": not a level of the configuration's LevelPrefabs");
   std::vector<std::string> out;
   for (const std::string& l : configured)
-    if (std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return l == w || LevelName(l) == w; }))
+    if (std::any_of(wanted.begin(), wanted.end(),
+                    [&](const std::string& w) { return l == w || LevelName(l) == w; }))
       out.push_back(l);
   return out;
 }

@@ -26,8 +26,12 @@ struct Common {
 };
 
 void AddCommon(CLI::App& command, Common& c) {
-  command.add_option("--game", c.game.binary, "The inkderby executable")->required()->check(CLI::ExistingFile);
-  command.add_option("--assets", c.game.assets, "The assets folder")->required()->check(CLI::ExistingDirectory);
+  command.add_option("--game", c.game.binary, "The inkderby executable")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command.add_option("--assets", c.game.assets, "The assets folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   command.add_option("--drawing", c.drawingFiles, "A drawing script (tools/drawings/NAME.jsonl); repeatable")
       ->required()
       ->allow_extra_args(false)
@@ -86,8 +90,8 @@ int Difficulty(const Common& c, int seeds, const std::string& doc, const std::st
   std::cout << table;
   if (!doc.empty()) ReplaceSection(doc, "difficulty", table);
   if (!plotData.empty()) std::ofstream(plotData) << PlotData(rows);
-  std::cerr << "difficulty: " << runs.size() << " fights in " << std::fixed << std::setprecision(1) << Since(start)
-            << " s of wall time\n";
+  std::cerr << "difficulty: " << runs.size() << " fights in " << std::fixed << std::setprecision(1)
+            << Since(start) << " s of wall time\n";
   if (!check) return 0;
   const std::vector<std::string> broken = CheckBounds(rows, bounds);
   for (const std::string& b : broken) std::cerr << "difficulty: out of bounds: " << b << "\n";
@@ -109,7 +113,8 @@ int ProveLevels(const Common& c, const std::vector<std::string>& wanted, const s
     for (const auto& [outcome, proof] : {std::pair{"win", &p.win}, std::pair{"lose", &p.lose}}) {
       if (!*proof) {
         std::cout << name << " " << outcome << ": none found\n";
-        missing += std::string(missing.empty() ? "" : ", ") + (std::string(outcome) == "win" ? "no win" : "no loss");
+        missing +=
+            std::string(missing.empty() ? "" : ", ") + (std::string(outcome) == "win" ? "no win" : "no loss");
         continue;
       }
       std::ofstream(fs::path(out) / (name + "." + outcome + ".jsonl")) << (*proof)->script;
@@ -120,8 +125,8 @@ int ProveLevels(const Common& c, const std::vector<std::string>& wanted, const s
     }
     if (!missing.empty()) unproven.push_back(name + " (" + missing + ")");
   }
-  std::cerr << "prove: " << levels.size() << (levels.size() == 1 ? " level in " : " levels in ") << std::fixed << std::setprecision(1) << Since(start)
-            << " s of wall time\n";
+  std::cerr << "prove: " << levels.size() << (levels.size() == 1 ? " level in " : " levels in ") << std::fixed
+            << std::setprecision(1) << Since(start) << " s of wall time\n";
   if (unproven.empty()) return 0;
   std::string names;
   for (const std::string& u : unproven) names += (names.empty() ? "" : ", ") + u;
@@ -151,7 +156,8 @@ int main(int argc, char** argv) {
   difficulty->add_option("--unresolved", bounds.unresolved, "Bound: % of fights without a result, at most");
   difficulty->add_flag("--verbose", verbose, "Print every fight's outcome");
 
-  CLI::App* prove = app.add_subcommand("prove", "Search a winning and a losing script for each level at seed 1");
+  CLI::App* prove =
+      app.add_subcommand("prove", "Search a winning and a losing script for each level at seed 1");
   AddCommon(*prove, common);
   std::vector<std::string> wanted;
   std::string out;

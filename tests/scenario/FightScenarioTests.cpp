@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/input/Joystick.h"
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/HingeJoint.h"
@@ -175,6 +176,26 @@ TEST_F(FightTest, FirstOfTwoDriversDestroyedDoesNotCompleteTheSecondDoes) {
   long complete = FrameOf(run, "event", "name", "OnComplete");
   EXPECT_EQ(complete, drivers[1]["frame"].get<long>()) << "only the second driver's end completes the level";
   EXPECT_EQ(Raised(run).back(), "OnComplete");
+}
+
+TEST_F(FightTest, TheChaseBacksOutOfAWallItIsHeldAgainst) {
+  // The only enemy stands beyond the arena's far wall, on a slab of its own: the chase drives into the
+  // wall and, held there, must back out and come again rather than push for ever.
+  UseLevel({GroundSlab({0, -0.5f, 27}, {12, 1, 12}, 0), Enemy("Foe", {0, 0, 27}, 180)});
+  std::vector<long> backing;  // frames on which the chase held the stick back
+  Run(std::string(DrawAndGo) + R"({"frame":260,"chase":"enemy"})", 260 + 60 * 40, false,
+      [&](app::GameHost& h) {
+        h.scene().ForEach<engine::Joystick>([&](engine::Joystick& j) {
+          if (j.Vertical() < 0) backing.push_back(h.FrameIndex());
+        });
+      });
+  ASSERT_FALSE(backing.empty()) << "it never backed out";
+  long first = backing.front();
+  size_t run = 1;
+  while (run < backing.size() && backing[run] == first + long(run)) ++run;
+  EXPECT_NEAR(double(run), 90, 3) << "a backing lasts 1.5 s";
+  EXPECT_GT(first, 260 + 60 * 2) << "not before it was held for 2 s";
+  EXPECT_GT(backing.size(), run) << "and it comes again, held again, backs out again";
 }
 
 TEST_F(FightTest, ALevelRebuiltInPlayIsNoWin) {

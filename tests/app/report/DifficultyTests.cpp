@@ -53,9 +53,11 @@ TEST(DifficultyReport, TheBoundsNameEachLevelThatBreaksThem) {
 
 TEST(DifficultyReport, TheTableReplacesOnlyItsSection) {
   const ScratchDir dir;
-  const auto doc = dir.Write("levels.md", "# Levels\nprose\n<!-- difficulty:begin -->\nold\n<!-- difficulty:end -->\nmore\n");
+  const auto doc = dir.Write(
+      "levels.md", "# Levels\nprose\n<!-- difficulty:begin -->\nold\n<!-- difficulty:end -->\nmore\n");
   ReplaceSection(doc, "difficulty", "| new |\n");
-  EXPECT_EQ(ReadFile(doc), "# Levels\nprose\n<!-- difficulty:begin -->\n| new |\n<!-- difficulty:end -->\nmore\n");
+  EXPECT_EQ(ReadFile(doc),
+            "# Levels\nprose\n<!-- difficulty:begin -->\n| new |\n<!-- difficulty:end -->\nmore\n");
 
   const auto bare = dir.Write("bare.md", "# Levels\n");
   try {

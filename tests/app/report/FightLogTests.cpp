@@ -35,7 +35,8 @@ TEST(FightLog, JudgesTheOutcomeWithinTheCutAndNamesWhatEndedEachEnemy) {
   };
   const std::vector<Case> cases = {
       {"the weapon kills one core, the other enemy loses its last wheel to lava",
-       Start + R"({"frame":300,"t":5.0,"type":"broken","what":"sphere","name":"C1","by":"weapon","vehicle":"Enemy1"}
+       Start +
+           R"({"frame":300,"t":5.0,"type":"broken","what":"sphere","name":"C1","by":"weapon","vehicle":"Enemy1"}
 {"frame":310,"t":5.2,"type":"killed","what":"core","by":"weapon","vehicle":"Enemy1"}
 {"frame":310,"t":5.2,"type":"broken","what":"sphere","name":"C2","by":"weapon","vehicle":"Enemy1"}
 {"frame":310,"t":5.2,"type":"destroyed","what":"driver","name":"Enemy1","why":"core"}
@@ -44,30 +45,44 @@ TEST(FightLog, JudgesTheOutcomeWithinTheCutAndNamesWhatEndedEachEnemy) {
 {"frame":500,"t":8.0,"type":"destroyed","what":"driver","name":"Enemy2","why":"wheels"}
 {"frame":500,"t":8.333334,"type":"result","result":"complete","cause":"enemies"}
 )",
-       Outcome::Won, 4.0, {{"Enemy1", "weapon"}, {"Enemy2", "lava"}}},
+       Outcome::Won,
+       4.0,
+       {{"Enemy1", "weapon"}, {"Enemy2", "lava"}}},
       {"an enemy's core on the ground, another ended by a reason of its own",
        Start + R"({"frame":300,"t":5.0,"type":"killed","what":"core","by":"ground","vehicle":"Enemy1"}
 {"frame":300,"t":5.0,"type":"destroyed","what":"driver","name":"Enemy1","why":"core"}
 {"frame":310,"t":5.2,"type":"destroyed","what":"driver","name":"Enemy2","why":"out"}
 {"frame":310,"t":5.2,"type":"result","result":"complete","cause":"enemies"}
 )",
-       Outcome::Won, 0.866666, {{"Enemy1", "ground"}, {"Enemy2", "out"}}},
-      {"the player's core in lava", Start + R"({"frame":900,"t":15.333334,"type":"result","result":"failed","cause":"core","by":"lava"}
+       Outcome::Won,
+       0.866666,
+       {{"Enemy1", "ground"}, {"Enemy2", "out"}}},
+      {"the player's core in lava",
+       Start + R"({"frame":900,"t":15.333334,"type":"result","result":"failed","cause":"core","by":"lava"}
 )",
-       Outcome::Lost, 11.0, {}},
+       Outcome::Lost,
+       11.0,
+       {}},
       {"a result at 90 s of driving counts",
-       Start + R"({"frame":5659,"t":94.333334,"type":"result","result":"failed","cause":"wheels","by":"weapon"}
+       Start +
+           R"({"frame":5659,"t":94.333334,"type":"result","result":"failed","cause":"wheels","by":"weapon"}
 )",
-       Outcome::Lost, 90.0, {}},
+       Outcome::Lost,
+       90.0,
+       {}},
       {"one a frame later does not",
        Start + R"({"frame":5660,"t":94.350001,"type":"result","result":"complete","cause":"enemies"}
 )",
-       Outcome::NoResult, 90.016667, {}},
+       Outcome::NoResult,
+       90.016667,
+       {}},
       {"no result at all", Start, Outcome::NoResult, -4.333334, {}},
       {"a loss before driving begins: a vehicle with no body",
        R"({"frame":80,"t":1.333333,"type":"result","result":"failed","cause":"body"}
 )",
-       Outcome::Lost, 1.333333, {}},
+       Outcome::Lost,
+       1.333333,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +94,8 @@ TEST(FightLog, JudgesTheOutcomeWithinTheCutAndNamesWhatEndedEachEnemy) {
 }
 
 TEST(FightLog, NothingAfterTheResultChangesTheVerdict) {
-  const FightLog log = Read(Start + R"({"frame":600,"t":10.0,"type":"result","result":"failed","cause":"core","by":"weapon"}
+  const FightLog log =
+      Read(Start + R"({"frame":600,"t":10.0,"type":"result","result":"failed","cause":"core","by":"weapon"}
 {"frame":601,"t":10.1,"type":"result","result":"complete","cause":"enemies"}
 {"frame":602,"t":10.2,"type":"destroyed","what":"driver","name":"Enemy1","why":"core"}
 )");

@@ -42,16 +42,22 @@ TEST(Pilot, APlanStartsOnTheFirstFrameOfDrivingAfterTheDrawing) {
 
 TEST(Pilot, ABadDrawingOrLevelNameIsAnErrorNamingIt) {
   const ScratchDir dir;
-  const fs::path bad = dir.Write("bad.jsonl", "{\"frame\":5,\"click\":\"startPlayButton\"}\n{\"click\":\"x\"}\n");
-  EXPECT_EQ(ErrorOf([&] { ReadDrawing(bad); }), bad.string() + ":2: expected a script line, a JSON object with a frame");
-  EXPECT_EQ(ErrorOf([&] { ReadDrawing(dir / "none.jsonl"); }), (dir / "none.jsonl").string() + ": cannot be read");
+  const fs::path bad =
+      dir.Write("bad.jsonl", "{\"frame\":5,\"click\":\"startPlayButton\"}\n{\"click\":\"x\"}\n");
+  EXPECT_EQ(ErrorOf([&] { ReadDrawing(bad); }),
+            bad.string() + ":2: expected a script line, a JSON object with a frame");
+  EXPECT_EQ(ErrorOf([&] { ReadDrawing(dir / "none.jsonl"); }),
+            (dir / "none.jsonl").string() + ": cannot be read");
 
   const std::vector<std::string> configured{"levels/a.json", "levels/b.json", "levels/c.json"};
-  EXPECT_EQ(PickLevels(configured, {"c", "levels/a.json"}), (std::vector<std::string>{"levels/a.json", "levels/c.json"}));
+  EXPECT_EQ(PickLevels(configured, {"c", "levels/a.json"}),
+            (std::vector<std::string>{"levels/a.json", "levels/c.json"}));
   EXPECT_EQ(PickLevels(configured, {}), configured);
-  EXPECT_EQ(ErrorOf([&] { PickLevels(configured, {"d"}); }), "d: not a level of the configuration's LevelPrefabs");
+  EXPECT_EQ(ErrorOf([&] { PickLevels(configured, {"d"}); }),
+            "d: not a level of the configuration's LevelPrefabs");
   const fs::path config = dir.Write("config.json", R"({"LevelPrefabs": ["levels/a.json", 3]})");
-  EXPECT_EQ(ErrorOf([&] { ConfiguredLevels(config); }), config.string() + ": /LevelPrefabs/1: expected a path");
+  EXPECT_EQ(ErrorOf([&] { ConfiguredLevels(config); }),
+            config.string() + ": /LevelPrefabs/1: expected a path");
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ Proof Fight(const std::string& name, std::vector<std::string> ends, const std::s
 
 TEST(Prover, KeepsTheFirstWinOfTheWeaponOverWinsTheEnemiesGaveAwayAndTheFirstRealLoss) {
   ProofPick pick;
-  for (Proof p : {Fight("lava win", {"lava", "ground"}), Fight("developer loss", {}, "developer"),
-                  Fight("half win", {"weapon", "lava"}), Fight("loss", {}), Fight("weapon win", {"weapon", "weapon"}),
-                  Fight("later weapon win", {"weapon", "weapon"}), Fight("later loss", {}, "wheels")})
+  for (Proof p :
+       {Fight("lava win", {"lava", "ground"}), Fight("developer loss", {}, "developer"),
+        Fight("half win", {"weapon", "lava"}), Fight("loss", {}), Fight("weapon win", {"weapon", "weapon"}),
+        Fight("later weapon win", {"weapon", "weapon"}), Fight("later loss", {}, "wheels")})
     pick.Consider(p, 90);
   ASSERT_TRUE(pick.win && pick.lose);
   EXPECT_EQ(pick.win->plan, "weapon win");
