@@ -6,7 +6,10 @@
 //   }
 //
 // A Task starts running inside the call and runs until its first wait. Its owner is the object whose
-// member function it is (or the Object passed as the first argument of a free function). When the owner
+// member function it is, or the object named by an `OwnedBy` passed as its first argument (a member of the
+// game manager whose wait belongs to the level), or the Object passed as the first argument of a free
+// function. Prefer the first two: clang 14 cannot assemble a free coroutine under its sanitizer coverage
+// ("Cannot represent a difference across sections"). When the owner
 // is destroyed the wait never resumes and the coroutine frame is freed, so no continuation can touch a
 // destroyed object. Tasks are fire-and-forget: the returned value need not be kept.
 #pragma once
@@ -21,6 +24,12 @@ namespace engine {
 
 class Scheduler;
 
+/// The first argument of a member coroutine whose waits belong to another object than the one it is a member
+/// of: `engine::Task GameManager::PopupLater(engine::OwnedBy level, bool complete)` ends with the level.
+struct OwnedBy {
+  Object& owner;
+};
+
 class Task {
  public:
   struct promise_type {
@@ -32,6 +41,8 @@ class Task {
     template <class Self, class... A>
     requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
     explicit promise_type(Self* self, A&&...) : owner(self) {}
+    template <class Self, class... A>
+    explicit promise_type(Self&, OwnedBy by, A&&...) : owner(&by.owner) {}
 
     Task get_return_object() { return {}; }
     std::suspend_never initial_suspend() noexcept { return {}; }

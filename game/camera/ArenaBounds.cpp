@@ -6,12 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/RigidBody.h"
+#include "game/vehicle/MainPart.h"
 
 namespace game {
 
 namespace {
-
-constexpr int GroundLayer = 7;
 
 // The level-plane box around a collider's shape, from the corners of its local bounding box.
 ArenaBounds Footprint(const engine::Collider& c) {
@@ -55,7 +54,7 @@ std::optional<ArenaBounds> ArenaBounds::Of(const engine::GameObject& level) {
   for (const engine::Collider* c : colliders) {
     if (c->IsTrigger() || !c->IsActiveAndEnabled() || !IsStatic(*c)) continue;
     ArenaBounds f = Footprint(*c);
-    if (c->gameObject().layer() != GroundLayer) {
+    if (c->gameObject().layer() != MainPart::GroundLayer) {
       scenery.push_back(f);
     } else if (!ground) {
       ground = f;

@@ -77,7 +77,7 @@ void GameManager::CompeleteEventInitialize() {
 void GameManager::CompleteRoutine() {
   _saveSystem->GetSaveData().AdvanceLevel();
   _saveSystem->Save();
-  PopupLater(ResultOwner(), *this, true);
+  PopupLater({ResultOwner()}, true);
 }
 
 void GameManager::FailedEventInitialize() {
@@ -85,7 +85,7 @@ void GameManager::FailedEventInitialize() {
   FailedRoutine();
 }
 
-void GameManager::FailedRoutine() { PopupLater(ResultOwner(), *this, false); }
+void GameManager::FailedRoutine() { PopupLater({ResultOwner()}, false); }
 
 engine::Object& GameManager::ResultOwner() {
   LevelCreator* creator = ServiceLocator::LevelCreator();
@@ -93,12 +93,14 @@ engine::Object& GameManager::ResultOwner() {
   return gameObject();
 }
 
-engine::Task GameManager::PopupLater(engine::Object& /*owner*/, GameManager& gm, bool complete) {
-  co_await engine::WaitMs(gm._config->TimeToShowFinishUI);
+engine::Task GameManager::PopupLater(engine::OwnedBy /*level*/, bool complete) {
+  engine::Ref<GameManager> self = this;
+  co_await engine::WaitMs(_config->TimeToShowFinishUI);
+  if (!self) co_return;  // the level outlived the scene's manager (the run ended)
   if (complete)
-    gm._uiMediator->ShowCompletePopup(1.0f);
+    _uiMediator->ShowCompletePopup(1.0f);
   else
-    gm._uiMediator->ShowFailedPopup();
+    _uiMediator->ShowFailedPopup();
 }
 
 void GameManager::Tick() {

@@ -61,7 +61,7 @@ class GameManager : public engine::Component, public IInjectable {
   /// rebuild (a restart, the next level, a reload) drops it with that level, so an old result never opens
   /// over the next attempt.
   engine::Object& ResultOwner();
-  static engine::Task PopupLater(engine::Object& owner, GameManager& gm, bool complete);
+  engine::Task PopupLater(engine::OwnedBy level, bool complete);
 
   SaveSystem* _saveSystem = nullptr;
   LevelLauncher* _levelLauncher = nullptr;

@@ -96,7 +96,7 @@ void InputController::PreparePhase() {
 }
 
 void InputController::PlayingPhase() {
-  KeepLaunchedDrawing(LevelOwner(), this, _currentLines);
+  KeepLaunchedDrawing({LevelOwner()}, _currentLines);
   Launch();
 }
 
@@ -106,9 +106,9 @@ void InputController::ForgetKeptDrawing() {
   _keptLevel.clear();
 }
 
-engine::Task InputController::KeepLaunchedDrawing(engine::Object& /*level*/,
-                                                  engine::Ref<InputController> self,
+engine::Task InputController::KeepLaunchedDrawing(engine::OwnedBy /*level*/,
                                                   std::vector<engine::Ref<Line>> lines) {
+  engine::Ref<InputController> self = this;
   co_await engine::NextFrame();
   InputController* input = self.Get();
   if (!input) co_return;

@@ -88,13 +88,12 @@ class InputController : public engine::Component, public IInjectable, public IWh
   /// the waits it owns.
   engine::Object& LevelOwner();
   /// The launch after the settling delay; owned by the level, so a rebuild during the delay ends it.
-  static engine::Task SettleThenDrive(engine::Object& level, engine::Ref<InputController> self);
+  engine::Task SettleThenDrive(engine::OwnedBy level);
   /// Opens the driving phase once the vehicle has settled; false when there is no body (the level fails).
   bool Drive();
   /// The strokes' points a frame after the launch: a stroke that ran out of ink takes its last point after
   /// the launch began.
-  static engine::Task KeepLaunchedDrawing(engine::Object& level, engine::Ref<InputController> self,
-                                          std::vector<engine::Ref<Line>> lines);
+  engine::Task KeepLaunchedDrawing(engine::OwnedBy level, std::vector<engine::Ref<Line>> lines);
   void CreateEnemy();
   void Subscribe(bool on);
 

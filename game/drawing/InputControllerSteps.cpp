@@ -106,10 +106,11 @@ void InputController::Launch() {
   if (LevelPrefab* level = ServiceLocator::LevelCreator()->CurrentLevel())
     center.SetParent(&level->gameObject());
   cc->TargetGroup()->AddMember(&center, 1, 0);
-  SettleThenDrive(LevelOwner(), this);
+  SettleThenDrive({LevelOwner()});
 }
 
-engine::Task InputController::SettleThenDrive(engine::Object& /*level*/, engine::Ref<InputController> self) {
+engine::Task InputController::SettleThenDrive(engine::OwnedBy /*level*/) {
+  engine::Ref<InputController> self = this;
   co_await engine::WaitMs(self.Required()->_config->DelayBetweenPlay);
   // The level ended while the vehicle settled (a developer's result): nothing is driven after it.
   if (!self || self->_phase != GamePhase::None || !self->Drive()) co_return;

@@ -19,6 +19,11 @@ class Waiter : public Component {
     co_await NextFrame();
     resumedAtFrame.push_back(scene().time().frame);
   }
+  /// Waits that belong to `owner`, not to this component.
+  Task WaitFor(OwnedBy /*owner*/, int ms) {
+    co_await WaitMs(ms);
+    resumedAtFrame.push_back(scene().time().frame);
+  }
   Task Loop(double seconds, int times) {
     for (int i = 0; i < times; ++i) {
       co_await WaitSeconds(seconds);
@@ -67,6 +72,17 @@ TEST_F(CoreTest, DestroyedOwnerNeverResumes) {
   scene.Destroy(&obj);
   Frames(60);  // would crash or touch freed memory if the step resumed
   EXPECT_EQ(scene.scheduler().PendingCount(), 0u);
+}
+
+TEST_F(CoreTest, AWaitOwnedByAnotherObjectEndsWithThatObject) {
+  auto& w = scene.CreateObject("w").AddComponent<Waiter>();
+  GameObject& level = scene.CreateObject("level");
+  GameObject& kept = scene.CreateObject("kept");
+  w.WaitFor({level}, 100);
+  w.WaitFor({kept}, 100);
+  scene.Destroy(&level);
+  Frames(10);
+  EXPECT_EQ(w.resumedAtFrame.size(), 1u) << "only the wait whose owner lives resumes";
 }
 
 TEST_F(CoreTest, ManyPendingWaitsResumeInFilingOrder) {
