@@ -96,9 +96,10 @@ TEST_F(ScenarioTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
   ASSERT_NE(First(run, "stars"), nullptr);
 }
 
-TEST_F(ScenarioTest, TheEnemysWeaponBreakingThePlayersSpheresUntilNoWheelIsHeldFailsTheLevel) {
-  // A frame that holds the wheels but not the body, driven at level 1's enemy: its lance takes it apart.
-  level_ = "levels/level1.json";
+TEST_F(FightTest, TheEnemysWeaponBreakingThePlayersSpheresUntilNoWheelIsHeldFailsTheLevel) {
+  // A frame that holds the wheels but not the body, driven at an enemy close ahead: its lance takes the frame
+  // apart before the body, fallen to the ground, has lain there long enough to be out.
+  UseLevel({Enemy("Foe", {0, 0, 4}, 180)});
   Events run = Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,0.45,-1.35],[0,0.45,1.35]],"frames":40}
 {"frame":80,"click":"startGameButton"}
