@@ -214,7 +214,11 @@ void DrivingViewAim::OnFrame() {
   }
   _lookOffset = snap ? offset : _lookOffset + (offset - _lookOffset) * Approach(turnTime, dt);
   float down = std::atan2(-toBody.y, Level(toBody).Length()) * engine::Rad2Deg;
-  float below = std::atan((0.5f - vehicleScreenHeight) * 2.0f * tanHalfHeight) * engine::Rad2Deg;
+  // Pulled in (a wall behind it), the parts nearest the camera drop down the screen: the body goes up to
+  // keep them above the joystick.
+  const float screenHeight =
+      std::min(0.9f, vehicleScreenHeight + 0.15f * std::clamp(1.0f - _reach / distance, 0.0f, 1.0f));
+  float below = std::atan((0.5f - screenHeight) * 2.0f * tanHalfHeight) * engine::Rad2Deg;
   float pitch = std::clamp(down - below, -20.0f, 85.0f);
   transform().SetPositionAndRotation(eye, engine::Quat::Euler(pitch, yaw + _lookOffset, 0));
   _tracking = true;

@@ -331,9 +331,10 @@ void Tally(app::GameHost& h, ViewTally& v) {
   }
   bool clear = true;
   float padTop = PadTop(scene);
+  // The body and the wheels still on it: a wheel knocked away across the field is no longer the vehicle.
   std::vector<engine::Vec3> parts{at};
   for (const auto& w : input->Wheels)
-    if (w) parts.push_back(w->transform().position());
+    if (w && (w->transform().position() - at).Length() < 2.5f) parts.push_back(w->transform().position());
   for (engine::Vec3 p : parts) {
     engine::ScreenPoint sp = camera->WorldToScreenPoint(p);
     clear = clear && sp.inFront && sp.pixels.y > padTop;
