@@ -4,17 +4,14 @@
 #include <fstream>
 
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* ArenaDrawAndChase = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
-{"frame":80,"click":"startGameButton"}
-{"frame":260,"chase":"enemy"}
-)";
+const std::string ArenaDrawAndChase = StandardDrawAndGo() + R"({"frame":260,"chase":"enemy"})";
 constexpr long ArenaFrames = 60 * 25;
 
 /// The level with every reference to the arena replaced by the arena's objects themselves, as one file.

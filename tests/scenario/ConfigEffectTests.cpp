@@ -18,18 +18,14 @@
 #include "game/vehicle/LavaMovement.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
 
 namespace {
 
-// The standard vehicle, launched on frame 80.
-const char* ConfigDrawAndGo = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
-{"frame":80,"click":"startGameButton"}
-)";
-constexpr long ConfigLaunched = 80;
+constexpr long ConfigLaunched = StandardGoFrame;
 
 // What one run saw, for the cases to judge.
 struct Seen {
@@ -115,7 +111,7 @@ class ConfigEffect : public ScenarioTest, public ::testing::WithParamInterface<C
   }
 };
 
-std::string ConfigThen(const std::string& lines) { return std::string(ConfigDrawAndGo) + lines; }
+std::string ConfigThen(const std::string& lines) { return StandardDrawAndGo() + lines; }
 
 TEST_P(ConfigEffect, ChangesPlay) { GetParam().check(Play(GetParam())); }
 

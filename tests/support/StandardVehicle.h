@@ -1,0 +1,19 @@
+// The standard vehicle of the scenario tests: one stroke from the body down past the rear spawner and along
+// to the front one, launched with Go! on frame 80 (driving begins on frame 259).
+#pragma once
+
+#include <string>
+
+namespace scenario {
+
+inline constexpr long StandardGoFrame = 80;
+
+/// Start, the stroke, Go!: the script lines that draw and launch the standard vehicle.
+inline std::string StandardDrawAndGo() {
+  return R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"click":"startGameButton"}
+)";
+}
+
+}  // namespace scenario
