@@ -73,8 +73,11 @@ const plan = [
   // The finger takes the joystick once the vehicle can drive and pushes it all the way up.
   { frame: 270, down: true, ...xy(JoystickCentre) },
   ...[1, 2, 3, 4].map((k) => ({ frame: 270 + k, down: true, x: JoystickCentre[0], y: JoystickCentre[1] - 40 * k })),
+  // Level 1's enemy drives across the path from the left: two seconds on, the finger leans a little right
+  // to meet it (a wide window: leaning 10 frames sooner or later, or a few degrees more or less, also wins).
+  { frame: 394, down: true, x: JoystickCentre[0] + 33, y: JoystickCentre[1] - 157 },
 ];
-// The fight is won a little before frame 900 (the save comes with the result); the rest is margin.
+// The fight is won near frame 650 (the save comes with the result); the rest is margin.
 const PlanFrames = 960;
 function xy([x, y]) {
   return { x, y };
