@@ -26,6 +26,7 @@
 #include "game/ui/ButtonScaler.h"
 #include "game/ui/DimedFader.h"
 #include "game/ui/EnemyIcon.h"
+#include "game/ui/EnemyMarkers.h"
 #include "game/ui/LandscapePlace.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/MoveableMoney.h"
@@ -82,6 +83,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UIScaler>("UIScaler");
   ComponentRegistry::Register<DimedFader>("DimedFader");
   ComponentRegistry::Register<StarsActivator>("StarsActivator");
+  ComponentRegistry::Register<EnemyMarkers>("EnemyMarkers");
   ComponentRegistry::Register<ButtonScaler>("ButtonScaler");
   ComponentRegistry::Register<UIStartScale>("UIStartScale");
   ComponentRegistry::Register<EnemyIcon>("EnemyIcon");

@@ -26,12 +26,14 @@
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
+#include "game/ui/EnemyMarkers.h"
 #include "game/vehicle/Enemy.h"
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 
@@ -517,4 +519,71 @@ TEST_F(ScenarioTest, ABrokenCameraRigOrJoystickNamesTheFileAndTheField) {
     EXPECT_EQ(code, 2) << c.to << "\n" << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << c.to << "\n" << out;
   }
+}
+
+TEST(EnemyMarkersEdge, SitsOnTheInsetEdgeInTheBearingAndPointsThatWay) {
+  // A 540x960 screen: half 270 x 480, 34 in from the sides and the bottom, 150 down from the top.
+  struct Case {
+    engine::Vec2 bearing, offset;
+    float degrees;
+  };
+  const Case cases[] = {
+      {{0, 5}, {0, 330}, 0},      // ahead: the top, below the label and the pause button
+      {{3, 0}, {236, 0}, 90},     // to the right
+      {{-3, 0}, {-236, 0}, -90},  // to the left
+      {{0, -2}, {0, -446}, 180},  // behind: the bottom
+      {{1, 1}, {236, 236}, 45},   // ahead and to the right leaves by the side first on a tall screen
+      {{0, 0}, {0, 330}, 0},      // on the vehicle: taken as ahead
+  };
+  for (const Case& c : cases) {
+    auto place = game::EnemyMarkers::OnEdge(c.bearing, {270, 480}, 150, 34);
+    EXPECT_NEAR(place.offset.x, c.offset.x, 1e-3) << c.bearing.x << "," << c.bearing.y;
+    EXPECT_NEAR(place.offset.y, c.offset.y, 1e-3) << c.bearing.x << "," << c.bearing.y;
+    EXPECT_NEAR(std::fabs(place.degrees), std::fabs(c.degrees), 1e-3) << c.bearing.x << "," << c.bearing.y;
+    if (std::fabs(c.degrees) < 179) {
+      EXPECT_NEAR(place.degrees, c.degrees, 1e-3);
+    }
+  }
+}
+
+TEST_F(ScenarioTest, AnEnemyOutOfSightGetsAMarkerOnItsSideAndOneInSightNone) {
+  // Level 1's enemy crosses the path: driven straight ahead, the vehicle meets it ahead and leaves it
+  // beside and behind, out of the view that looks over the vehicle.
+  const std::string script = StandardDrawAndGo() + R"({"frame":270,"joystick":[0,1]})";
+  int seen = 0, unseen = 0, wrong = 0, drawing = 0;
+  std::string first;
+  Run(script, 900, false, [&](app::GameHost& h) {
+    engine::Scene& scene = h.scene();
+    std::vector<engine::GameObject*> markers;
+    for (auto* image : ActiveOf<engine::UiImage>(scene))
+      if (image->gameObject().name().rfind("Marker", 0) == 0) markers.push_back(&image->gameObject());
+    long f = h.FrameIndex();
+    if (f < 250) {
+      drawing += int(markers.size());
+      return;
+    }
+    if (f % 10) return;
+    auto* camera = scene.GetService<engine::Camera>();
+    auto& drivers = game::EnemyController::Controllers();
+    auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get();
+    if (!camera || !body || drivers.size() != 1 || !drivers[0]) return;
+    engine::Vec3 enemy = drivers[0]->transform().position();
+    engine::ScreenPoint sp = camera->WorldToScreenPoint(enemy);
+    engine::Vec2 screen = camera->screenSize();
+    bool inSight = sp.inFront && sp.pixels.x >= 0 && sp.pixels.x <= screen.x && sp.pixels.y >= 0 &&
+                   sp.pixels.y <= screen.y;
+    (inSight ? seen : unseen)++;
+    bool right = engine::Dot(enemy - body->transform().position(), camera->transform().right()) > 0;
+    bool ok =
+        inSight ? markers.empty()
+                : markers.size() == 1 &&
+                      (markers[0]->GetComponent<engine::RectTransform>()->anchoredPosition().x > 0) == right;
+    if (!ok && !wrong++)
+      first = "frame " + std::to_string(f) + (inSight ? ": in sight with " : ": out of sight with ") +
+              std::to_string(markers.size()) + " markers";
+  });
+  EXPECT_EQ(drawing, 0) << "a marker showed before the drive";
+  EXPECT_GT(seen, 5);
+  EXPECT_GT(unseen, 5) << "the enemy never left the view: nothing was checked";
+  EXPECT_EQ(wrong, 0) << first;
 }

@@ -107,4 +107,17 @@ Canvas ButtonFace() {
   return c;
 }
 
+Canvas Pointer() {
+  Canvas c(64, 64);
+  // An arrowhead pointing up (screen up, y down here), its tip at the top: a dark rim so it reads on the
+  // sky and on the ground alike, a light fill for the tint.
+  Shape head = Polygon({{32, 4}, {60, 56}, {32, 44}, {4, 56}});
+  c.Fill(Grow(head, 1), Rgba{0.1f, 0.1f, 0.12f, 1});
+  c.Fill(Grow(head, -4), [](P p) {
+    float t = std::clamp((p.y - 8) / 48, 0.0f, 1.0f);
+    return Lerp({1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}, t);
+  });
+  return c;
+}
+
 }  // namespace spritegen

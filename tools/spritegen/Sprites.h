@@ -1,4 +1,5 @@
-// The game's pictures, each drawn from shapes: an enemy face per level, the result star, a button face.
+// The game's pictures, each drawn from shapes: an enemy face per level, the result star, a button face, the
+// off-screen enemy marker.
 #pragma once
 
 #include "Canvas.h"
@@ -15,5 +16,7 @@ Canvas EnemyIcon(int level);
 Canvas Star();
 /// A rounded button face, 192 x 64, white with a soft lower shade, to be tinted by the button's colour.
 Canvas ButtonFace();
+/// An arrowhead pointing up, 64 x 64, light with a dark rim: the marker of an enemy off the screen.
+Canvas Pointer();
 
 }  // namespace spritegen

@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
   std::filesystem::path out = ".";
-  constexpr const char* About = "Draws enemy1.png .. enemy3.png, star.png and button.png into a folder.";
+  constexpr const char* About =
+      "Draws enemy1.png .. enemy3.png, star.png, button.png and pointer.png into a folder.";
   if (auto exit = tools::ParseGeneratorCommandLine("inkderby-spritegen", About, argc, argv, out))
     return *exit;
   try {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
       write("enemy" + std::to_string(level + 1) + ".png", spritegen::EnemyIcon(level));
     write("star.png", spritegen::Star());
     write("button.png", spritegen::ButtonFace());
+    write("pointer.png", spritegen::Pointer());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "inkderby-spritegen: %s\n", e.what());
     return 1;
