@@ -34,8 +34,8 @@ EnemyMarkers::Place EnemyMarkers::OnEdge(engine::Vec2 bearing, engine::Vec2 half
   if (d.y > 1e-6f) reach = std::min(reach, up / d.y);
   if (d.y < -1e-6f) reach = std::min(reach, down / -d.y);
   if (reach > 1e29f) reach = 0;
-  // A turn about the screen's z, seen from the camera (left-handed): positive turns clockwise.
-  return {{d.x * reach, d.y * reach}, std::atan2(d.x, d.y) * engine::Rad2Deg};
+  // A turn about z: positive turns the picture counter-clockwise on the screen.
+  return {{d.x * reach, d.y * reach}, std::atan2(-d.x, d.y) * engine::Rad2Deg};
 }
 
 bool EnemyMarkers::OnScreen(const engine::Camera& camera, engine::Vec3 at, float inset) const {
@@ -61,9 +61,8 @@ void EnemyMarkers::OnFrame() {
   std::vector<engine::Vec3> enemies;
   for (const auto& c : EnemyController::Controllers())
     if (c && c->OwnerScene() == &scene()) enemies.push_back(c->transform().position());
-  std::sort(enemies.begin(), enemies.end(), [&](engine::Vec3 a, engine::Vec3 b) {
-    return (a - from).SqrLength() < (b - from).SqrLength();
-  });
+  std::sort(enemies.begin(), enemies.end(),
+            [&](engine::Vec3 a, engine::Vec3 b) { return (a - from).SqrLength() < (b - from).SqrLength(); });
 
   // The bearing as the camera is turned: its right and its forward laid flat on the level plane.
   engine::Vec3 right = camera->transform().right(), forward = camera->transform().forward();

@@ -31,7 +31,7 @@ class EnemyMarkers : public engine::Component {
 
   /// Where a marker goes for an enemy on this bearing (screen x right, y up, any length), on the edge of the
   /// rectangle `half` (half its width and height, from the screen's centre) inset as above; and the turn of
-  /// the marker about z in degrees (clockwise on the screen, from up).
+  /// the marker about z in degrees (counter-clockwise on the screen, from up).
   struct Place {
     engine::Vec2 offset;
     float degrees = 0;

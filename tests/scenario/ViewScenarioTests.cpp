@@ -529,10 +529,10 @@ TEST(EnemyMarkersEdge, SitsOnTheInsetEdgeInTheBearingAndPointsThatWay) {
   };
   const Case cases[] = {
       {{0, 5}, {0, 330}, 0},      // ahead: the top, below the label and the pause button
-      {{3, 0}, {236, 0}, 90},     // to the right
-      {{-3, 0}, {-236, 0}, -90},  // to the left
+      {{3, 0}, {236, 0}, -90},    // to the right: a quarter turn clockwise
+      {{-3, 0}, {-236, 0}, 90},   // to the left
       {{0, -2}, {0, -446}, 180},  // behind: the bottom
-      {{1, 1}, {236, 236}, 45},   // ahead and to the right leaves by the side first on a tall screen
+      {{1, 1}, {236, 236}, -45},  // ahead and to the right leaves by the side first on a tall screen
       {{0, 0}, {0, 330}, 0},      // on the vehicle: taken as ahead
   };
   for (const Case& c : cases) {
@@ -574,10 +574,17 @@ TEST_F(ScenarioTest, AnEnemyOutOfSightGetsAMarkerOnItsSideAndOneInSightNone) {
                    sp.pixels.y <= screen.y;
     (inSight ? seen : unseen)++;
     bool right = engine::Dot(enemy - body->transform().position(), camera->transform().right()) > 0;
-    bool ok =
-        inSight ? markers.empty()
-                : markers.size() == 1 &&
-                      (markers[0]->GetComponent<engine::RectTransform>()->anchoredPosition().x > 0) == right;
+    bool ok = markers.empty();
+    if (!inSight && markers.size() == 1) {
+      // On the enemy's side of the screen, and the arrow drawn pointing straight out from the centre.
+      engine::ScreenRect drawn = markers[0]->GetComponent<engine::RectTransform>()->ComputeScreenRect();
+      engine::Vec2 out = drawn.Center() - engine::Vec2{screen.x * 0.5f, screen.y * 0.5f};
+      float turn = drawn.rotationDeg * engine::Deg2Rad;
+      float along = (-std::sin(turn) * out.x + std::cos(turn) * out.y) / std::hypot(out.x, out.y);
+      ok = (out.x > 0) == right && along > 0.95f;
+    } else if (!inSight) {
+      ok = false;
+    }
     if (!ok && !wrong++)
       first = "frame " + std::to_string(f) + (inSight ? ": in sight with " : ": out of sight with ") +
               std::to_string(markers.size()) + " markers";
