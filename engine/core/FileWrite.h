@@ -27,7 +27,8 @@ void WriteFileDurably(const std::filesystem::path& target, std::string_view text
 using WriteThrough = std::function<void(const std::string& relative, const std::function<void()>& write)>;
 
 /// Runs `write` through `through` when a writer was handed one, else on its own.
-inline void WriteVia(const WriteThrough& through, const std::string& relative, const std::function<void()>& write) {
+inline void WriteVia(const WriteThrough& through, const std::string& relative,
+                     const std::function<void()>& write) {
   if (through)
     through(relative, write);
   else
