@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the enemies again from their drawing scripts and exports them into assets/enemies/.
 # Each tools/enemies/NAME.jsonl is played headless in the enemy-creation mode on the workshop level, and its
-# "ExportEnemy NAME" line writes assets/enemies/NAME.json. With names, only those; with none, every script.
+# "ExportEnemy NAME --replace" line writes assets/enemies/NAME.json. With names, only those; with none, every script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

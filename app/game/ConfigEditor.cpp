@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/AssetError.h"
@@ -121,22 +122,15 @@ std::optional<std::string> ConfigEditor::Save() {
     if (check.is_discarded() || !check.contains(at) || check[at] != *p.value)
       return displayName_ + ": " + p.pointer + ": the value could not be placed in the file; nothing written";
   }
+  // Through a link to the file it names, so a configuration kept elsewhere and linked in stays linked.
   std::error_code ec;
-  const std::string temporary = fullPath_ + ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, ec);
-      return displayName_ + ": /: cannot write the file";
-    }
-  }
-  // A rename, so a crash or a watcher never sees the file half-written.
-  std::filesystem::rename(temporary, fullPath_, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return displayName_ + ": /: cannot write the file (" + ec.message() + ")";
+  const std::filesystem::path target = std::filesystem::canonical(fullPath_, ec);
+  if (ec) return displayName_ + ": /: cannot write the file (" + ec.message() + ")";
+  auto write = [&] { engine::WriteFileDurably(target, text, engine::Existing::Replace); };
+  try {
+    engine::WriteVia(writeThrough_, displayName_, write);
+  } catch (const std::system_error& e) {
+    return displayName_ + ": /: cannot write the file (" + e.code().message() + ")";
   }
   unsaved_.clear();
   return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileWrite.h"
 #include "game/core/Config.h"
 
 namespace engine {
@@ -40,9 +41,12 @@ class ConfigEditor {
   /// After the file was read again: `loaded` becomes both live and pending; unsaved edits are dropped.
   void Reset(const game::Config& loaded);
   /// Writes the unsaved values into the file, each in place of its old text; the rest of the file, headings,
-  /// order and layout included, stays byte for byte. Returns an error (and writes nothing) when a value is
-  /// not in the file or the file cannot be written.
+  /// order and layout included, stays byte for byte. A file that is a link stays one: its target is written.
+  /// Returns an error (and writes nothing) when a value is not in the file or the file cannot be written
+  /// (with the system's reason).
   std::optional<std::string> Save();
+  /// Wraps the save's write (the host's file watcher, so that the save is not taken for a change).
+  void SetWriteThrough(engine::WriteThrough through) { writeThrough_ = std::move(through); }
 
   /// The JSON number that reads back as exactly `f`, in its shortest form (0.3, not 0.30000001192092896).
   static nlohmann::json Number(float f);
@@ -54,6 +58,7 @@ class ConfigEditor {
   const engine::TemplateLibrary* library_;
   std::map<std::string, nlohmann::json> unsaved_;
   bool pendingDiffers_ = false;
+  engine::WriteThrough writeThrough_;
 };
 
 }  // namespace app

@@ -177,8 +177,19 @@ void GameHost::Boot() {
   if (options_.tutorial) library_->Instantiate(scene, {"tutorial/tutorial.json"});
   SetScreenSize(screen_);
   if (script_) CheckScript();
-  if (options_.dev && liveConfig)
+  if (options_.dev && liveConfig) {
     tuning_ = std::make_unique<LiveTuning>(scene, *library_, *liveConfig, configPath, overrides);
+    enemyExport_->SetWriteThrough([this](const std::string& relative, const std::function<void()>& write) {
+      if (tuning_)
+        tuning_->OwnWrite(relative, write);
+      else
+        write();
+    });
+    if (recorder_)
+      tuning_->RefuseReloads(
+          "the session is recorded (--record) and its replay would play the files as they were at the start; "
+          "restart the game to play them");
+  }
 }
 
 void GameHost::PollReload() {

@@ -24,6 +24,8 @@ LiveTuning::LiveTuning(engine::Scene& scene, engine::TemplateLibrary& library, g
       overrides_(std::move(overrides)),
       editor_(live, library.FullPath(configPath_), configPath_, &library),
       seen_(Scan()) {
+  editor_.SetWriteThrough(
+      [this](const std::string&, const std::function<void()>& write) { OwnWrite(configPath_, write); });
   // First, so every later handler of the start (the level build among them) reads the edited values.
   if (game::GameManager* gm = game::ServiceLocator::GameManager())
     gm->OnStart.AddFirst(this, [this] { editor_.ApplyPending(); });
@@ -47,6 +49,29 @@ std::map<std::string, LiveTuning::Stamp> LiveTuning::Scan() const {
   return out;
 }
 
+void LiveTuning::OwnWrite(const std::string& relative, const std::function<void()>& write) {
+  // Compared as whole looks before and after, so a file reached through a link, or under two names, is
+  // covered as well as the one named.
+  const std::map<std::string, Stamp> before = Scan();
+  write();
+  const std::map<std::string, Stamp> after = Scan();
+  std::set<std::string> paths;
+  for (const auto* look : {&before, &after})
+    for (const auto& entry : *look) paths.insert(entry.first);
+  for (const std::string& path : paths) {
+    const auto seen = seen_.find(path);
+    const auto was = before.find(path), now = after.find(path);
+    const bool asSeen =
+        seen == seen_.end() ? was == before.end() : was != before.end() && was->second == seen->second;
+    if (!asSeen || unapplied_.count(path)) continue;  // changed by someone else first: still a change
+    if (now == after.end())
+      seen_.erase(path);
+    else
+      seen_[path] = now->second;
+  }
+  library_.Forget(relative);
+}
+
 bool LiveTuning::Poll() {
   std::map<std::string, Stamp> now = Scan();
   std::set<std::string> changed;
@@ -56,6 +81,14 @@ bool LiveTuning::Poll() {
     if (!now.count(path)) changed.insert(path);
   seen_ = std::move(now);
   if (changed.empty()) return false;
+  if (!refusal_.empty()) {
+    // Said on the console and the terminal only: a line in the event log would be missing from the replay's.
+    lastFailed_ = true;
+    lastReport_ = nlohmann::json(std::vector<std::string>(changed.begin(), changed.end())).dump() +
+                  " changed; not reloaded: " + refusal_;
+    ++reports_;
+    return true;
+  }
   // Files that changed while a reload failed are still to be read again, whichever file is fixed next.
   unapplied_.insert(changed.begin(), changed.end());
   Reload();

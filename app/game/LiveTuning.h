@@ -37,6 +37,13 @@ class LiveTuning {
   /// does not load leaves the running level and the record as they were; its error (file and field) is kept
   /// in lastReport() and logged as a "reload" line. Call between frames. Returns whether anything changed.
   bool Poll();
+  /// Runs `write`, the game's own write of the asset file `relative` (the editor's save, an enemy export):
+  /// it is not a change for Poll, which rebuilt the level and threw away what was just drawn. A change by
+  /// another hand that Poll has not seen yet stays one. The next build reads the new file.
+  void OwnWrite(const std::string& relative, const std::function<void()>& write);
+  /// From now on Poll reloads nothing, saying `why` in its report instead (a recorded session: its replay
+  /// would play the old files).
+  void RefuseReloads(std::string why) { refusal_ = std::move(why); }
   const std::string& lastReport() const { return lastReport_; }
   bool lastFailed() const { return lastFailed_; }
   /// How many reloads were reported so far (a console shows a new report once).
@@ -64,6 +71,7 @@ class LiveTuning {
   long reports_ = 0;
   std::string lastReport_;
   bool lastFailed_ = false;
+  std::string refusal_;
 };
 
 }  // namespace app

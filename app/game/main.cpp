@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0L, 100000000L));
   cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
   cli.add_flag("--create-enemy", o.createEnemy,
-               "Authoring: the drawn vehicle becomes an enemy when play starts; ExportEnemy NAME saves it");
+               "Authoring: the drawn vehicle becomes an enemy when play starts; ExportEnemy NAME saves it "
+               "(an existing one only with ExportEnemy NAME --replace)");
   cli.add_option("--level", o.level,
                  "Play this level template (relative to the assets folder) instead of the list");
   cli.add_option("--record", o.record,

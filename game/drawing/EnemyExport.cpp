@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/TemplateExport.h"
@@ -45,13 +46,33 @@ void PaintEnemyColours(nlohmann::ordered_json& node) {
     for (auto& ch : node["children"]) PaintEnemyColours(ch);
 }
 
+// Anything at the path, a dangling link included, takes the name.
+bool Taken(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
 }  // namespace
 
 void EnemyExport::RegisterWith(engine::DevCommands& console) {
   console.Register(Category, "ExportEnemy", [this](std::string_view name) { Export(name); });
 }
 
-std::string EnemyExport::Export(std::string_view requested) {
+std::string EnemyExport::Export(std::string_view line) {
+  std::string name;
+  bool replace = false;
+  {
+    std::istringstream words{std::string(line)};
+    for (std::string word; words >> word;) {
+      if (word == "--replace")
+        replace = true;
+      else if (name.empty() && word.rfind("--", 0) != 0)
+        name = word;
+      else
+        throw ExportError("ExportEnemy: \"" + std::string(line) +
+                          "\": expected a name and optionally --replace");
+    }
+  }
   InputController* input = ServiceLocator::InputController();
   engine::GameObject* enemy = input ? input->CreatedEnemy() : nullptr;
   if (!enemy)
@@ -59,10 +80,8 @@ std::string EnemyExport::Export(std::string_view requested) {
         "ExportEnemy: no enemy has been made in this level (run with --create-enemy, draw, press Go!)");
   const engine::TemplateLibrary* library = _scene.templates();
   fs::path folder = fs::path(library->root()) / Folder;
-  std::string name(requested);
   if (name.empty())
-    for (int n = 1; name.empty() || fs::exists(folder / (name + ".json")); ++n)
-      name = "enemy" + std::to_string(n);
+    for (int n = 1; name.empty() || Taken(folder / (name + ".json")); ++n) name = "enemy" + std::to_string(n);
   if (!AllowedName(name))
     throw ExportError("ExportEnemy: \"" + name +
                       "\" is not an enemy name (letters, digits, '-' and '_' only)");
@@ -80,25 +99,25 @@ std::string EnemyExport::Export(std::string_view requested) {
   }
   PaintEnemyColours(tree);
 
-  std::error_code ec;
-  fs::create_directories(folder, ec);
   fs::path full = folder / (name + ".json");
-  fs::path temp = full;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << tree.dump(1) << '\n';
-    out.flush();
-    if (!out) {
-      fs::remove(temp, ec);
-      throw ExportError("ExportEnemy: " + full.string() + ": cannot write the file");
-    }
-  }
-  // Renamed into place, so a failed write never leaves half a template where a level expects one.
-  fs::rename(temp, full, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw ExportError("ExportEnemy: " + full.string() + ": cannot write the file (" + ec.message() + ")");
+  const std::string shown = library->root() + "/" + relative;
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(full, ec)))
+    throw ExportError("ExportEnemy: " + shown + ": cannot write the file (a folder is in its place)");
+  const ExportError exists("ExportEnemy: " + shown + ": an enemy of that name exists; \"ExportEnemy " + name +
+                           " --replace\" replaces it");
+  if (!replace && Taken(full)) throw exists;
+  const std::string text = tree.dump(1) + "\n";
+  auto write = [&] {
+    fs::create_directories(folder, ec);
+    // Renamed into place, so a failed write never leaves half a template where a level expects one.
+    engine::WriteFileDurably(full, text, replace ? engine::Existing::Replace : engine::Existing::Keep);
+  };
+  try {
+    engine::WriteVia(_writeThrough, relative, write);
+  } catch (const std::system_error& e) {
+    if (e.code() == std::errc::file_exists) throw exists;  // made between the look and the write
+    throw ExportError("ExportEnemy: " + shown + ": cannot write the file (" + e.code().message() + ")");
   }
   _scene.log().Emit("export", {{"path", relative}});
   return relative;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FileWrite.h"
+
 namespace engine {
 class DevCommands;
 class Scene;
@@ -24,17 +26,24 @@ class EnemyExport {
   static constexpr const char* Category = "Enemies";
   explicit EnemyExport(engine::Scene& scene) : _scene(scene) {}
 
-  /// Registers "ExportEnemy NAME" under "Enemies": writes assets/enemies/NAME.json (NAME: letters, digits,
-  /// '-' and '_'; the console's button, with no name, takes the first free "enemyN").
+  /// Registers "ExportEnemy NAME [--replace]" under "Enemies": writes assets/enemies/NAME.json (NAME:
+  /// letters, digits, '-' and '_'; the console's button, with no name, takes the first free "enemyN"). An
+  /// enemy of that name is replaced only with --replace.
   void RegisterWith(engine::DevCommands& console);
 
-  /// Writes the created enemy; returns the path relative to the assets folder. ExportError when there is no
-  /// created enemy, the name is not allowed, the tree cannot be written faithfully, or the file cannot be
-  /// written.
-  std::string Export(std::string_view name);
+  /// Writes the created enemy; returns the path relative to the assets folder. `line`: the command's
+  /// argument, a name and optionally --replace. ExportError when there is no created enemy, the name is not
+  /// allowed, the enemy exists and --replace was not given, the tree cannot be written faithfully, or the
+  /// file cannot be written (with the system's reason).
+  std::string Export(std::string_view line);
+
+  /// The host's file watcher wraps the export's write, so that it is not taken for a change; unset, it just
+  /// writes.
+  void SetWriteThrough(engine::WriteThrough through) { _writeThrough = std::move(through); }
 
  private:
   engine::Scene& _scene;
+  engine::WriteThrough _writeThrough;
 };
 
 }  // namespace game

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/physics/components/HingeJoint.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/EnemyExport.h"
 #include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/Enemy.h"
@@ -131,8 +133,73 @@ TEST_F(EnemyAuthoring, AnExportThatCannotBeWrittenEndsTheRunNamingTheFile) {
     Run(DrawRearOnly, 302);
     FAIL() << "the export reported success";
   } catch (const app::ScriptError& e) {
-    EXPECT_NE(std::string(e.what()).find("enemies/roundtrip.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("enemies/roundtrip.json: cannot write the file (a folder"),
+              std::string::npos)
+        << e.what();
   }
+}
+
+TEST_F(EnemyAuthoring, TheExportWritesOnlyItsOwnFileAndReplacesAnEnemyOnlyWhenTold) {
+  const fs::path enemies = dir_ / "assets" / "enemies", outside = dir_ / "outside.txt";
+  std::ofstream(outside) << "outside";
+  const std::string shipped = ReadFile(enemies / "enemy1.json");
+  struct Case {
+    const char* label;
+    std::function<void()> plant;  // before the export
+    const char* command;
+    const char* error;  // in the refusal, or null: written
+  };
+  const Case cases[] = {
+      {"a link planted where the old export put its temporary file",
+       [&] { fs::create_symlink(outside, enemies / "planted.json.tmp"); }, "ExportEnemy planted", nullptr},
+      {"a link planted in the name's place", [&] { fs::create_symlink(outside, enemies / "linked.json"); },
+       "ExportEnemy linked", "an enemy of that name exists"},
+      {"a shipped enemy", [] {}, "ExportEnemy enemy1",
+       "enemy1.json: an enemy of that name exists; "
+       "\"ExportEnemy enemy1 --replace\" replaces it"},
+      {"the enemies folder is a file",
+       [&] {
+         fs::rename(enemies, dir_ / "enemies.aside");
+         std::ofstream(enemies) << "x";
+       },
+       "ExportEnemy blocked", "enemies/blocked.json: cannot write the file (Not a directory)"},
+  };
+  createEnemy_ = true;
+  level_ = "levels/workshop.json";
+  std::vector<std::string> refusals;
+  const std::string drawing(DrawRearOnly);
+  Run(drawing.substr(0, drawing.find("{\"frame\":300")), 302, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() != 302) return;
+    for (const Case& c : cases) {
+      c.plant();
+      try {
+        ASSERT_TRUE(h.RunDevCommand(c.command));
+        refusals.emplace_back();
+      } catch (const game::ExportError& e) {
+        refusals.emplace_back(e.what());
+      }
+    }
+    fs::remove(enemies);
+    fs::rename(dir_ / "enemies.aside", enemies);
+    ASSERT_TRUE(h.RunDevCommand("ExportEnemy enemy1 --replace"));
+  });
+  ASSERT_EQ(refusals.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].label);
+    if (!cases[i].error)
+      EXPECT_EQ(refusals[i], "");
+    else
+      EXPECT_NE(refusals[i].find(cases[i].error), std::string::npos) << refusals[i];
+  }
+  EXPECT_EQ(ReadFile(outside), "outside") << "nothing written through a link";
+  EXPECT_TRUE(fs::is_symlink(enemies / "planted.json.tmp"));
+  EXPECT_TRUE(fs::is_symlink(enemies / "linked.json"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(enemies / "planted.json")));
+  EXPECT_NE(ReadFile(enemies / "enemy1.json"), shipped) << "replaced when told";
+  EXPECT_NE(ReadFile(enemies / "enemy1.json").find("\"Enemy\""), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(enemies))
+    EXPECT_EQ(entry.path().filename().string().rfind(".", 0), std::string::npos)
+        << "a temporary file was left: " << entry.path();
 }
 
 TEST_F(EnemyAuthoring, ExportingWithoutAMadeEnemyOrWithABadNameIsRefused) {

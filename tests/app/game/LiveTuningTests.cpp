@@ -1,8 +1,10 @@
 // Live tuning with --dev: configuration edits through the console's path, saved in place, and changed files
 // reloaded into the running game, on a copy of the assets.
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 #include <fstream>
+#include <functional>
 
 #include "app/game/LiveTuning.h"
 #include "engine/core/AssetError.h"
@@ -10,6 +12,7 @@
 #include "game/core/Config.h"
 #include "game/core/LevelCreator.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 
 using namespace scenario;
@@ -224,4 +227,128 @@ TEST_F(LiveTuningTest, ARebuildDuringTheLaunchsSettlingEndsTheLaunch) {
     for (const auto& e : Of(run, "phase")) EXPECT_NE(e["phase"], "Playing");
     for (const auto& e : Of(run, "ui")) EXPECT_FALSE(e["control"] == "pauseButton" && e["active"] == true);
   }
+}
+
+TEST_F(LiveTuningTest, TheGamesOwnWritesAreNotReloadsAndLaterChangesStillAre) {
+  createEnemy_ = true;
+  level_ = "levels/workshop.json";  // an enemy drawn there has nothing to let go of
+  const std::string level = ReadFile(Asset(level_));
+  std::string madeBefore, madeAfter;
+  auto made = [] {
+    const engine::GameObject* enemy = game::ServiceLocator::InputController()->CreatedEnemy();
+    return enemy ? std::to_string(enemy->Id().index) + ":" + std::to_string(enemy->Id().generation)
+                 : std::string("none");
+  };
+  Events run = Run(StandardDrawAndGo() + R"({"frame":300,"console":"ExportEnemy drawn"})", 304, true,
+                   [&](app::GameHost& h) {
+                     if (h.FrameIndex() == 301) {
+                       madeBefore = made();
+                       h.PollReload();  // sees the exported enemy
+                     } else if (h.FrameIndex() == 302) {
+                       app::ConfigEditor& editor = h.tuning()->editor();
+                       ASSERT_EQ(editor.Edit("/Настройки джоинтов/SpringForce", 2500), std::nullopt);
+                       ASSERT_EQ(editor.Save(), std::nullopt);
+                       h.PollReload();  // sees the saved configuration
+                       madeAfter = made();
+                     } else if (h.FrameIndex() == 303) {
+                       WriteFile(Asset(level_), Replace(level, R"("name": "Ground")", R"("name": "Meadow")"));
+                       h.PollReload();
+                     }
+                   });
+  ASSERT_NE(First(run, "export"), nullptr);
+  EXPECT_NE(madeBefore, "none");
+  EXPECT_EQ(madeAfter, madeBefore) << "the enemy just drawn is still there";
+  EXPECT_NE(ReadFile(Asset("config.json")).find(R"("SpringForce": 2500)"), std::string::npos);
+  Events reloads = Of(run, "reload");
+  ASSERT_EQ(reloads.size(), 1u) << "only the change made by another hand";
+  EXPECT_EQ(reloads[0]["files"], Json::array({level_}));
+}
+
+TEST_F(LiveTuningTest, SaveWritesTheFileALinkNamesAndNothingALinkPlantedBesideItNames) {
+  const fs::path outside = dir_ / "outside.txt";
+  struct Case {
+    const char* label;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"config.json is a link",
+       [&] {
+         fs::create_directories(Asset("kept"));
+         fs::rename(Asset("config.json"), Asset("kept/config.json"));
+         fs::create_symlink("kept/config.json", Asset("config.json"));
+       }},
+      {"a link planted at the name the old save wrote to",
+       [&] { fs::create_symlink(outside, Asset("config.json.saving")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CopyAssets();
+    std::ofstream(outside, std::ios::trunc) << "outside";
+    const bool linked = &c == &cases[0];
+    c.plant();
+    const std::string original = ReadFile(Asset("config.json"));
+    Events run = Run("", 3, true, [&](app::GameHost& h) {
+      if (h.FrameIndex() != 1) return;
+      app::ConfigEditor& editor = h.tuning()->editor();
+      ASSERT_EQ(editor.Edit("/Настройки джоинтов/SpringForce", 2500), std::nullopt);
+      ASSERT_EQ(editor.Save(), std::nullopt);
+      h.PollReload();
+    });
+    EXPECT_EQ(ReadFile(Asset("config.json")),
+              Replace(original, R"("SpringForce": 200)", R"("SpringForce": 2500)"));
+    EXPECT_EQ(fs::is_symlink(Asset("config.json")), linked);
+    EXPECT_EQ(ReadFile(outside), "outside");
+    EXPECT_TRUE(Of(run, "reload").empty()) << "the save is the game's own write, under either name";
+    for (const auto& entry : fs::directory_iterator(Asset("")))
+      EXPECT_EQ(entry.path().filename().string().rfind(".config", 0), std::string::npos)
+          << "a temporary file was left: " << entry.path();
+  }
+}
+
+TEST_F(LiveTuningTest, ARecordedSessionReloadsNothingSoItsReplayPlaysTheSame) {
+  const std::string level = ReadFile(Asset("levels/level1.json"));
+  auto options = [&] {
+    app::HostOptions o;
+    o.assetsDir = assets_;
+    o.dataDir = DataDir();
+    o.level = level_;
+    o.headless = true;
+    o.dev = true;
+    return o;
+  };
+  app::HostOptions recording = options();
+  recording.record = (dir_ / "session.jsonl").string();
+  std::vector<std::string> recorded, replayed, warnings;
+  {
+    app::GameHost host(recording);
+    host.AddEventSink([&](const engine::EventLog::Line& l) { recorded.push_back(l.dump()); });
+    host.Boot();
+    for (long f = 0; f < 40; ++f) {
+      if (f == 5 || f == 6) host.SetDeviceKey("Return", f == 5);  // Start
+      if (f == 20) {
+        WriteFile(Asset("levels/level1.json"), Replace(level, R"("name": "Ground")", R"("name": "Meadow")"));
+        host.PollReload();
+        warnings = host.warnings();
+      }
+      host.Frame(1.0f / float(recording.fps));
+    }
+    host.Shutdown();
+  }
+  WriteFile(Asset("levels/level1.json"), level);
+  app::HostOptions replay = options();
+  replay.script = recording.record;
+  {
+    app::GameHost host(replay);
+    host.AddEventSink([&](const engine::EventLog::Line& l) { replayed.push_back(l.dump()); });
+    host.Boot();
+    while (!host.QuitRequested() && host.FrameIndex() < 100) host.Frame(1.0f / float(replay.fps));
+    host.Shutdown();
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("not reloaded: the session is recorded (--record)"), std::string::npos)
+      << warnings[0];
+  EXPECT_EQ(replayed, recorded);
+  size_t levels = 0;
+  for (const std::string& line : recorded) levels += line.find(R"("type":"level")") != std::string::npos;
+  EXPECT_EQ(levels, 1u) << "started, and not rebuilt by the change";
 }
