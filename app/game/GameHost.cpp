@@ -491,7 +491,10 @@ void GameHost::Frame(float seconds) {
   if (recorder_)
     recorder_->Frame({FrameIndex(), screen_, pointer_, pointerHeld_, deviceStick_, &deviceKeys_});
   ApplyScript();
-  if (quit_) return;
+  if (quit_) {
+    FlushEvents();
+    return;
+  }
   input.SetPointer(pointer_, pointerHeld_);
   for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
   deviceKeys_.clear();
@@ -504,6 +507,13 @@ void GameHost::Frame(float seconds) {
     if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
   scene.RunFrame(seconds);
   if (audioDevice_) audioDevice_->Advance(seconds);
+  FlushEvents();
+}
+
+void GameHost::FlushEvents() {
+  // Each frame's lines reach the file with the frame, so a run killed outright keeps the log up to its end.
+  if (eventsFile_.is_open()) eventsFile_.flush();
+  if (options_.events == "-") std::cout.flush();
 }
 
 void GameHost::Shutdown() {

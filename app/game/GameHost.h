@@ -103,6 +103,7 @@ class GameHost {
   std::vector<std::string> warnings_;
   std::unique_ptr<engine::TemplateLibrary> library_;
   void OpenStore();
+  void FlushEvents();
   void OpenAnalytics();
 
   std::unique_ptr<engine::KeyValueStore> store_;
