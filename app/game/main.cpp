@@ -54,8 +54,11 @@ int main(int argc, char** argv) {
       "P or the controller's Start pauses and resumes. Esc quits, F12 saves a screenshot in the current "
       "folder;\n"
       "with --dev, W wins, L (held) loses and F1 shows the developer console.\n"
-      "Progress and analytics are kept in $XDG_DATA_HOME/inkderby (else ~/.local/share/inkderby), or "
-      "--data-dir.");
+      "Progress and analytics are kept in --data-dir, else $XDG_DATA_HOME/inkderby, else\n"
+      "~/.local/share/inkderby, else (with HOME unset too) ./inkderby-data in the current folder.\n"
+      "A headless run without --data-dir, and any replay of a recording, keep them in memory and write no "
+      "files:\n"
+      "the first from the first level, a replay from the progress the recording carries.");
   try {
     cli.parse(argc, argv);
     if (!resolution.empty()) {
