@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/storage/SqliteStore.h"
 #include "tests/support/ScenarioFixture.h"
@@ -137,4 +138,18 @@ TEST_F(ScenarioTest, HelpAndReadmeSayWhereProgressGoesWhenNoFolderIsNamed) {
   for (const char* phrase : {"`inkderby-data` in the current folder when `HOME` is unset too",
                              "headless run keeps both in memory"})
     EXPECT_NE(readme.find(phrase), std::string::npos) << phrase;
+}
+
+TEST_F(ScenarioTest, ASaveRefusedByADiskThatFilledDuringPlayIsLoggedAsRefused) {
+  engine::SqliteStore(DataDir() + "/progress.db").Set("SaveData_KEY", SecondLevel);
+  std::optional<FullDisk> full;
+  Events run = Run(R"({"frame":3,"key":"W"})", 6, true, [&](app::GameHost& h) {
+    if (h.FrameIndex() == 1) full.emplace();  // the store opened; the disk fills before the win
+  });
+  full.reset();
+  EXPECT_TRUE(Of(run, "save").empty());
+  ASSERT_EQ(Of(run, "saveRefused").size(), 1u);
+  EXPECT_NE(Of(run, "saveRefused")[0]["value"].get<std::string>().find(R"("LevelIndex":2)"),
+            std::string::npos);
+  EXPECT_EQ(SavedIn(DataDir()), SecondLevel);
 }
