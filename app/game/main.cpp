@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
       "with --dev, W wins, L (held) loses and F1 shows the developer console.\n"
       "Progress and analytics are kept in --data-dir, else $XDG_DATA_HOME/inkderby, else\n"
       "~/.local/share/inkderby, else (with HOME unset too) ./inkderby-data in the current folder.\n"
-      "A headless run without --data-dir, and any replay of a recording, keep them in memory and write no "
-      "files:\n"
-      "the first from the first level, a replay from the progress the recording carries.");
+      "A headless run without --data-dir, and any replay of a recording, keep them in memory and touch no "
+      "data\n"
+      "folder: the headless run starts from the first level, the replay from the progress it recorded.");
   try {
     cli.parse(argc, argv);
     if (!resolution.empty()) {
