@@ -72,12 +72,7 @@ GameHost::~GameHost() {
 
 void GameHost::Boot() {
   RegisterOnce();
-  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
   if (options_.assetsDir.empty()) options_.assetsDir = INKDERBY_ASSETS_DIR;
-  std::error_code ec;
-  fs::create_directories(options_.dataDir, ec);
-  if (!fs::is_directory(options_.dataDir))
-    throw std::runtime_error(options_.dataDir + ": cannot create the data folder");
   if (!fs::is_directory(options_.assetsDir))
     throw engine::AssetError(options_.assetsDir, "", "the assets folder does not exist");
 
@@ -90,6 +85,18 @@ void GameHost::Boot() {
         screen_ = a.screen;
         break;
       }
+  }
+  // A recording's replay plays on the progress it carries, and a headless run not told where its data
+  // folder is (a test, a benchmark, a replay) starts from the first level: neither reads or changes
+  // anyone's data folder. Both keep their progress and analytics in memory.
+  const ScriptAction* session = script_ ? script_->session() : nullptr;
+  inMemory_ = (session && session->session.saved) || (options_.headless && options_.dataDir.empty());
+  if (!inMemory_) {
+    if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+    std::error_code ec;
+    fs::create_directories(options_.dataDir, ec);
+    if (!fs::is_directory(options_.dataDir))
+      throw std::runtime_error(options_.dataDir + ": cannot create the data folder");
   }
   if (!options_.record.empty()) recorder_ = std::make_unique<InputRecorder>(options_.record);
   if (!options_.events.empty()) {
@@ -244,6 +251,10 @@ void GameHost::OpenStore() {
     if (const auto& saved = *a->session.saved) store_->Set(game::SaveSystem::SaveKey, *saved);
     return;
   }
+  if (inMemory_) {
+    store_ = std::make_unique<engine::OverlayStore>();
+    return;
+  }
 #ifdef __EMSCRIPTEN__
   // In the browser progress lives in the page's storage; a page that may not keep any still plays.
   try {
@@ -271,8 +282,14 @@ void GameHost::OpenStore() {
 }
 
 void GameHost::OpenAnalytics() {
+  if (inMemory_) {
+    analytics_ = std::make_unique<engine::LocalAnalytics>(std::nullopt);
+    return;
+  }
   try {
-    analytics_ = std::make_unique<engine::LocalAnalytics>(options_.dataDir);
+    analytics_ = std::make_unique<engine::LocalAnalytics>(
+        options_.dataDir, nullptr,
+        [this](const std::string& why) { warnings_.push_back(why + "; playing on without analytics"); });
   } catch (const std::exception& e) {
     // Not worth refusing to play for: the game reports nothing to anyone but this file.
     warnings_.push_back(std::string(e.what()) + "; playing without analytics");
@@ -502,7 +519,10 @@ void GameHost::Frame(float seconds) {
   if (recorder_)
     recorder_->Frame({FrameIndex(), screen_, pointer_, pointerHeld_, deviceStick_, &deviceKeys_});
   ApplyScript();
-  if (quit_) return;
+  if (quit_) {
+    FlushEvents();
+    return;
+  }
   input.SetPointer(pointer_, pointerHeld_);
   for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
   deviceKeys_.clear();
@@ -515,6 +535,13 @@ void GameHost::Frame(float seconds) {
     if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
   scene.RunFrame(seconds);
   if (audioDevice_) audioDevice_->Advance(seconds);
+  FlushEvents();
+}
+
+void GameHost::FlushEvents() {
+  // Each frame's lines reach the file with the frame, so a run killed outright keeps the log up to its end.
+  if (eventsFile_.is_open()) eventsFile_.flush();
+  if (options_.events == "-") std::cout.flush();
 }
 
 void GameHost::Shutdown() {

@@ -103,6 +103,8 @@ class GameHost {
   std::vector<std::string> warnings_;
   std::unique_ptr<engine::TemplateLibrary> library_;
   void OpenStore();
+  void FlushEvents();
+  bool inMemory_ = false;  // progress and analytics kept in memory; the data folder is not touched
   void OpenAnalytics();
 
   std::unique_ptr<engine::KeyValueStore> store_;

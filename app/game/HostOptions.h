@@ -8,6 +8,10 @@
 
 namespace app {
 
+/// The most frames a run plays (--frames) and the latest frame a script line may name: 19 days at 60 frames a
+/// second, and far enough below the largest count that a frame plus a run's margin cannot overflow.
+constexpr long MaxFrames = 100000000;
+
 struct HostOptions {
   bool headless = false;
   long frames = -1;  // -1: until quit (windowed) or 600 frames (headless)

@@ -1,5 +1,7 @@
 #include "app/game/Script.h"
 
+#include "app/game/HostOptions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -166,8 +168,9 @@ Script Script::Parse(const std::string& text, const std::string& name, std::vect
     if (j.is_discarded()) ctx.Fail("not valid JSON");
     if (!j.is_object()) ctx.Fail("expected a JSON object");
     auto frame = j.find("frame");
-    if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0)
-      ctx.Fail("\"frame\" must be a whole number >= 0");
+    if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0 ||
+        frame->get<int64_t>() > MaxFrames)
+      ctx.Fail("\"frame\" must be a whole number from 0 to " + std::to_string(MaxFrames));
     ScriptAction a{};
     a.frame = long(frame->get<int64_t>());
     a.line = lineNo;

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Ink Derby: draw a vehicle, then drive it into the enemy."};
   cli.add_flag("--headless", o.headless, "Run with no window and no audio device, at a fixed frame time");
   cli.add_option("--frames", o.frames, "Frames to run (headless default 600, or all of a recorded session)")
-      ->check(CLI::Range(0L, 100000000L));
+      ->check(CLI::Range(0L, app::MaxFrames));
   cli.add_option("--fps", o.fps, "Frames per second (headless frame time 1/fps; windowed cap)")
       ->check(CLI::Range(1, 1000));
   cli.add_option("--script", o.script, "Input script (JSON lines)")->check(CLI::ExistingFile);
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--fullscreen", o.fullscreen, "Full screen window");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window");
   cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken")
-      ->check(CLI::Range(0L, 100000000L));
+      ->check(CLI::Range(0L, app::MaxFrames));
   cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
   cli.add_flag("--create-enemy", o.createEnemy,
                "Authoring: the drawn vehicle becomes an enemy when play starts; ExportEnemy NAME saves it "
@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
       "P or the controller's Start pauses and resumes. Esc quits, F12 saves a screenshot in the current "
       "folder;\n"
       "with --dev, W wins, L (held) loses and F1 shows the developer console.\n"
-      "Progress and analytics are kept in $XDG_DATA_HOME/inkderby (else ~/.local/share/inkderby), or "
-      "--data-dir.");
+      "Progress and analytics are kept in --data-dir, else $XDG_DATA_HOME/inkderby, else\n"
+      "~/.local/share/inkderby, else (with HOME unset too) ./inkderby-data in the current folder.\n"
+      "A headless run without --data-dir, and any replay of a recording, keep them in memory and touch no "
+      "data\n"
+      "folder: the headless run starts from the first level, the replay from the progress it recorded.");
   try {
     cli.parse(argc, argv);
     if (!resolution.empty()) {

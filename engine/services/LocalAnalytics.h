@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
 
 #include "engine/services/IAnalytics.h"
 #include "engine/services/ISocial.h"
@@ -20,10 +22,15 @@ class LocalAnalytics : public IAnalytics, public ISocial {
  public:
   /// Receives each call's object right after it is written, e.g. to mirror it into the host's event log.
   using Observer = std::function<void(const nlohmann::json& call)>;
+  /// Told, once, that a write failed (the message names the file); nothing is written after it.
+  using OnFailure = std::function<void(const std::string& why)>;
 
   /// Opens (creating it and its folder if missing) the log in `dataDir`. Throws std::runtime_error
-  /// naming the file when it cannot be written.
-  explicit LocalAnalytics(const std::filesystem::path& dataDir, Observer observer = {});
+  /// naming the file when it cannot be opened for writing. A write that fails later (a full disk) does not
+  /// throw: it goes to `onFailure` and the calls after it are no longer written. With no `dataDir` nothing
+  /// is written anywhere, for runs that must leave no files; the observer still sees every call.
+  explicit LocalAnalytics(const std::optional<std::filesystem::path>& dataDir, Observer observer = {},
+                          OnFailure onFailure = {});
 
   void Initialize() override;
   void ProgressionEvent(ProgressionStatus status, std::string_view label) override;
@@ -34,7 +41,7 @@ class LocalAnalytics : public IAnalytics, public ISocial {
   void Initialize(std::function<void()> onReady) override;
   void ActivateApp() override;
 
-  /// The log file being appended to.
+  /// The log file being appended to; empty when there is none.
   const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -43,6 +50,8 @@ class LocalAnalytics : public IAnalytics, public ISocial {
   std::filesystem::path file_;
   std::ofstream out_;
   Observer observer_;
+  OnFailure onFailure_;
+  bool writing_ = false;
   bool socialReady_ = false;
 };
 

@@ -68,6 +68,10 @@ namespace {
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
+    // A full disk: SQLite says so for the database and its log, but an I/O error when the shared-memory
+    // file cannot grow, which is the first thing opening a store writes.
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
       throw StoreUnavailable(message);
     default:
       throw StorageError(message);

@@ -17,7 +17,7 @@ class SqliteStore : public KeyValueStore {
 
   /// Opens `file`, creating it (and its folder) when missing. Checks the file at once, so a broken or
   /// foreign file fails here rather than at the first save. Throws StorageError naming the file;
-  /// StoreUnavailable when it is locked past the wait or cannot be written.
+  /// StoreUnavailable when it is locked past the wait or cannot be written (a full disk included).
   ///
   /// ReadOnly opens an existing file for reading alone, taking no lock and writing no side file, so it works
   /// in a folder that cannot be written and while another process holds the lock; Set and Remove throw.

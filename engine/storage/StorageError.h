@@ -12,8 +12,9 @@ class StorageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The file is sound but cannot be used as asked: another process holds its lock past the wait, or the file
-/// or its folder cannot be written. Unlike damage, it may pass, or be worked around by reading only.
+/// The file is sound but cannot be used as asked: another process holds its lock past the wait, the file
+/// or its folder cannot be written, or the disk refuses writes (full, or failing to write). Unlike damage, it
+/// may pass, or be worked around by reading only.
 class StoreUnavailable : public StorageError {
  public:
   using StorageError::StorageError;

@@ -56,21 +56,29 @@ SaveSystem::~SaveSystem() {
 void SaveSystem::Save() {
   std::string text = _saveData.ToJson();
   _pending = text;
-  StorePending();
-  if (_log) _log->Emit("save", {{"key", SaveKey}, {"value", text}});
+  std::string refusal = StorePending();
+  // The log says what the store took; a text it refused is not a save, whatever is tried later.
+  if (!_log) return;
+  if (refusal.empty())
+    _log->Emit("save", {{"key", SaveKey}, {"value", text}});
+  else
+    _log->Emit("saveRefused", {{"key", SaveKey}, {"value", text}, {"error", refusal}});
 }
 
-void SaveSystem::StorePending() {
-  if (!_pending || !_store) return;
+std::string SaveSystem::StorePending() {
+  if (!_pending || !_store) return "";
   try {
     _store->Set(SaveKey, *_pending);
     _pending.reset();
+    return "";
   } catch (const engine::StorageError& e) {
     // The store waited its while already; losing the progress would be worse than trying again later.
     if (!_refusalReported)
       std::cerr << "inkderby: progress cannot be stored now (" << e.what()
                 << "); it is kept and tried again at the next save and when the game ends.\n";
     _refusalReported = true;
+    std::string why = e.what();
+    return why.empty() ? "refused" : why;
   }
 }
 

@@ -33,8 +33,10 @@ class SaveSystem {
   /// first-run values are used.
   void Load();
   /// Stores the record under SaveKey, replacing the earlier value. When the store refuses (another process
-  /// holds its lock past the wait), the text is kept and tried again at the next Save and when this object
-  /// ends, so a completion is never lost; the first refusal is reported once on stderr.
+  /// holds its lock past the wait, a full disk), the text is kept and tried again at the next Save and when
+  /// this object ends, so a completion is never lost; the first refusal is reported once on stderr. The log
+  /// gets a "save" line for a text the store took and a "saveRefused" line (with the error) for one it
+  /// refused.
   void Save();
   /// Whether a saved text still waits for the store.
   bool HasPendingSave() const { return _pending.has_value(); }
@@ -47,7 +49,8 @@ class SaveSystem {
   /// Copies `text` under the first free unreadable key, unless one holds it already; returns that key.
   std::string KeepUnreadable(const std::string& text);
 
-  void StorePending();
+  /// Tries to store the waiting text; returns the store's refusal, or nothing when it took it.
+  std::string StorePending();
 
   SaveData _saveData;
   engine::KeyValueStore* _store;

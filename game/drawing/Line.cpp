@@ -115,16 +115,20 @@ void Line::Lay(const std::vector<engine::Vec3>& points) {
 void Line::ActivateSpheres() { ActivateRoutine(); }
 
 size_t Line::Undo() {
-  std::set<const engine::GameObject*> going;
+  // In the order the stroke spawned them, not in memory order: the order identities end in decides which
+  // slots the next objects take, and so the order physics and the log see them in.
+  std::vector<engine::GameObject*> going;
+  std::set<const engine::GameObject*> lookup;  // for the membership tests alone
   for (auto& s : _sphereConnectors)
-    if (s) going.insert(&s->gameObject());
-  auto goes = [&](const engine::Component* c) { return !c || going.count(&c->gameObject()) > 0; };
+    if (s && lookup.insert(&s->gameObject()).second) going.push_back(&s->gameObject());
+  auto isGoing = [&](const engine::GameObject& o) { return lookup.count(&o) > 0; };
+  auto goes = [&](const engine::Component* c) { return !c || isGoing(c->gameObject()); };
   auto tiesToGoing = [&](const engine::Ref<engine::HingeJoint>& j) {
     return !j || goes(j.Get()) || (j->connectedBody && goes(j->connectedBody.Get()));
   };
   // What stays forgets what goes, so the vehicle is as if the stroke had never been drawn.
   for (ConnectedPart* part : scene().FindAll<ConnectedPart>()) {
-    if (going.count(&part->gameObject())) continue;
+    if (isGoing(part->gameObject())) continue;
     std::erase_if(part->ConnectedParts, [&](const engine::Ref<ConnectedPart>& p) { return goes(p.Get()); });
     std::erase_if(part->JointHolders, tiesToGoing);
     if (auto* sphere = dynamic_cast<SphereConnector*>(part)) {
@@ -135,7 +139,7 @@ size_t Line::Undo() {
   }
   if (InputController* input = ServiceLocator::InputController())
     std::erase_if(input->SphereInitializers, [&](const auto& i) { return !i || goes(i.Get()); });
-  for (const engine::GameObject* g : going) scene().DestroyImmediate(const_cast<engine::GameObject*>(g));
+  for (engine::GameObject* g : going) scene().DestroyImmediate(g);
   if (engine::Slider* slider = _slider.Get())
     slider->SetValue(std::min(slider->maxValue(), slider->value() + _inkSpent));
   scene().log().Emit("undo", {{"spheres", going.size()}, {"ink", _inkSpent}});

@@ -59,6 +59,9 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
       << R"({"frame":0,"session":{"fps":60,"seed":7,"dev":true,"saved":null}}
 {"frame":0,"screen":[300,500]})";
   std::ofstream(dir_ / "latesession.jsonl") << R"({"frame":3,"session":{"seed":1}})";
+  // Past the most frames a run plays, a frame could only overflow the count of frames to play.
+  std::ofstream(dir_ / "lastframe.jsonl") << R"({"frame":100000000,"key":"W"})";
+  std::ofstream(dir_ / "pastlast.jsonl") << R"({"frame":9223372036854775807,"key":"W"})";
   struct Case {
     std::string args;
     int code;
@@ -88,6 +91,9 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
       {base + "--script " + (dir_ / "latesession.jsonl").string(), 2,
        "latesession.jsonl:1: \"session\" belongs on frame 0"},
       {base + "--record " + (dir_ / "r.jsonl").string(), 2, "--record"},
+      {base + "--script " + (dir_ / "lastframe.jsonl").string(), 0, ""},
+      {"--headless --data-dir " + DataDir() + " --script " + (dir_ / "pastlast.jsonl").string(), 2,
+       "pastlast.jsonl:1: \"frame\" must be a whole number from 0 to 100000000"},
   };
   for (const Case& c : cases) {
     Outcome o = Exec(c.args, dir_.Path());

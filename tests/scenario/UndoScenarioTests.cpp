@@ -1,8 +1,12 @@
 // Taking strokes back while drawing: the button and the key, what goes with a stroke, and
 // when undo does nothing.
+#include <numeric>
+
 #include "engine/core/Template.h"
 #include "engine/ui/Slider.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/SphereConnector.h"
 #include "game/ui/UIMediator.h"
 #include "tests/support/ScenarioFixture.h"
 
@@ -85,4 +89,69 @@ TEST_F(UndoTest, UndoDoesNothingDuringTheLaunchOrInPlay) {
                    310);
   EXPECT_TRUE(Of(run, "undo").empty());
   EXPECT_GT(First(run, "vehicle")->at("spheres").get<int>(), 3);
+}
+
+namespace {
+
+// Notes, as its object goes, which sphere of the stroke it stood on.
+class GoneOrder : public engine::Component {
+ public:
+  GoneOrder(std::vector<size_t>& gone, size_t index) : gone_(gone), index_(index) {}
+  void OnDestroy() override { gone_.push_back(index_); }
+
+ private:
+  std::vector<size_t>& gone_;
+  size_t index_;
+};
+
+// A stroke taken back, then a second one drawn into the memory the first freed, which lays its spheres out of
+// address order; the second is taken back too.
+const std::string UndoTwice = std::string(Start) + "\n" + StrokeOne + R"(
+{"frame":75,"click":"undoButton"}
+{"frame":80,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":160,"click":"undoButton"})";
+
+}  // namespace
+
+TEST_F(UndoTest, AStrokeTakenBackGoesSphereBySphereInTheOrderItWasDrawn) {
+  std::vector<size_t> gone;
+  size_t spheres = 0;
+  Run(UndoTwice, 162, false, [&](app::GameHost& h) {
+    if (h.FrameIndex() != 150) return;
+    std::vector<game::Line*> lines = AllOf<game::Line>(h.scene());
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& drawn = lines[0]->Spheres();
+    for (size_t i = 0; i < drawn.size(); ++i)
+      if (drawn[i]) drawn[i]->gameObject().AddComponent<GoneOrder>(gone, i);
+    spheres = drawn.size();
+  });
+  ASSERT_GT(spheres, 3u);
+  std::vector<size_t> inOrder(spheres);
+  std::iota(inOrder.begin(), inOrder.end(), size_t{0});
+  EXPECT_EQ(gone, inOrder);
+}
+
+TEST_F(ScenarioTest, AFightDrawnWithUndoPlaysTheSameWhateverTheDataFolderIsCalled) {
+  // The folder's name is the one thing that differs, and it moves every later allocation of the run.
+  const std::string script = std::string(Start) + R"(
+{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":40}
+{"frame":60,"dragWorld":[[0,1.45,0.4],[0,1.3,1.0],[0,2.1,1.0],[0,2.1,0.2]],"frames":40}
+{"frame":105,"click":"undoButton"}
+{"frame":110,"dragWorld":[[0,1.45,-0.4],[0,2.2,-0.2],[0,2.2,0.8],[0,1.4,1.1]],"frames":40}
+{"frame":155,"click":"undoButton"}
+{"frame":160,"dragWorld":[[0,1.45,0.4],[0,1.3,1.0],[0,2.1,1.0],[0,2.1,0.2]],"frames":40}
+{"frame":205,"click":"startGameButton"}
+{"frame":385,"chase":"enemy"})";
+  auto fight = [&](const std::string& folder) {
+    dataDir_ = (dir_ / folder).string();
+    Events run = RunUntil(script, 2400, false,
+                          [](app::GameHost&, const Events& log) { return First(log, "result") != nullptr; });
+    for (Json& e : run) e.erase("t");  // the lines themselves must match; time is in the frame
+    return run;
+  };
+  Events shortName = fight("d");
+  Events longName = fight(std::string(180, 'x'));
+  ASSERT_NE(First(shortName, "result"), nullptr);
+  EXPECT_EQ(Of(shortName, "undo").size(), 2u);
+  EXPECT_EQ(shortName, longName);
 }

@@ -82,7 +82,7 @@ class ScenarioTest : public ::testing::Test {
     o.createEnemy = createEnemy_;
     if (!assets_.empty()) o.assetsDir = assets_;
     o.headless = true;
-    o.dataDir = DataDir();
+    o.dataDir = dataDir_.empty() ? DataDir() : dataDir_;
     if (o.assetsDir.empty()) o.assetsDir = INKDERBY_ASSETS;
     o.dev = dev;
     o.seed = seed;
@@ -128,6 +128,7 @@ class ScenarioTest : public ::testing::Test {
   std::string level_;         // --level: the template to play instead of the configured list
   bool createEnemy_ = false;  // --create-enemy
   std::string assets_;        // --assets (default: the shipped assets)
+  std::string dataDir_;       // --data-dir (default: DataDir())
 };
 
 }  // namespace scenario

@@ -97,4 +97,30 @@ TEST(LocalAnalytics, UnwritableDataFolderFailsAtConstructionNamingTheFile) {
   }
 }
 
+TEST(LocalAnalytics, AWriteTheDiskRefusesIsReportedOnceAndPlayGoesOn) {
+  ScratchDir folder;
+  std::filesystem::create_symlink("/dev/full", folder.Path() / "analytics.jsonl");  // every write: no space
+  std::vector<std::string> failures;
+  std::vector<nlohmann::json> seen;
+  LocalAnalytics services(
+      folder.Path(), [&](const nlohmann::json& call) { seen.push_back(call); },
+      [&](const std::string& why) { failures.push_back(why); });
+  EXPECT_NO_THROW(services.Initialize());
+  EXPECT_NO_THROW(services.ProgressionEvent(ProgressionStatus::Start, "Level - 1"));
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find((folder.Path() / "analytics.jsonl").string() + ": cannot write"),
+            std::string::npos)
+      << failures[0];
+  EXPECT_EQ(seen.size(), 2u) << "the calls still reach the observer";
+}
+
+TEST(LocalAnalytics, WithNoDataFolderItWritesNothingAndStillTellsTheObserver) {
+  std::vector<nlohmann::json> seen;
+  LocalAnalytics services(std::nullopt, [&](const nlohmann::json& call) { seen.push_back(call); });
+  services.Initialize();
+  services.ProgressionEvent(ProgressionStatus::Complete, "Level - 3");
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(services.File().empty());
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Game flow pieces that a scenario cannot see from the event log: the wiring's bindings, volume mapping,
 // the stored record's reading rules.
+#include "engine/core/EventLog.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/StorageError.h"
 #include "game/core/Audio.h"
@@ -87,4 +89,26 @@ TEST(GameSaveSystem, ASaveTheStoreRefusesIsKeptAndStoredLater) {
     store.locked = false;
   }  // and the end of the run stores what is still waiting
   EXPECT_EQ(game::SaveData::FromJson(*store.Get(game::SaveSystem::SaveKey))->LevelIndex, 6);
+}
+
+TEST(GameSaveSystem, TheLogSaysSaveOnlyForWhatTheStoreTookAndNamesARefusal) {
+  LockedStore store;
+  engine::Time time;
+  engine::EventLog log(time);
+  std::vector<engine::EventLog::Line> lines;
+  log.AddSink([&](const engine::EventLog::Line& l) { lines.push_back(l); });
+  game::SaveSystem saves(&store, &log);
+  saves.GetSaveData().LevelIndex = 4;
+  saves.Save();
+  store.locked = false;
+  saves.GetSaveData().LevelIndex = 5;
+  saves.Save();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["type"], "saveRefused");
+  EXPECT_EQ(lines[0]["key"], "SaveData_KEY");
+  EXPECT_EQ(game::SaveData::FromJson(lines[0]["value"].get<std::string>())->LevelIndex, 4);
+  EXPECT_EQ(lines[0]["error"], "progress.db: cannot store: database is locked");
+  EXPECT_EQ(lines[1]["type"], "save");
+  EXPECT_EQ(game::SaveData::FromJson(lines[1]["value"].get<std::string>())->LevelIndex, 5);
+  EXPECT_FALSE(lines[1].contains("error"));
 }
