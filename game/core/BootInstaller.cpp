@@ -1,5 +1,8 @@
 #include "game/core/BootInstaller.h"
 
+#include <deque>
+#include <set>
+
 #include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -38,11 +41,31 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
   // after its predecessor's win was stored, and so fail every later start.
   // Read through a library of their own, so that the parsed files of the levels not being played (some
   // megabytes of JSON) go when the check is done.
-  const engine::TemplateLibrary checking(library.root());
-  for (const engine::TemplateRef& level : _loadedConfig->LevelPrefabs)
-    LevelCreator::CheckLevel(scene(), level, &checking);
+  CheckAssets(scene(), *_loadedConfig, engine::TemplateLibrary(library.root()));
   BindBasis();
   InjectScene();
+}
+
+void BootInstaller::CheckAssets(engine::Scene& scene, const Config& config,
+                                const engine::TemplateLibrary& library, const std::string& sceneFile) {
+  // A template met only when the code instantiates it (the first stroke, the wheels at Go!) would stop the
+  // game there, so each one named anywhere is checked now, once.
+  std::set<std::string> seen;
+  std::deque<engine::TemplateRef> named;
+  auto collect = [&](engine::GameObject& root) {
+    for (engine::TemplateRef& ref : engine::NamedTemplates(root))
+      if (seen.insert(ref.path).second) named.push_back(std::move(ref));
+  };
+  if (!sceneFile.empty())
+    library.Validate(scene, {sceneFile}, collect);
+  else
+    for (const auto& root : scene.roots())
+      if (root->IsAlive()) collect(*root);
+  for (const engine::TemplateRef& level : config.LevelPrefabs) {
+    seen.insert(level.path);
+    LevelCreator::CheckLevel(scene, level, &library, collect);
+  }
+  for (; !named.empty(); named.pop_front()) library.Validate(scene, named.front(), collect);
 }
 
 void BootInstaller::BindBasis() {

@@ -10,8 +10,9 @@
 #include "game/core/Container.h"
 
 namespace engine {
+class Scene;
 class TemplateLibrary;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -34,6 +35,15 @@ class BootInstaller : public engine::Component {
   /// binds and creates the services in their fixed order, then calls Construct on the scene components.
   /// Every ServiceLocator slot is set when it returns.
   void InstallBindings(engine::TemplateLibrary& library);
+
+  /// Everything boot refuses before play, read through `library`: the levels the configuration names
+  /// (LevelCreator::CheckLevel), then every template that a component of the scene or of those levels names
+  /// (the stroke, its spheres, the wheels), and those they name in turn, each loaded with every check a level
+  /// gets. The first fault is an engine::AssetError naming its file and field. A reload runs it too.
+  /// `sceneFile`: the scene's template, checked and searched for named templates in place of the live scene
+  /// (a reload of a changed scene file); empty: the live scene's objects are searched.
+  static void CheckAssets(engine::Scene& scene, const Config& config, const engine::TemplateLibrary& library,
+                          const std::string& sceneFile = {});
 
   Container& container() { return _container; }
   Config& config() { return *_loadedConfig; }
