@@ -27,7 +27,8 @@ void BootInstaller::Describe(engine::FieldVisitor& v) {
   v.Field("_cameraController", _cameraController, engine::Required);
 }
 
-void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
+void BootInstaller::InstallBindings(engine::TemplateLibrary& library,
+                                    const std::function<void(Config&)>& adjust) {
   const std::string file = gameObject().name() + " (BootInstaller)";
   if (_config.empty()) throw engine::AssetError(file, "/_config", "the configuration asset is not set");
   for (auto [name, set] : {std::pair{"_uiMediator", bool(_uiMediator)},
@@ -37,6 +38,7 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
     if (!set) throw engine::AssetError(file, std::string("/") + name, "reference not set");
   _loadedConfig =
       std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
+  if (adjust) adjust(*_loadedConfig);
   // Every level now, before anything is played or saved: a broken one met only when reached would come right
   // after its predecessor's win was stored, and so fail every later start.
   // Read through a library of their own, so that the parsed files of the levels not being played (some

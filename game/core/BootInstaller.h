@@ -1,6 +1,7 @@
 // The scene installer: decides which object plays each service role, then injects the scene components.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -34,7 +35,9 @@ class BootInstaller : public engine::Component {
   /// Runs after the scene tree is built and before any of its creation-time code: loads the configuration,
   /// binds and creates the services in their fixed order, then calls Construct on the scene components.
   /// Every ServiceLocator slot is set when it returns.
-  void InstallBindings(engine::TemplateLibrary& library);
+  /// `adjust`: what the command line puts over the configuration file, applied before the checks, so a level
+  /// given on the command line is checked as the configured ones are.
+  void InstallBindings(engine::TemplateLibrary& library, const std::function<void(Config&)>& adjust = {});
 
   /// Everything boot refuses before play, read through `library`: the levels the configuration names
   /// (LevelCreator::CheckLevel), then every template that a component of the scene or of those levels names

@@ -33,7 +33,8 @@ inline std::vector<BrokenAsset> BrokenAssets() {
       {"templates/line.json", R"("_sphereConnector": "templates/sphere.json")", R"("_sphereConnector": null)",
        "templates/line.json: /components/1/_sphereConnector: _sphereConnector is required"},
       // Joint limits the wrong way round: every drawn joint takes them.
-      {"config.json", "\"MinLimit\": -20,\n    \"MaxLimit\": 500", "\"MinLimit\": 100,\n    \"MaxLimit\": -100",
+      {"config.json", "\"MinLimit\": -20,\n    \"MaxLimit\": 500",
+       "\"MinLimit\": 100,\n    \"MaxLimit\": -100",
        "config.json: /Настройки джоинтов/MinLimit: MinLimit must not be above MaxLimit"},
       // Values the loader took and the physics world refused in the launch or the fight.
       {"enemies/enemy1.json", R"("connectedBody": "@Enemy",)", R"("connectedBody": "@Connector0",)",
@@ -44,10 +45,14 @@ inline std::vector<BrokenAsset> BrokenAssets() {
       {"enemies/enemy1.json", R"("mass": 2.0)", R"("mass": 1e30)",
        "enemies/enemy1.json: /children/0/components/0/mass: mass must be a positive number of at most"},
       // Buttons that are the only way on.
-      {"scene.json", R"("_nextLevelButton": "@Canvas/CompletePopup/NextLevel")", R"("_nextLevelButton": null)",
+      {"scene.json", R"("_nextLevelButton": "@Canvas/CompletePopup/NextLevel")",
+       R"("_nextLevelButton": null)",
        "scene.json: /children/2/components/0/_nextLevelButton: a reference is required"},
-      {"scene.json", "\"_mediator\": \"@UI\",\n     \"_pauseButton\": \"@Canvas/PauseButton\",\n     \"_unPauseButton\": \"@Canvas/PausePanel/UnPauseButton\"",
-       "\"_mediator\": \"@UI\",\n     \"_pauseButton\": \"@Canvas/PauseButton\",\n     \"_unPauseButton\": null",
+      {"scene.json",
+       "\"_mediator\": \"@UI\",\n     \"_pauseButton\": \"@Canvas/PauseButton\",\n     \"_unPauseButton\": "
+       "\"@Canvas/PausePanel/UnPauseButton\"",
+       "\"_mediator\": \"@UI\",\n     \"_pauseButton\": \"@Canvas/PauseButton\",\n     \"_unPauseButton\": "
+       "null",
        "scene.json: /children/2/components/1/_unPauseButton: a reference is required"},
       // Paths that leave the assets folder, each to a file there that would load.
       {"config.json", R"("levels/level2.json")", R"("../level2.json")",
@@ -71,7 +76,8 @@ inline std::string Replaced(std::string text, const std::string& from, const std
 /// Copies of shipped files beside the assets folder `assets`, where the cases' outside paths point.
 inline void PlantOutside(const std::filesystem::path& assets) {
   const std::filesystem::path outside = assets.parent_path();
-  for (const char* f : {"levels/level2.json", "templates/arena.json", "sounds/music.wav", "sprites/level1-enemy.png"})
+  for (const char* f :
+       {"levels/level2.json", "templates/arena.json", "sounds/music.wav", "sprites/level1-enemy.png"})
     std::filesystem::copy_file(assets / f, outside / std::filesystem::path(f).filename(),
                                std::filesystem::copy_options::overwrite_existing);
 }
