@@ -122,6 +122,15 @@ std::optional<std::string> ConfigEditor::Save() {
     if (check.is_discarded() || !check.contains(at) || check[at] != *p.value)
       return displayName_ + ": " + p.pointer + ": the value could not be placed in the file; nothing written";
   }
+  // The whole text as boot reads it: each edit was checked against the pending record, but a rule between
+  // two fields (the joint limits) can fail against what the file holds now.
+  try {
+    game::Config whole;
+    engine::ReadRecord(
+        check, displayName_, [&](engine::FieldVisitor& v) { whole.Describe(v); }, library_);
+  } catch (const engine::AssetError& e) {
+    return std::string(e.what()) + "; nothing written";
+  }
   // Through a link to the file it names, so a configuration kept elsewhere and linked in stays linked.
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::canonical(fullPath_, ec);

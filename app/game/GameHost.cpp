@@ -149,13 +149,12 @@ void GameHost::Boot() {
   library_->Instantiate(scene, {"scene.json"}, nullptr, [&](engine::GameObject& root) {
     auto* installer = root.GetComponentInChildren<game::BootInstaller>(true);
     if (!installer) throw engine::AssetError("scene.json", "", "the scene has no BootInstaller");
-    installer->InstallBindings(*library_);
+    if (!options_.level.empty() && !library_->Exists(options_.level))
+      throw engine::AssetError(options_.level, "", "--level: no such template under " + library_->root());
+    installer->InstallBindings(*library_, overrides);
     game::Config& config = installer->config();
     liveConfig = &config;
     configPath = installer->_config.path;
-    if (!options_.level.empty() && !library_->Exists(options_.level))
-      throw engine::AssetError(options_.level, "", "--level: no such template under " + library_->root());
-    overrides(config);
     const auto& mixer = installer->config().AudioAssets.AudioMixer;
     // Read as every other asset, so a bad value is named by file and field like theirs.
     audio_ = std::make_unique<engine::AudioEngine>(

@@ -6,14 +6,18 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "game/core/BootInstaller.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelCreator.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* SceneFile = "scene.json";  // as GameHost boots it
+}  // namespace
 
 LiveTuning::LiveTuning(engine::Scene& scene, engine::TemplateLibrary& library, game::Config& live,
                        std::string configPath, std::function<void(game::Config&)> overrides)
@@ -26,6 +30,15 @@ LiveTuning::LiveTuning(engine::Scene& scene, engine::TemplateLibrary& library, g
       seen_(Scan()) {
   editor_.SetWriteThrough(
       [this](const std::string&, const std::function<void()>& write) { OwnWrite(configPath_, write); });
+  // Every file as boot checked it, read now: a level or template the game has not built yet (the sphere
+  // before the first stroke) would otherwise be read when first built, after a reload that refused it.
+  for (const auto& [path, stamp] : seen_) {
+    try {
+      library_.Get(path);
+    } catch (const std::exception&) {
+      // Not a template (a file of another shape); boot read what it needs of it.
+    }
+  }
   // First, so every later handler of the start (the level build among them) reads the edited values.
   if (game::GameManager* gm = game::ServiceLocator::GameManager())
     gm->OnStart.AddFirst(this, [this] { editor_.ApplyPending(); });
@@ -98,21 +111,22 @@ bool LiveTuning::Poll() {
 void LiveTuning::Reload() {
   const std::vector<std::string> files(unapplied_.begin(), unapplied_.end());
   std::optional<game::Config> loaded;
+  // A library of its own reads every file as boot does; the live one keeps its parses until all is well, so
+  // a restart of the running level still finds the files it was built from, and then takes the checked ones.
+  engine::TemplateLibrary fresh(library_.root());
   try {
-    // A library of its own reads every file as boot does; the live one keeps its parses until all is well, so
-    // a restart of the running level still finds the files it was built from.
-    engine::TemplateLibrary fresh(library_.root());
     if (unapplied_.count(configPath_)) {
       loaded = game::Config::Load(fresh.FullPath(configPath_), configPath_, &fresh);
       overrides_(*loaded);
     }
-    for (const engine::TemplateRef& level : (loaded ? *loaded : editor_.pending()).LevelPrefabs)
-      game::LevelCreator::CheckLevel(scene_, level, &fresh);
+    // The scene is never built again while the game runs, but a broken one would stop the next start.
+    game::BootInstaller::CheckAssets(scene_, loaded ? *loaded : editor_.pending(), fresh,
+                                     unapplied_.count(SceneFile) ? SceneFile : "");
   } catch (const std::exception& e) {
     Report(files, e.what());
     return;
   }
-  for (const std::string& f : files) library_.Forget(f);
+  for (const std::string& f : files) library_.TakeFrom(fresh, f);
   unapplied_.clear();
   if (loaded) editor_.Reset(*loaded);
   Report(files, {});

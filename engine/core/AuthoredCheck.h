@@ -34,4 +34,13 @@ void RuledField(FieldVisitor& v, std::string_view name, T& value, Rule ok, std::
   if (!CheckAuthored(v, ok(value), {name}, rule)) value = before;
 }
 
+/// A template the code instantiates without a check (a stroke, a sphere, a wheel): left out or null, the file
+/// is refused with "<name> is required: <what>".
+inline void RequiredTemplate(FieldVisitor& v, std::string_view name, TemplateRef& ref,
+                             std::string_view what) {
+  RuledField(
+      v, name, ref, [](const TemplateRef& r) { return !r.path.empty(); },
+      "is required: " + std::string(what));
+}
+
 }  // namespace engine

@@ -44,6 +44,12 @@ class Component : public Object {
 
   /// The component's authored fields, for loading, the scene dump and the inspector.
   virtual void Describe(FieldVisitor&) {}
+  /// A rule between the component's references once they are resolved (a joint's two bodies), checked
+  /// when a template is read: the offending field and why, or an empty field when all is well.
+  struct LinkFault {
+    std::string field, message;
+  };
+  virtual LinkFault CheckLinks() const { return {}; }
 
   virtual void OnCreate() {}
   virtual void OnFirstFrame() {}

@@ -287,6 +287,7 @@ bool JsonFieldReader::ReadValue(std::string_view name, FieldPtr field) {
           }
           if (!v.is_string()) Fail(name, "expected a template path");
           p->path = v.get<std::string>();
+          CheckInside(name, p->path);
           if (library_ && !library_->Exists(p->path)) Fail(name, "template \"" + p->path + "\" not found");
         } else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>) {
           if (!v.is_array()) Fail(name, "expected a list of template paths");
@@ -295,6 +296,7 @@ bool JsonFieldReader::ReadValue(std::string_view name, FieldPtr field) {
             std::string at = "/" + std::to_string(i);
             if (!v[i].is_string()) Fail(name, "expected a template path", at);
             TemplateRef r{v[i].get<std::string>()};
+            CheckInside(name, r.path, at);
             if (library_ && !library_->Exists(r.path))
               Fail(name, "template \"" + r.path + "\" not found", at);
             p->push_back(r);
@@ -306,12 +308,19 @@ bool JsonFieldReader::ReadValue(std::string_view name, FieldPtr field) {
           }
           if (!v.is_string()) Fail(name, "expected an asset path");
           p->path = v.get<std::string>();
+          CheckInside(name, p->path);
           if (library_ && !p->path.empty() && !library_->Exists(p->path))
             Fail(name, "asset \"" + p->path + "\" not found");
         }
       },
       field);
   return true;
+}
+
+void JsonFieldReader::CheckInside(std::string_view name, const std::string& path,
+                                  const std::string& suffix) const {
+  if (std::string why = TemplateLibrary::OutsideRoot(path); !why.empty())
+    Fail(name, "\"" + path + "\": " + why, suffix);
 }
 
 AssetError JsonFieldReader::Rejection(std::initializer_list<std::string_view> fields,

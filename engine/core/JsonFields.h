@@ -61,6 +61,8 @@ class JsonFieldReader final : public FieldReader {
   FieldStep* Note(FieldStep::Kind kind, std::string_view name, bool present);
   [[noreturn]] void Fail(std::string_view name, const std::string& message,
                          const std::string& suffix = "") const;
+  // Fails when a path the field holds would leave the assets folder.
+  void CheckInside(std::string_view name, const std::string& path, const std::string& suffix = "") const;
   // The error at a field: under the group it was found in, or where it belongs when the
   // file does not hold it.
   AssetError At(std::string_view name, const std::string& message, const std::string& suffix = "") const;

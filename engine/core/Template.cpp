@@ -1,5 +1,7 @@
 #include "engine/core/Template.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <unordered_map>
 
@@ -127,10 +129,53 @@ bool Compile(GameObject& root, const std::vector<Component*>& created,
 
 }  // namespace
 
+struct TemplateLibrary::Sites {
+  struct Site {
+    std::string file, path;
+  };
+  std::vector<Site> components;  // in the order of `created`
+  // In creation order, with the file and node that set each pose last: a nested template's root is placed
+  // by the node naming it.
+  std::vector<std::pair<const GameObject*, Site>> objects;
+};
+
+namespace {
+// Far enough for any arena, near enough that a position, a sum of positions or a fall from it stays a finite
+// float: a body at 3e38 is inside the float range the file is read in, and then stopped the physics world.
+constexpr float MaxCoordinate = 1e5f;
+}  // namespace
+
+void TemplateLibrary::CheckBuilt(const std::vector<Component*>& created, const Sites& sites) {
+  for (const auto& [obj, site] : sites.objects) {
+    const Vec3 p = obj->transform().position();
+    for (float c : {p.x, p.y, p.z})
+      if (!(std::fabs(c) <= MaxCoordinate)) {
+        char at[96];
+        std::snprintf(at, sizeof at, "[%g, %g, %g]", double(p.x), double(p.y), double(p.z));
+        throw AssetError(site.file, site.path + "/position",
+                         std::string("the object would stand at ") + at +
+                             "; positions must stay within 100000 of the origin");
+      }
+  }
+  for (size_t i = 0; i < created.size(); ++i)
+    if (Component::LinkFault f = created[i]->CheckLinks(); !f.field.empty())
+      throw AssetError(sites.components[i].file, sites.components[i].path + "/" + f.field, f.message);
+}
+
 TemplateLibrary::TemplateLibrary(std::string root) : root_(std::move(root)) {}
 
 std::string TemplateLibrary::FullPath(const std::string& relative) const {
   return (std::filesystem::path(root_) / relative).string();
+}
+
+std::string TemplateLibrary::OutsideRoot(const std::string& relative) {
+  const std::filesystem::path p(relative);
+  if (p.has_root_name() || p.has_root_directory()) return "an absolute path leaves the assets folder";
+  // Any "..", not only those that climb past the root: a path is read the same way whatever links lie on
+  // the way, and no asset needs one.
+  for (const auto& part : p)
+    if (part == "..") return "a path with \"..\" leaves the assets folder";
+  return {};
 }
 
 bool TemplateLibrary::Exists(const std::string& relative) const {
@@ -150,7 +195,8 @@ const json& TemplateLibrary::Get(const std::string& relative) const {
 GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::string& file,
                                    const std::string& path, GameObject* parent, GameObject* scopeRoot,
                                    std::vector<PendingReference>& refs, std::vector<Component*>& created,
-                                   int depth, std::vector<CompiledTemplate::Component>* record) const {
+                                   int depth, std::vector<CompiledTemplate::Component>* record,
+                                   Sites& sites) const {
   if (depth > MaxNesting)
     throw AssetError(file, path,
                      "objects nested too deeply (more than " + std::to_string(MaxNesting) +
@@ -162,9 +208,14 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
     CheckKeys(node, {"template", "name", "layer", "active", "position", "rotation", "scale"}, file, path);
     if (!t->is_string()) throw AssetError(file, path + "/template", "expected a template path");
     std::string inner = t->get<std::string>();
+    if (std::string why = OutsideRoot(inner); !why.empty())
+      throw AssetError(file, path + "/template", "\"" + inner + "\": " + why);
     if (!Exists(inner)) throw AssetError(file, path + "/template", "template \"" + inner + "\" not found");
-    GameObject& obj = Build(scene, Get(inner), inner, "", parent, nullptr, refs, created, depth + 1, record);
+    const size_t rootSite = sites.objects.size();
+    GameObject& obj =
+        Build(scene, Get(inner), inner, "", parent, nullptr, refs, created, depth + 1, record, sites);
     ApplyObjectFields(obj, node, file, path);
+    sites.objects[rootSite].second = {file, path};
     return obj;
   }
 
@@ -172,6 +223,7 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
             file, path);
   GameObject& obj = scene.CreateObject("GameObject", parent);
   ApplyObjectFields(obj, node, file, path);
+  sites.objects.push_back({&obj, {file, path}});
   GameObject* scope = scopeRoot ? scopeRoot : &obj;
 
   if (auto comps = node.find("components"); comps != node.end()) {
@@ -189,6 +241,7 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
                          "unknown component type \"" + type->get<std::string>() + "\"");
       Component& c = obj.Attach((*factory)(), false);
       created.push_back(&c);
+      sites.components.push_back({file, cpath});
       if (auto en = cj.find("enabled"); en != cj.end()) {
         if (!en->is_boolean()) throw AssetError(file, cpath + "/enabled", "expected true or false");
         c.SetEnabled(en->get<bool>());
@@ -209,7 +262,7 @@ GameObject& TemplateLibrary::Build(Scene& scene, const json& node, const std::st
     if (!children->is_array()) throw AssetError(file, path + "/children", "expected a list of objects");
     for (size_t i = 0; i < children->size(); ++i)
       Build(scene, (*children)[i], file, path + "/children/" + std::to_string(i), &obj, scope, refs, created,
-            depth + 1, record);
+            depth + 1, record, sites);
   }
   return obj;
 }
@@ -219,9 +272,11 @@ GameObject& TemplateLibrary::BuildChecked(Scene& scene, const std::string& path,
                                           std::unique_ptr<CompiledTemplate>* compile) const {
   std::vector<PendingReference> refs;
   auto plan = compile ? std::make_unique<CompiledTemplate>() : nullptr;
+  Sites sites;
   GameObject& root = Build(scene, Get(path), path, "", parent, nullptr, refs, created, 0,
-                           plan ? &plan->components : nullptr);
+                           plan ? &plan->components : nullptr, sites);
   std::vector<GameObject*> targets = ResolveReferences(refs);
+  CheckBuilt(created, sites);
   if (plan && Compile(root, created, refs, targets, *plan)) *compile = std::move(plan);
   return root;
 }
@@ -293,6 +348,34 @@ void TemplateLibrary::Validate(Scene& scene, const TemplateRef& ref,
 
 namespace {
 
+// Reads the template fields of a component without changing any of them.
+class TemplateCollector final : public FieldVisitor {
+ public:
+  explicit TemplateCollector(std::vector<TemplateRef>& out) : out_(out) {}
+  void Value(std::string_view, FieldPtr field) override {
+    if (auto* one = std::get_if<TemplateRef*>(&field); one && !(*one)->empty()) out_.push_back(**one);
+    if (auto* list = std::get_if<std::vector<TemplateRef>*>(&field))
+      for (const TemplateRef& r : **list)
+        if (!r.empty()) out_.push_back(r);
+  }
+  void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
+  void Reference(std::string_view, RefSlot) override {}
+  void ReferenceList(std::string_view, RefListSlot) override {}
+  void Record(std::string_view, const std::function<void(FieldVisitor&)>& describe) override {
+    describe(*this);
+  }
+
+ private:
+  std::vector<TemplateRef>& out_;
+};
+
+void CollectTemplates(GameObject& obj, TemplateCollector& collector) {
+  for (const auto& c : obj.components())
+    if (c->IsAlive()) c->Describe(collector);
+  for (const auto& ch : obj.children())
+    if (ch->IsAlive()) CollectTemplates(*ch, collector);
+}
+
 void DumpObject(const GameObject& obj, nlohmann::ordered_json& out) {
   nlohmann::ordered_json o;
   o["name"] = obj.name();
@@ -321,6 +404,13 @@ void DumpObject(const GameObject& obj, nlohmann::ordered_json& out) {
 }
 
 }  // namespace
+
+std::vector<TemplateRef> NamedTemplates(GameObject& root) {
+  std::vector<TemplateRef> out;
+  TemplateCollector collector(out);
+  CollectTemplates(root, collector);
+  return out;
+}
 
 nlohmann::ordered_json DumpScene(const Scene& scene) {
   auto roots = nlohmann::ordered_json::array();

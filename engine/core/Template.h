@@ -31,6 +31,10 @@ class TemplateLibrary {
 
   const std::string& root() const { return root_; }
   std::string FullPath(const std::string& relative) const;
+  /// Why a path that an asset names would leave the assets folder (absolute, or climbing out with ".."),
+  /// or empty when it stays inside. The files that name paths are checked with it, so an asset never makes
+  /// the game open a file elsewhere.
+  static std::string OutsideRoot(const std::string& relative);
   bool Exists(const std::string& relative) const;
   /// The parsed template, cached; AssetError if missing or not JSON.
   const nlohmann::json& Get(const std::string& relative) const;
@@ -39,6 +43,13 @@ class TemplateLibrary {
   void Forget(const std::string& relative) {
     cache_.erase(relative);
     compiled_.clear();
+  }
+
+  /// Forgets `relative` and takes the parse `other` holds of it, if any: the very text that was checked
+  /// there, whatever the file holds by now.
+  void TakeFrom(const TemplateLibrary& other, const std::string& relative) {
+    Forget(relative);
+    if (auto it = other.cache_.find(relative); it != other.cache_.end()) cache_.emplace(relative, it->second);
   }
 
   /// Builds a new tree from the template at world `position` and `rotation` under `parent`.
@@ -65,16 +76,24 @@ class TemplateLibrary {
   GameObject& BuildChecked(Scene& scene, const std::string& path, GameObject* parent,
                            std::vector<Component*>& created,
                            std::unique_ptr<CompiledTemplate>* compile) const;
+  struct Sites;  // where in which file each object and component of a tree being read stands
   GameObject& Build(Scene& scene, const nlohmann::json& node, const std::string& file,
                     const std::string& path, GameObject* parent, GameObject* scopeRoot,
                     std::vector<PendingReference>& refs, std::vector<Component*>& created, int depth,
-                    std::vector<CompiledTemplate::Component>* record) const;
+                    std::vector<CompiledTemplate::Component>* record, Sites& sites) const;
+  // The rules that need the whole tree, once its references are resolved: where the objects stand and
+  // what each component's references link.
+  static void CheckBuilt(const std::vector<Component*>& created, const Sites& sites);
   std::string root_;
   mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
   // Checked forms by path; null for a template whose fields do not replay (it is read from
   // its JSON each time).
   mutable std::map<std::string, std::unique_ptr<CompiledTemplate>, std::less<>> compiled_;
 };
+
+/// Every template that a component under `root` (inactive ones included) names in its fields: what the code
+/// will instantiate later (a stroke, a sphere, a wheel), in tree order, each once per field that names it.
+std::vector<TemplateRef> NamedTemplates(GameObject& root);
 
 /// Writes the scene tree: every object with name, layer, active flag, world position and its components.
 nlohmann::ordered_json DumpScene(const Scene& scene);

@@ -1,5 +1,8 @@
 #include "game/core/BootInstaller.h"
 
+#include <deque>
+#include <set>
+
 #include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -24,7 +27,8 @@ void BootInstaller::Describe(engine::FieldVisitor& v) {
   v.Field("_cameraController", _cameraController, engine::Required);
 }
 
-void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
+void BootInstaller::InstallBindings(engine::TemplateLibrary& library,
+                                    const std::function<void(Config&)>& adjust) {
   const std::string file = gameObject().name() + " (BootInstaller)";
   if (_config.empty()) throw engine::AssetError(file, "/_config", "the configuration asset is not set");
   for (auto [name, set] : {std::pair{"_uiMediator", bool(_uiMediator)},
@@ -34,15 +38,36 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library) {
     if (!set) throw engine::AssetError(file, std::string("/") + name, "reference not set");
   _loadedConfig =
       std::make_unique<Config>(Config::Load(library.FullPath(_config.path), _config.path, &library));
+  if (adjust) adjust(*_loadedConfig);
   // Every level now, before anything is played or saved: a broken one met only when reached would come right
   // after its predecessor's win was stored, and so fail every later start.
   // Read through a library of their own, so that the parsed files of the levels not being played (some
   // megabytes of JSON) go when the check is done.
-  const engine::TemplateLibrary checking(library.root());
-  for (const engine::TemplateRef& level : _loadedConfig->LevelPrefabs)
-    LevelCreator::CheckLevel(scene(), level, &checking);
+  CheckAssets(scene(), *_loadedConfig, engine::TemplateLibrary(library.root()));
   BindBasis();
   InjectScene();
+}
+
+void BootInstaller::CheckAssets(engine::Scene& scene, const Config& config,
+                                const engine::TemplateLibrary& library, const std::string& sceneFile) {
+  // A template met only when the code instantiates it (the first stroke, the wheels at Go!) would stop the
+  // game there, so each one named anywhere is checked now, once.
+  std::set<std::string> seen;
+  std::deque<engine::TemplateRef> named;
+  auto collect = [&](engine::GameObject& root) {
+    for (engine::TemplateRef& ref : engine::NamedTemplates(root))
+      if (seen.insert(ref.path).second) named.push_back(std::move(ref));
+  };
+  if (!sceneFile.empty())
+    library.Validate(scene, {sceneFile}, collect);
+  else
+    for (const auto& root : scene.roots())
+      if (root->IsAlive()) collect(*root);
+  for (const engine::TemplateRef& level : config.LevelPrefabs) {
+    seen.insert(level.path);
+    LevelCreator::CheckLevel(scene, level, &library, collect);
+  }
+  for (; !named.empty(); named.pop_front()) library.Validate(scene, named.front(), collect);
 }
 
 void BootInstaller::BindBasis() {

@@ -42,8 +42,16 @@ void Config::Describe(engine::FieldVisitor& v) {
       v, "SpringForce", SpringForce, [](float f) { return f >= 0; }, "must not be negative");
   engine::RuledField(
       v, "DampingForce", DampingForce, [](float f) { return f >= 0; }, "must not be negative");
+  // Every drawn joint takes this pair; the physics world refuses a range the wrong way round at the first
+  // stroke, long after the file (or the console's edit) was taken.
+  const float minBefore = MinLimit, maxBefore = MaxLimit;
   v.Field("MinLimit", MinLimit);
   v.Field("MaxLimit", MaxLimit);
+  if (!engine::CheckAuthored(v, MinLimit <= MaxLimit, {"MinLimit", "MaxLimit"},
+                             "must not be above MaxLimit")) {
+    MinLimit = minBefore;
+    MaxLimit = maxBefore;
+  }
   v.Heading("Настройки линии");
   v.Field("DistanceBetweenSpawn", DistanceBetweenSpawn);
   v.Field("LineResolution", LineResolution);

@@ -17,7 +17,8 @@ constexpr const char* NoLevelPrefab = "the root of a level needs a LevelPrefab c
 }  // namespace
 
 void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateRef& level,
-                              const engine::TemplateLibrary* library) {
+                              const engine::TemplateLibrary* library,
+                              const std::function<void(engine::GameObject&)>& inspect) {
   (library ? library : scene.templates())->Validate(scene, level, [&](engine::GameObject& root) {
     if (!root.GetComponent<LevelPrefab>()) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
     // The launch arms the first weapon below each vehicle body: a body without one would fight unarmed.
@@ -29,6 +30,7 @@ void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateRef& l
         throw engine::AssetError(
             level.path, "", body->gameObject().Path() + ": a vehicle body needs a Weapon on it or below it");
     }
+    if (inspect) inspect(root);
   });
 }
 

@@ -1,6 +1,7 @@
 // Builds the level object: destroys the previous one at once and instantiates the chosen template.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -31,9 +32,10 @@ class LevelCreator : public engine::Component, public IInjectable {
   void CreateLevel();
   /// Loads and checks a level template without keeping it: a template error, or a root with no LevelPrefab,
   /// is an engine::AssetError naming the file. `library`: where the templates are read
-  /// (default: the scene's).
+  /// (default: the scene's). `inspect`, if given, sees the checked tree before it goes.
   static void CheckLevel(engine::Scene& scene, const engine::TemplateRef& level,
-                         const engine::TemplateLibrary* library = nullptr);
+                         const engine::TemplateLibrary* library = nullptr,
+                         const std::function<void(engine::GameObject&)>& inspect = {});
 
  private:
   engine::Ref<LevelPrefab> _currentLevel;

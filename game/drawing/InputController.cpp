@@ -1,6 +1,7 @@
 #include "game/drawing/InputController.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Joystick.h"
 #include "game/camera/CameraController.h"
@@ -14,7 +15,7 @@ namespace game {
 
 void InputController::Describe(engine::FieldVisitor& v) {
   v.Field("_joystick", _joystick);
-  v.Field("_linePrefab", _linePrefab);
+  engine::RequiredTemplate(v, "_linePrefab", _linePrefab, "the stroke template to draw with");
   v.Field("_layerMask", _layerMask);
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/AuthoredCheck.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Slider.h"
@@ -25,7 +26,7 @@ constexpr float MidpointGap = 0.55f;
 
 void Line::Describe(engine::FieldVisitor& v) {
   v.Field("_renderer", _renderer);
-  v.Field("_sphereConnector", _sphereConnector);
+  engine::RequiredTemplate(v, "_sphereConnector", _sphereConnector, "the sphere template a stroke lays");
 }
 
 void Line::OnCreate() {

@@ -8,11 +8,12 @@
 namespace game {
 
 void PauseControls::Describe(engine::FieldVisitor& v) {
-  v.Field("_mediator", _mediator);
-  v.Field("_pauseButton", _pauseButton);
-  v.Field("_unPauseButton", _unPauseButton);
-  v.Field("_restartButton", _restartButton);
-  v.Field("_pausePanel", _pausePanel);
+  // A pause with no panel or no resume button to show stands still for good.
+  v.Field("_mediator", _mediator, engine::Required);
+  v.Field("_pauseButton", _pauseButton, engine::Required);
+  v.Field("_unPauseButton", _unPauseButton, engine::Required);
+  v.Field("_restartButton", _restartButton, engine::Required);
+  v.Field("_pausePanel", _pausePanel, engine::Required);
 }
 
 void PauseControls::ShowPanel(bool paused) {

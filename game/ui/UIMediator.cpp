@@ -18,15 +18,17 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   v.Field("_completePopup", _completePopup, engine::Required);
   v.Field("_failedPopup", _failedPopup, engine::Required);
   v.Field("_starsActivator", _starsActivator);
-  v.Field("_nextLevelButton", _nextLevelButton);
-  v.Field("_restartLevelButton", _restartLevelButton);
-  v.Field("_restartLevelButton2", _restartLevelButton2);
-  v.Field("_undoButton", _undoButton);
-  v.Field("_pauseRestartButton", _pauseRestartButton);
-  v.Field("_pauseButton", _pauseButton);
-  v.Field("_unPauseButton", _unPauseButton);
-  v.Field("_startPlayButton", _startPlayButton);
-  v.Field("_startGameButton", _startGameButton);
+  // Every button: one left out is a way on that is missing (no next level after a win, no resume after a
+  // pause), which no later check would notice.
+  v.Field("_nextLevelButton", _nextLevelButton, engine::Required);
+  v.Field("_restartLevelButton", _restartLevelButton, engine::Required);
+  v.Field("_restartLevelButton2", _restartLevelButton2, engine::Required);
+  v.Field("_undoButton", _undoButton, engine::Required);
+  v.Field("_pauseRestartButton", _pauseRestartButton, engine::Required);
+  v.Field("_pauseButton", _pauseButton, engine::Required);
+  v.Field("_unPauseButton", _unPauseButton, engine::Required);
+  v.Field("_startPlayButton", _startPlayButton, engine::Required);
+  v.Field("_startGameButton", _startGameButton, engine::Required);
   v.Field("_drawLineSlider", _drawLineSlider, engine::Required);
   v.Field("_enemyIconParent", _enemyIconParent);
   v.Field("_failedReason", _failedReason);

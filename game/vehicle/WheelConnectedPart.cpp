@@ -1,5 +1,7 @@
 #include "game/vehicle/WheelConnectedPart.h"
 
+#include "engine/core/AuthoredCheck.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,9 +18,13 @@ namespace game {
 void WheelConnectedPart::Describe(engine::FieldVisitor& v) {
   ConnectedPart::Describe(v);
   v.Field("IsFrontWheel", IsFrontWheel);
-  v.Field("SteerAxis", SteerAxis);
-  v.Field("AxleAxis", AxleAxis);
-  v.Field("SteerLock", SteerLock);
+  // A zero axis reaches the joints that hold the wheel, which the physics world refuses at the first stroke.
+  const auto nonZero = [](engine::Vec3 a) { return a.SqrLength() >= 1e-12f; };
+  engine::RuledField(v, "SteerAxis", SteerAxis, nonZero, "must not be zero");
+  engine::RuledField(v, "AxleAxis", AxleAxis, nonZero, "must not be zero");
+  // The steering is clamped to [-SteerLock, SteerLock].
+  engine::RuledField(
+      v, "SteerLock", SteerLock, [](float f) { return f >= 0; }, "must not be negative");
   v.Field("SteerReturnTime", SteerReturnTime);
 }
 

@@ -15,9 +15,7 @@ namespace game {
 void WheelMirrorInitializer::Describe(engine::FieldVisitor& v) {
   // Wheels are placed only at the launch: a spawner with no template to place loaded and
   // then stopped the game.
-  engine::RuledField(
-      v, "_partPrefab", _partPrefab, [](const engine::TemplateRef& r) { return !r.path.empty(); },
-      "is required: the wheel template to place");
+  engine::RequiredTemplate(v, "_partPrefab", _partPrefab, "the wheel template to place");
   v.Field("_isFrontWheel", _isFrontWheel);
 }
 

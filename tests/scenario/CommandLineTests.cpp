@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/BrokenAssets.h"
 #include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
@@ -175,6 +176,37 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
     EXPECT_EQ(o.code, 2) << c.file << ": " << c.to << "\n" << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << ": " << c.to << "\n" << o.err;
   }
+}
+
+TEST_F(ScenarioTest, BootRefusesWhatPlayWouldTripOn) {
+  // Each of these booted and then stopped the game at the first stroke, at Go! or in the fight (naming no
+  // file), soft-locked it after a win, or read a file outside the assets.
+  for (const BrokenAsset& c : BrokenAssets()) {
+    fs::path assets = CopyAssets();
+    PlantOutside(assets);
+    std::string text = BrokenText(c, assets);
+    ASSERT_FALSE(text.empty()) << c.file << ": " << c.from;
+    std::ofstream(assets / c.file, std::ios::binary | std::ios::trunc) << text;
+    Outcome o =
+        Exec("--headless --frames 3 --assets " + assets.string() + " --data-dir " + DataDir(), dir_.Path());
+    const std::string says = Replaced(c.says, "{OUTSIDE}", assets.parent_path().string());
+    EXPECT_EQ(o.code, 2) << c.file << ": " << c.to << "\n" << o.err;
+    EXPECT_NE(o.err.find(says), std::string::npos) << c.file << ": " << c.to << "\n" << o.err;
+  }
+  // A level given on the command line is checked as the configured ones are, down to the wheels it places.
+  fs::path assets = CopyAssets();
+  const BrokenAsset axis = BrokenAssets()[2];
+  ASSERT_EQ(axis.file, "templates/wheel.json");
+  std::ofstream(assets / "templates/odd-wheel.json") << BrokenText(axis, assets);
+  std::ofstream(assets / "templates/odd-arena.json") << Replaced(
+      ReadFile(assets / "templates/arena.json"), "templates/wheel.json", "templates/odd-wheel.json");
+  std::ofstream(assets / "levels/odd.json") << Replaced(ReadFile(assets / "levels/level1.json"),
+                                                        "templates/arena.json", "templates/odd-arena.json");
+  Outcome o = Exec("--headless --frames 3 --level levels/odd.json --assets " + assets.string() +
+                       " --data-dir " + DataDir(),
+                   dir_.Path());
+  EXPECT_EQ(o.code, 2) << o.err;
+  EXPECT_NE(o.err.find("templates/odd-wheel.json: /components/2/SteerAxis"), std::string::npos) << o.err;
 }
 
 TEST_F(ScenarioTest, HelpAndReadmeNameTheSameOptions) {

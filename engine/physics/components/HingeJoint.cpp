@@ -34,6 +34,13 @@ void HingeJoint::Describe(FieldVisitor& v) {
   v.Field("enableCollision", enableCollision);
 }
 
+Component::LinkFault HingeJoint::CheckLinks() const {
+  // The joint's body is the collider on its own object, so does the connected body's stand on it.
+  if (const RigidBody* other = connectedBody.Get(); other && &other->gameObject() == &gameObject())
+    return {"connectedBody", "a joint cannot join its own body to itself"};
+  return {};
+}
+
 void HingeJoint::OnCreate() {
   if (PhysicsSystem* s = scene().GetService<PhysicsSystem>()) s->Register(this);
 }

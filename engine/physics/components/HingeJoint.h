@@ -27,6 +27,7 @@ class HingeJoint : public Component {
   bool enableCollision = false;
 
   void Describe(FieldVisitor& v) override;
+  LinkFault CheckLinks() const override;
   void OnCreate() override;
   void OnDestroy() override;
   /// True once the joint exists in the world and neither body is gone.

@@ -11,7 +11,7 @@ namespace engine {
 using namespace physics_rules;
 
 void RigidBody::Describe(FieldVisitor& v) {
-  RuledField(v, "mass", mass, Positive, MustBePositive);
+  RuledField(v, "mass", mass, Mass, MustBeAMass);
   v.Field("isKinematic", isKinematic);
   RuledField(v, "drag", drag, NonNegative, MustNotBeNegative);
   RuledField(v, "angularDrag", angularDrag, NonNegative, MustNotBeNegative);

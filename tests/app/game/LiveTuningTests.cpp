@@ -14,6 +14,7 @@
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
+#include "tests/support/BrokenAssets.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
@@ -111,6 +112,8 @@ TEST_F(LiveTuningTest, ARefusedEditSaysWhatTheFileWouldSayAndChangesNothing) {
       {"/0-левое колесо, 1-игрок, 2-правое колесо/OffsetPositions", {0.5}, "[-0.4, 0, 0.4]", "[0.5]"},
       {"/TutorialType", "Sometimes", R"("MoveInfinitive")", R"("Sometimes")"},
       {"/Настройки джоинтов/Stiffness", 3, R"("MinLimit")", R"("Stiffness": 3, "MinLimit")"},
+      // Limits the wrong way round: every joint drawn after the edit stopped the game.
+      {"/Настройки джоинтов/MinLimit", 600, R"("MinLimit": -20)", R"("MinLimit": 600)"},
   };
   Run("", 5, true, [&](app::GameHost& h) {
     if (h.FrameIndex() != 2) return;
@@ -133,6 +136,26 @@ TEST_F(LiveTuningTest, ARefusedEditSaysWhatTheFileWouldSayAndChangesNothing) {
     EXPECT_EQ(editor.pending().SpringForce, 200);
     EXPECT_EQ(editor.pending().OffsetPositions.size(), 3u);
   });
+}
+
+TEST_F(LiveTuningTest, SaveRefusesATextThatBootWouldRefuse) {
+  // Each edit is checked against the record being edited; the file may hold other values by now (changed by
+  // hand while a reload of another file failed), and the two limits together must still be the right way
+  // round.
+  const std::string original = ReadFile(Asset("config.json"));
+  const std::string changed = Replace(original, R"("MaxLimit": 500)", R"("MaxLimit": 50)");
+  Run("", 3, true, [&](app::GameHost& h) {
+    if (h.FrameIndex() != 1) return;
+    app::ConfigEditor& editor = h.tuning()->editor();
+    ASSERT_EQ(editor.Edit("/Настройки джоинтов/MinLimit", 100), std::nullopt);
+    std::ofstream(Asset("config.json"), std::ios::binary | std::ios::trunc) << changed;
+    std::optional<std::string> error = editor.Save();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("config.json: /Настройки джоинтов/MinLimit: MinLimit must not be above MaxLimit"),
+              std::string::npos)
+        << *error;
+  });
+  EXPECT_EQ(ReadFile(Asset("config.json")), changed) << "nothing written";
 }
 
 TEST_F(LiveTuningTest, AChangedLevelIsRebuiltAndABrokenOneLeavesTheLevelRunning) {
@@ -200,6 +223,54 @@ TEST_F(LiveTuningTest, AChangedLevelIsRebuiltAndABrokenOneLeavesTheLevelRunning)
   EXPECT_EQ(warnings[0], "reload: " + reloads[1]["error"].get<std::string>());
   // The start, then the rebuild and the restart at frame 75, each built twice as every restart is.
   EXPECT_EQ(Of(run, "level").size(), 5u);
+}
+
+TEST_F(LiveTuningTest, AReloadRefusesWhatBootRefusesAndTheLevelPlaysOnAsItWas) {
+  const fs::path assets = dir_ / "assets";
+  PlantOutside(assets);
+  const std::vector<BrokenAsset> cases = BrokenAssets();
+  const BrokenAsset* sphere = nullptr;
+  for (const BrokenAsset& c : cases)
+    if (c.file == "templates/sphere.json") sphere = &c;
+  ASSERT_TRUE(sphere);
+  // From frame 10, one case a frame: the file written broken and polled, then put back and polled. Then the
+  // sphere template is broken for good before the first stroke, which must still be laid as boot checked it.
+  constexpr long First = 10;
+  const long broken = First + long(cases.size());
+  std::vector<std::string> reports, before, after;
+  auto script = [](long f) { return "{\"frame\":" + std::to_string(f) + ","; };
+  Events run = Run(script(broken + 5) + R"("click":"startPlayButton"})" + "\n" + script(broken + 10) +
+                       R"("dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})" + "\n" +
+                       script(broken + 80) + R"("click":"startGameButton"})",
+                   broken + 80 + 200, true, [&](app::GameHost& h) {
+                     const long i = h.FrameIndex() - First;
+                     if (h.FrameIndex() == broken) {
+                       WriteFile(assets / sphere->file, BrokenText(*sphere, assets));
+                       h.PollReload();
+                       reports.push_back(h.tuning()->lastReport());
+                     }
+                     if (i < 0 || i >= long(cases.size())) return;
+                     const BrokenAsset& c = cases[size_t(i)];
+                     const std::string original = ReadFile(assets / c.file);
+                     before.push_back(LevelTree(h));
+                     WriteFile(assets / c.file, BrokenText(c, assets));
+                     h.PollReload();
+                     reports.push_back(h.tuning()->lastFailed() ? h.tuning()->lastReport() : "reloaded");
+                     after.push_back(LevelTree(h));
+                     WriteFile(assets / c.file, original);
+                     h.PollReload();
+                     EXPECT_FALSE(h.tuning()->lastFailed()) << h.tuning()->lastReport();
+                   });
+  ASSERT_EQ(reports.size(), cases.size() + 1);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string says = Replaced(cases[i].says, "{OUTSIDE}", dir_.Path().string());
+    EXPECT_NE(reports[i].find(says), std::string::npos) << cases[i].to << "\n" << reports[i];
+    EXPECT_EQ(after[i], before[i]) << cases[i].to << ": the running level was rebuilt";
+  }
+  EXPECT_NE(reports.back().find(sphere->says), std::string::npos) << reports.back();
+  Events vehicles = Of(run, "vehicle");
+  ASSERT_EQ(vehicles.size(), 1u) << "the stroke and Go! played on the spheres boot checked";
+  EXPECT_GT(vehicles[0]["spheres"].get<int>(), 3);
 }
 
 }  // namespace

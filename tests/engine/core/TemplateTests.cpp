@@ -157,6 +157,16 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPath) {
        "bad.json: /children/0/position/2: number out of range"},
       {R"({"scale":[1,-1e39,1]})", "bad.json: /scale/1: number out of range"},
       {std::string(R"({"name":"X"})") + '\0' + "{", "bad.json: /: not valid JSON (line 1): a NUL byte"},
+      // Inside the float range, yet no body can stand there: the first sum or step made it infinite.
+      {R"({"children":[{"name":"Far","position":[0,0,3e38]}]})",
+       "bad.json: /children/0/position: the object would stand at [0, 0, 3e+38]"},
+      {R"({"position":[60000,0,0],"children":[{"position":[60000,0,0]}]})",
+       "bad.json: /children/0/position: the object would stand at [120000, 0, 0]"},
+      // Paths stay in the assets folder: the error names the file that refers, never the file referred to.
+      {R"({"children":[{"template":"/etc/hostname"}]})",
+       R"(bad.json: /children/0/template: "/etc/hostname": an absolute path leaves the assets folder)"},
+      {R"({"children":[{"template":"sub/../../outside.json"}]})",
+       R"(bad.json: /children/0/template: "sub/../../outside.json": a path with ".." leaves the assets folder)"},
   };
   for (const Case& c : cases) {
     Write("bad.json", c.text);

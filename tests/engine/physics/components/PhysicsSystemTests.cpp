@@ -184,7 +184,14 @@ TEST(PhysicsTemplates, BodyAndJointValuesTheWorldRefusesAreLoadErrorsNamingFileA
        "/components/0/size: size must be positive on every axis"},
       {R"({"type":"CapsuleCollider","height":-2})", "/components/0/height: height must not be negative"},
       {R"({"type":"CylinderCollider","radius":0})", "/components/0/radius: radius must be a positive number"},
-      {R"({"type":"RigidBody","mass":-2})", "/components/0/mass: mass must be a positive number"},
+      {R"({"type":"RigidBody","mass":-2})",
+       "/components/0/mass: mass must be a positive number of at most 1000000"},
+      // Taken by the file's float range, then the solver's impulses overflowed in the first fight.
+      {R"({"type":"RigidBody","mass":1e30})",
+       "/components/0/mass: mass must be a positive number of at most 1000000"},
+      // Resolved only once the tree is built, then refused by the world when the joint was made.
+      {R"({"type":"RigidBody"},{"type":"SphereCollider"},{"type":"HingeJoint","connectedBody":"@"})",
+       "/components/2/connectedBody: a joint cannot join its own body to itself"},
       {R"({"type":"RigidBody","angularDrag":-1})",
        "/components/0/angularDrag: angularDrag must not be negative"},
       {R"({"type":"BoxCollider","friction":-0.5})", "/components/0/friction: friction must not be negative"},
