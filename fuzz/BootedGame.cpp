@@ -1,9 +1,6 @@
 #include "fuzz/BootedGame.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
+#include "fuzz/Scratch.h"
 #include "game/core/GameManager.h"
 #include "game/core/ServiceLocator.h"
 
@@ -26,18 +23,8 @@ void BootedGame::StartLevel() {
 BootedGame& Game() {
   static BootedGame* game = [] {
     auto* g = new BootedGame;
-    fs::path base = fs::temp_directory_path() / ("inkderby-fuzz-" + std::to_string(::getpid()));
-    fs::remove_all(base);
+    const fs::path& base = ScratchFolder();
     g->assets = base / "assets";
-    fs::create_directories(g->assets);
-    for (const auto& entry : fs::directory_iterator(INKDERBY_ASSETS))
-      fs::create_symlink(entry.path(), g->assets / entry.path().filename());
-    static fs::path cleanup = base;
-    // remove_all removes the links, never what they point at.
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(cleanup, ec);
-    });
     app::HostOptions o;
     o.headless = true;
     o.dev = true;

@@ -8,6 +8,7 @@
 #include "app/game/Script.h"
 #include "fuzz/BootedGame.h"
 #include "fuzz/JsonMutator.h"
+#include "fuzz/ScriptInput.h"
 
 namespace {
 
@@ -17,22 +18,16 @@ constexpr long MaxFrames = 120;
 
 bool Excluded(const app::ScriptAction& a) {
   using K = app::ScriptAction::Kind;
-  // Quit only ends the run; an export would write into the shipped enemies folder through the links.
-  return a.kind == K::Quit || (a.kind == K::Console && a.name.rfind("ExportEnemy", 0) == 0);
+  // Quit only ends the run.
+  return a.kind == K::Quit || fuzz::Exports(a);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> warnings;
-  app::Script script;
-  try {
-    script = app::Script::Parse(text, "fuzz.jsonl", warnings);
-  } catch (const app::ScriptError&) {
-    return 0;
-  }
-  const auto& actions = script.actions();
+  std::optional<app::Script> script = fuzz::ReadScript(data, size, "fuzz.jsonl");
+  if (!script) return 0;
+  const auto& actions = script->actions();
   std::string written;
   for (size_t i = 0; i < actions.size(); ++i) {
     if (i && actions[i].frame < actions[i - 1].frame) std::abort();

@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses (in the asan preset's build) and runs each for a fixed time on its corpus,
 # seeded from the shipped data. A crash, leak, sanitizer report or timeout stops that harness, leaves the input
 # under build/asan/fuzz/findings/NAME/ and makes the script exit non-zero once every harness has run.
-#   scripts/fuzz.sh [--seconds N] [--no-build] [save|template|script ...]
+#   scripts/fuzz.sh [--seconds N] [--no-build] [save|template|script|config|recording ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=20
@@ -15,7 +15,7 @@ while (($#)); do
     *) names+=("$1"); shift ;;
   esac
 done
-((${#names[@]})) || names=(save template script)
+((${#names[@]})) || names=(save template script config recording)
 if ((build)); then
   cmake --preset asan >/dev/null
   cmake --build --preset fuzz -j "${FUZZ_JOBS:-$(nproc)}" >/dev/null
@@ -25,6 +25,8 @@ declare -A seeds=(
   [save]="fuzz/seeds/save"
   [template]="assets/levels assets/enemies assets/templates fuzz/regressions/template"
   [script]="tests/scenario/levels tools/enemies"
+  [config]="fuzz/seeds/config fuzz/regressions/config"
+  [recording]="fuzz/seeds/recording"
 )
 status=0
 for name in "${names[@]}"; do
@@ -42,5 +44,12 @@ for name in "${names[@]}"; do
     echo "fuzz ${name}: FINDING (full log: ${log})"
     grep -E -A30 'ERROR: |runtime error|timeout after|Test unit written' "${log}" | head -n 60 || tail -n 40 "${log}"
   fi
+done
+# A harness that found something ends without its exit handlers, leaving its folder of asset links (and its
+# data folder) in the temporary directory; the next harness to start removes such folders, and so does this.
+for dir in "${TMPDIR:-/tmp}"/inkderby-fuzz-*; do
+  [[ -d "${dir}" ]] || continue
+  pid="${dir##*-}"
+  [[ "${pid}" =~ ^[0-9]+$ ]] && ! kill -0 "${pid}" 2>/dev/null && rm -rf -- "${dir}"
 done
 exit "${status}"

@@ -57,7 +57,42 @@ void Player::Draw(long frame, std::vector<ScriptAction>& out) {
   a.frames = Between(1, 80);
   busyUntil_ = frame + a.frames + 1;
   ++strokes_;
+  // Now and then the stroke is taken back while the pointer is still down: the rest of the drag must draw
+  // nothing until the pointer is pressed anew.
+  if (a.frames > 2 && Chance(0.05)) {
+    UndoKeys(frame + Between(1, a.frames - 1), later_);
+    --strokes_;
+    ++undos;
+  }
   out.push_back(std::move(a));
+}
+
+// Backspace, or Ctrl+Z with the control key held over a few frames.
+void Player::UndoKeys(long frame, std::vector<ScriptAction>& into) {
+  ScriptAction tap = Make(K::Key, frame);
+  tap.keyTap = true;
+  tap.name = "Backspace";
+  if (Chance(0.5)) {
+    ScriptAction ctrl = Make(K::Key, frame);
+    ctrl.name = Chance(0.5) ? "Left Ctrl" : "Right Ctrl";
+    ctrl.down = true;
+    into.push_back(ctrl);
+    held_.emplace_back(ctrl.name, frame + Between(1, 10));
+    tap.name = "Z";
+  }
+  into.push_back(tap);
+}
+
+void Player::Undo(long frame, std::vector<ScriptAction>& out) {
+  if (Shown("undoButton") && Chance(0.6)) {
+    out.push_back(Make(K::Click, frame));
+    out.back().name = "undoButton";
+  } else {
+    UndoKeys(frame, out);
+  }
+  --strokes_;
+  ++undos;
+  busyUntil_ = frame + Between(2, 30);
 }
 
 void Player::Drive(GameHost& host, long frame, std::vector<ScriptAction>& out) {
@@ -72,6 +107,7 @@ void Player::Drive(GameHost& host, long frame, std::vector<ScriptAction>& out) {
   int spell = Between(20, 300);
   double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
   if (roll < 0.45) {
+    ++chases;
     ScriptAction a = Make(K::Chase, frame);
     a.joystick = {0, Chance(0.85) ? Between(0.3f, 1.0f) : Between(-1.0f, -0.2f)};
     out.push_back(a);
@@ -79,7 +115,7 @@ void Player::Drive(GameHost& host, long frame, std::vector<ScriptAction>& out) {
     ScriptAction a = Make(K::Joystick, frame);
     a.joystick = Chance(0.1) ? engine::Vec2{0, 0} : engine::Vec2{Between(-1.0f, 1.0f), Between(-1.0f, 1.0f)};
     out.push_back(a);
-  } else if (roll < 0.88) {
+  } else if (roll < 0.89) {
     out.push_back(Make(K::Click, frame));
     out.back().name = "pauseButton";
     spell = Between(5, 120);
@@ -130,6 +166,16 @@ std::vector<ScriptAction> Player::Decide(GameHost& host) {
     out.push_back(up);
     it = held_.erase(it);
   }
+  // Queued actions come out in frame order, a key before the tap that needs it held.
+  for (auto it = later_.begin(); it != later_.end();) {
+    if (it->frame > frame) {
+      ++it;
+      continue;
+    }
+    it->frame = frame;  // recorded on the frame it is handed over, where it applies
+    out.push_back(std::move(*it));
+    it = later_.erase(it);
+  }
   if (!Shown("pauseButton")) drivingSince_ = -1;
   if (frame < busyUntil_) return out;
   auto click = [&](const char* name, int waitLo, int waitHi) {
@@ -143,10 +189,12 @@ std::vector<ScriptAction> Player::Decide(GameHost& host) {
     out.push_back(a);
     busyUntil_ = frame + 5;
   } else if (Shown("unPauseButton")) {
-    if (Chance(0.25))
+    if (Chance(0.4)) {
       click("pauseRestartButton", 5, 30);
-    else
+      ++pauseRestarts;
+    } else {
       click("unPauseButton", 5, 30);
+    }
   } else if (Shown("nextLevelButton")) {
     if (Chance(0.1))
       click("restartLevelButton", 5, 60);  // the failed popup's, should it show as well
@@ -169,6 +217,8 @@ std::vector<ScriptAction> Player::Decide(GameHost& host) {
   } else if (Shown("startGameButton")) {
     if (Chance(0.02) && Shown("restartLevelButton2"))
       click("restartLevelButton2", 5, 30);
+    else if (strokes_ > 0 && Chance(0.12))
+      Undo(frame, out);
     else if (strokes_ < strokesWanted_)
       Draw(frame, out);
     else

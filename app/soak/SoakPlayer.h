@@ -13,18 +13,25 @@
 
 namespace app::soak {
 
-/// What a player would press next, from what the screen shows: Start, strokes over the drawing surface, Go!,
-/// driving (random stick or chasing an enemy), pauses, restarts, next level, developer keys and commands.
+/// What a player would press next, from what the screen shows: Start, strokes over the drawing surface and
+/// strokes taken back (the undo button, Backspace, Ctrl+Z, now and then while the stroke is still being
+/// drawn), Go!, driving (random stick or chasing an enemy), pauses, the pause panel's Resume and Restart,
+/// restarts, next level, developer keys and commands.
 class Player {
  public:
   explicit Player(uint32_t seed) : rng_(seed * 2654435761u + 17) {}
   /// The actions for the frame the host is about to run (their `frame` is set to it).
   std::vector<ScriptAction> Decide(GameHost& host);
 
+  /// What was asked for so far: strokes taken back, the pause panel's Restart, driving spells chasing.
+  long undos = 0, pauseRestarts = 0, chases = 0;
+
  private:
   ScriptAction Make(ScriptAction::Kind kind, long frame) const;
   void Drive(GameHost& host, long frame, std::vector<ScriptAction>& out);
   void Draw(long frame, std::vector<ScriptAction>& out);
+  void Undo(long frame, std::vector<ScriptAction>& out);
+  void UndoKeys(long frame, std::vector<ScriptAction>& into);
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   float Between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
@@ -34,6 +41,7 @@ class Player {
   long drivingSince_ = -1;  // the frame the pause button first showed in this spell of driving
   int strokes_ = 0, strokesWanted_ = 0;
   std::vector<std::pair<std::string, long>> held_;  // keys to release, and when
+  std::vector<ScriptAction> later_;                 // actions for a later frame (theirs), busy or not
 };
 
 /// Names the first frame on which the game can no longer be played on: the time scale stopped with no shown

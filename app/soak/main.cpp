@@ -43,6 +43,7 @@ struct Shared {
   std::atomic<long> frame;
   std::atomic<int64_t> frameStartMs;  // 0 between frames
   std::atomic<long> frames, levels, completed, failed;
+  std::atomic<long> undos, pauseRestarts, chases;
   std::atomic<bool> seen[MaxLevelIndices];
   char finding[2048];
 };
@@ -101,6 +102,9 @@ int PlayOne(const Options& opt, uint32_t seed, int64_t deadlineMs, Shared& share
       shared.levels = watch.levels;
       shared.completed = watch.completed;
       shared.failed = watch.failed;
+      shared.undos = player.undos;
+      shared.pauseRestarts = player.pauseRestarts;
+      shared.chases = player.chases;
       for (long i : watch.levelIndices)
         if (i >= 0 && i < MaxLevelIndices) shared.seen[i] = true;
       std::string finding = double(took) > opt.slowFrameMs
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
   }
   const int64_t started = NowMs(), deadline = started + int64_t(opt.seconds * 1000);
   long runs = 0, frames = 0, levels = 0, completed = 0, failed = 0, findings = 0;
+  long undos = 0, pauseRestarts = 0, chases = 0;
   std::set<long> indices;
   for (uint32_t seed = opt.seed; NowMs() < deadline; ++seed, ++runs) {
     std::memset(static_cast<void*>(shared), 0, sizeof(Shared));
@@ -193,6 +198,9 @@ int main(int argc, char** argv) {
     levels += shared->levels;
     completed += shared->completed;
     failed += shared->failed;
+    undos += shared->undos;
+    pauseRestarts += shared->pauseRestarts;
+    chases += shared->chases;
     for (int i = 0; i < MaxLevelIndices; ++i)
       if (shared->seen[i]) indices.insert(i);
     const bool clean = !hung && WIFEXITED(status) && WEXITSTATUS(status) == Clean;
@@ -221,7 +229,8 @@ int main(int argc, char** argv) {
   }
   std::cout << "soak: " << runs << " runs (seeds " << opt.seed << " to " << opt.seed + uint32_t(runs) - 1
             << "), " << frames << " frames, " << levels << " levels started (" << indices.size()
-            << " level numbers), " << completed << " won, " << failed << " lost, " << findings
-            << " findings in " << double(NowMs() - started) / 1000 << " s\n";
+            << " level numbers), " << completed << " won, " << failed << " lost, " << undos
+            << " strokes taken back, " << pauseRestarts << " restarts from the pause panel, " << chases
+            << " chases, " << findings << " findings in " << double(NowMs() - started) / 1000 << " s\n";
   return findings ? 1 : 0;
 }

@@ -8,7 +8,8 @@
 using namespace scenario;
 
 TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
-  app::soak::Player player(5);
+  const uint32_t seed = 1;
+  app::soak::Player player(seed);
   app::soak::Watch watch(60 * 120);
   std::string recorded;
   const long frames = 4000;
@@ -20,15 +21,19 @@ TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
           host.Perform(std::move(a));
         }
       },
-      5);
+      seed);
   for (const auto& e : played) watch.Saw(engine::EventLog::Line(e));
-  // The generated play reached the fight and moved on through levels, or the replay would prove little.
+  // The generated play reached the fight and moved on through levels, took strokes back, restarted from the
+  // pause panel and chased, or the replay would prove little.
   EXPECT_GE(watch.levels, 3);
   EXPECT_FALSE(Of(played, "vehicle").empty());
+  EXPECT_FALSE(Of(played, "undo").empty());
+  EXPECT_GT(player.pauseRestarts, 0);
+  EXPECT_GT(player.chases, 0);
   // The replay starts from the progress the play started from: none (a level the play won was saved).
   std::filesystem::remove_all(DataDir());
   std::filesystem::create_directories(DataDir());
-  Events replayed = Run(recorded, frames, true, {}, 5);
+  Events replayed = Run(recorded, frames, true, {}, seed);
   ASSERT_EQ(replayed.size(), played.size());
   for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "line " << i;
 }
