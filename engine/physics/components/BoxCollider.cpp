@@ -9,7 +9,9 @@ using namespace physics_rules;
 
 void BoxCollider::Describe(FieldVisitor& v) {
   DescribeCommon(v);
-  RuledField(v, "size", size, Positive, "must be positive on every axis");
+  // The world takes half the size: a size so small that its half rounds to zero is no size at all.
+  RuledField(
+      v, "size", size, [](Vec3 s) { return IsPositive(s * 0.5f); }, "must be positive on every axis");
 }
 ShapeDesc BoxCollider::Shape() const {
   ShapeDesc s = ShapeDesc::Box(size * 0.5f);

@@ -182,6 +182,9 @@ TEST(PhysicsTemplates, BodyAndJointValuesTheWorldRefusesAreLoadErrorsNamingFileA
        "/components/0/radius: radius must be a positive number"},
       {R"({"type":"BoxCollider","size":[1,-1,1]})",
        "/components/0/size: size must be positive on every axis"},
+      // Positive, but its half is no longer a float above zero: the world refused it at the first step.
+      {R"({"type":"BoxCollider","size":[1,1e-45,1]})",
+       "/components/0/size: size must be positive on every axis"},
       {R"({"type":"CapsuleCollider","height":-2})", "/components/0/height: height must not be negative"},
       {R"({"type":"CylinderCollider","radius":0})", "/components/0/radius: radius must be a positive number"},
       {R"({"type":"RigidBody","mass":-2})",
