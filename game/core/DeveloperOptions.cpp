@@ -1,8 +1,10 @@
 #include "game/core/DeveloperOptions.h"
 
 #include "engine/services/DevCommands.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelLauncher.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/InputController.h"
 
 namespace game {
 
@@ -16,7 +18,24 @@ void DeveloperOptions::RegisterWith(engine::DevCommands& console) {
 }
 
 void DeveloperOptions::ResetLevel() { _levelLauncher->RestartLevel(); }
-void DeveloperOptions::GoToNextLevel() { _levelLauncher->NextLevel(); }
-void DeveloperOptions::GoToPreviousLevel() { _levelLauncher->PreviousLevel(); }
+// Moved to another level while the vehicle launched or drove, the game starts the new level as a restart
+// does: the launch and the drive ended with the old level, and built alone the new one showed nothing at all
+// (no Start, no Go!) and waited for a press that could not come. While drawing, on the start screen or under
+// a result popup the screen goes on as it is, with no event.
+void DeveloperOptions::GoToNextLevel() {
+  _levelLauncher->NextLevel();
+  StartTheLevel();
+}
+
+void DeveloperOptions::GoToPreviousLevel() {
+  if (_levelLauncher->PreviousLevel()) StartTheLevel();
+}
+
+void DeveloperOptions::StartTheLevel() {
+  InputController* input = ServiceLocator::InputController();
+  if (!input || (input->GamePhase() != GamePhase::None && input->GamePhase() != GamePhase::Playing)) return;
+  GameManager* gm = ServiceLocator::GameManager();
+  if (gm && gm->OnStart.HasHandlers()) gm->OnStart.Raise();
+}
 
 }  // namespace game

@@ -15,7 +15,8 @@ class DeveloperOptions {
  public:
   static constexpr const char* Category = "Levels";
   DeveloperOptions();
-  /// Registers ResetLevel, GoToNextLevel and GoToPreviousLevel under "Levels".
+  /// Registers ResetLevel, GoToNextLevel and GoToPreviousLevel under "Levels". A level reached during the
+  /// launch or the drive opens on its start screen.
   void RegisterWith(engine::DevCommands& console);
 
   void ResetLevel();
@@ -23,6 +24,8 @@ class DeveloperOptions {
   void GoToPreviousLevel();
 
  private:
+  void StartTheLevel();
+
   Config* _config;
   LevelLauncher* _levelLauncher;
 };

@@ -42,11 +42,12 @@ void LevelLauncher::NextLevel() {
   _levelCreator->CreateLevel();
 }
 
-void LevelLauncher::PreviousLevel() {
-  if (_saveSystem->GetSaveData().LevelIndex <= 0) return;
+bool LevelLauncher::PreviousLevel() {
+  if (_saveSystem->GetSaveData().LevelIndex <= 0) return false;
   _saveSystem->GetSaveData().LevelIndex -= 1;
   SortLevels();
   _levelCreator->CreateLevel();
+  return true;
 }
 
 }  // namespace game

@@ -17,8 +17,9 @@ class LevelLauncher {
   void RestartLevel();
   /// Developer command: one level on, rebuilt; no event, nothing stored.
   void NextLevel();
-  /// Developer command: one level back (not below 0), rebuilt; no event, nothing stored.
-  void PreviousLevel();
+  /// Developer command: one level back (not below 0), rebuilt; no event, nothing stored. False at level 0,
+  /// where nothing changes.
+  bool PreviousLevel();
 
  private:
   void SortLevels();

@@ -281,12 +281,14 @@ TEST_F(LiveTuningTest, ARebuildDuringTheLaunchsSettlingEndsTheLaunch) {
     const char* label;
     bool reload;  // else the developer command
   };
-  for (const Case& c : {Case{"ResetLevel", false}, Case{"a changed level file", true}}) {
+  // GoToNextLevel built the next level and showed nothing: no Start, no Go!, a soft-lock found by the soak.
+  for (const Case& c :
+       {Case{"ResetLevel", false}, Case{"GoToNextLevel", false}, Case{"a changed level file", true}}) {
     SCOPED_TRACE(c.label);
     std::string script = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
 {"frame":80,"click":"startGameButton"})";
-    if (!c.reload) script += "\n{\"frame\":120,\"console\":\"ResetLevel\"}";
+    if (!c.reload) script += std::string("\n{\"frame\":120,\"console\":\"") + c.label + "\"}";
     Events run = Run(script, 80 + 180 + 60, true, [&](app::GameHost& h) {
       if (!c.reload || h.FrameIndex() != 120) return;
       WriteFile(Asset("levels/level1.json"), Replace(level, R"("name": "Ground")", R"("name": "Meadow")"));
@@ -296,7 +298,12 @@ TEST_F(LiveTuningTest, ARebuildDuringTheLaunchsSettlingEndsTheLaunch) {
     EXPECT_TRUE(Of(run, "vehicle").empty()) << "no vehicle handed over to the new level";
     EXPECT_TRUE(Of(run, "enemy").empty()) << "no enemy woken in the new level";
     for (const auto& e : Of(run, "phase")) EXPECT_NE(e["phase"], "Playing");
-    for (const auto& e : Of(run, "ui")) EXPECT_FALSE(e["control"] == "pauseButton" && e["active"] == true);
+    bool startShown = false;
+    for (const auto& e : Of(run, "ui")) {
+      EXPECT_FALSE(e["control"] == "pauseButton" && e["active"] == true);
+      startShown |= e["frame"] >= 120 && e["control"] == "startPlayButton" && e["active"] == true;
+    }
+    EXPECT_TRUE(startShown) << "the rebuilt level opens on its start screen";
   }
 }
 

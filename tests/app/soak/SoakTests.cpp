@@ -8,7 +8,7 @@
 using namespace scenario;
 
 TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
-  const uint32_t seed = 1;
+  const uint32_t seed = 13;  // one whose play does all of the below in its 4000 frames
   app::soak::Player player(seed);
   app::soak::Watch watch(60 * 120);
   std::string recorded;
