@@ -25,9 +25,10 @@ done
 echo "== web"
 ./scripts/web.sh --test
 echo "== web: ${SECONDS} s since the start"
-# Each fuzzer for 20 s on its corpus, one after another, beside a minute of soak on the sanitizer build.
+# Each of the five fuzzers for 12 s on its corpus, one after another, beside a minute of soak on the sanitizer
+# build: both take about a minute.
 echo "== fuzz and soak"
-./scripts/fuzz.sh --no-build --seconds 20 &
+./scripts/fuzz.sh --no-build --seconds 12 &
 fuzz=$!
 soaked=0
 build/asan/app/soak/inkderby-soak --seconds 60 --out build/asan/soak || soaked=$?
