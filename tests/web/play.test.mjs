@@ -3,7 +3,8 @@
 //     and outcome of the native run of the same input as a script;
 //  2. a reload after that completed level opens level 2 (the save kept in the browser's storage);
 //  3. the page's own script player plays a level proof as the native game does;
-//  4. phone-sized screenshots of the start screen, the drawing and the driving view, and figures.
+//  4. a bad address option, a missing script or a lost display is said on the page;
+//  5. phone-sized screenshots of the start screen, the drawing and the driving view, and figures.
 // Environment: INKDERBY_PAGE (build/web), INKDERBY_NATIVE (the native inkderby), CHROMIUM (else found on
 // PATH), INKDERBY_WEB_OUT (where the screenshots and figures go; default build/web-test).
 import { execFileSync } from "node:child_process";
@@ -239,6 +240,39 @@ try {
   await scripted.close();
 
   lap("script player");
+  // A bad address option, or a script that is not there, is said on the page (it was a blank page, or
+  // "Downloading data..." for ever).
+  const bad = await browser.createBrowserContext();
+  for (const [query, says] of [["fps=0", "--fps"], ["seed=abc", "--seed"], ["msaa=99", "--msaa"],
+                               ["level=nope", "nope"], ["script=/missing.jsonl", "missing.jsonl"]]) {
+    const bp = await bad.newPage();
+    await bp.setViewport(Reference);
+    await bp.goto(`${origin}/?${query}`);
+    let text = "";
+    try {
+      await bp.waitForFunction((s) => document.getElementById("status")?.textContent.includes(s), { timeout: 60000 }, says);
+    } catch {}
+    text = await bp.evaluate(() => document.getElementById("status")?.isConnected ? document.getElementById("status").textContent : "");
+    check(text.includes(says), `bad option ${query}: the page says ${JSON.stringify(text.replace(/\n/g, " | "))}`);
+    await bp.close();
+  }
+  // A display lost after the first frame (the status line is gone by then) is said on the page.
+  const lost = await bad.newPage();
+  await lost.setViewport(Reference);
+  await lost.goto(`${origin}/?msaa=0`);
+  await lost.waitForFunction(() => window.inkderbyFirstFrameMs !== undefined, { timeout: 120000 });
+  await lost.evaluate(() => {
+    const c = document.getElementById("canvas");
+    (c.getContext("webgl2") || c.getContext("webgl")).getExtension("WEBGL_lose_context").loseContext();
+  });
+  await new Promise((ok) => setTimeout(ok, 500));
+  const lostText = await lost.evaluate(() => {
+    const s = document.getElementById("status");
+    return s && s.isConnected && getComputedStyle(s).display !== "none" ? s.textContent : "";
+  });
+  check(lostText.includes("display was lost"), `lost display: the page says ${JSON.stringify(lostText)}`);
+  await bad.close();
+  lap("bad options and a lost display");
   // 4. A phone: load to first frame, frame times while idle, and the three views.
   const phoneContext = await browser.createBrowserContext();
   const phone = await phoneContext.newPage();
