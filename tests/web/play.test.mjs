@@ -310,8 +310,27 @@ try {
     await step(sh, frame - 1 - at);
     lap(`phone ${name}: the frames before the shot`);
     await sh.setViewport(Phone);
-    await step(sh, 1);
-    await sh.screenshot({ path: join(out, `phone-${name}.png`) });
+    // The frame is drawn and read back in one task: once the browser has shown a WebGL canvas its buffer is
+    // cleared, so a screenshot taken after a hand-stepped frame was an empty dark picture.
+    const shot = await sh.evaluate(() => {
+      Module._inkderbyStep(1);
+      const gl = document.getElementById("canvas");
+      const copy = document.createElement("canvas");
+      copy.width = gl.width;
+      copy.height = gl.height;
+      const c2 = copy.getContext("2d");
+      c2.drawImage(gl, 0, 0);
+      const pixels = c2.getImageData(0, 0, copy.width, copy.height).data;
+      const colours = new Set();
+      for (let y = 0; y < copy.height; y += 37)
+        for (let x = 0; x < copy.width; x += 37) {
+          const i = 4 * (y * copy.width + x);
+          colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+        }
+      return { url: copy.toDataURL("image/png"), colours: colours.size };
+    });
+    writeFileSync(join(out, `phone-${name}.png`), Buffer.from(shot.url.split(",")[1], "base64"));
+    check(shot.colours > 10, `phone ${name}: the picture shows the game (${shot.colours} colours on a grid of points)`);
     lap(`phone ${name}: the shot`);
   }
   await shots.close();
