@@ -265,7 +265,9 @@ try {
     const c = document.getElementById("canvas");
     (c.getContext("webgl2") || c.getContext("webgl")).getExtension("WEBGL_lose_context").loseContext();
   });
-  await new Promise((ok) => setTimeout(ok, 500));
+  try {
+    await lost.waitForFunction(() => document.getElementById("status")?.isConnected, { timeout: 10000 });
+  } catch {}
   const lostText = await lost.evaluate(() => {
     const s = document.getElementById("status");
     return s && s.isConnected && getComputedStyle(s).display !== "none" ? s.textContent : "";
