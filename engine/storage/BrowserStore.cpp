@@ -12,16 +12,22 @@ namespace {
 
 // JavaScript, not C++: the formatter would split its operators.
 // clang-format off
-// 1 when local storage can be read and written, 0 otherwise.
+// 1 when local storage can be read, 0 otherwise. A full one still holds what was saved: its writes are
+// refused one by one (Set says so), and the game plays on from what it reads.
 EM_JS(int, inkderby_store_usable, (), {
+  try {
+    window.localStorage.getItem("inkderby:probe");
+  } catch (e) {
+    return 0;
+  }
   try {
     var probe = "inkderby:probe";
     window.localStorage.setItem(probe, "1");
     window.localStorage.removeItem(probe);
-    return 1;
   } catch (e) {
-    return 0;
+    if (e.name !== "QuotaExceededError" && e.code !== 22) return 0;
   }
+  return 1;
 });
 
 // The stored bytes in a malloc'ed buffer (length in *size), or 0 when the key is absent.

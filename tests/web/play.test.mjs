@@ -3,7 +3,8 @@
 //     and outcome of the native run of the same input as a script;
 //  2. a reload after that completed level opens level 2 (the save kept in the browser's storage);
 //  3. the page's own script player plays a level proof as the native game does;
-//  4. a bad address option, a missing script or a lost display is said on the page;
+//  4. a bad address option, a missing script or a lost display is said on the page; a full storage still
+//     opens at the saved level;
 //  5. phone-sized screenshots of the start screen, the drawing and the driving view, and figures.
 // Environment: INKDERBY_PAGE (build/web), INKDERBY_NATIVE (the native inkderby), CHROMIUM (else found on
 // PATH), INKDERBY_WEB_OUT (where the screenshots and figures go; default build/web-test).
@@ -275,6 +276,34 @@ try {
   check(lostText.includes("display was lost"), `lost display: the page says ${JSON.stringify(lostText)}`);
   await bad.close();
   lap("bad options and a lost display");
+  // A full storage still holds the progress: level 5 saved, then the storage filled to its quota, and the page
+  // opens at level 5 (it opened at level 1, taking storage it could not write to as unusable).
+  async function fullStorage(levelIndex, query) {
+    const context = await browser.createBrowserContext();
+    const p = await context.newPage();
+    await p.setViewport(Reference);
+    const record = JSON.stringify({ LevelIndex: levelIndex, LevelSortIndex: levelIndex, Money: 100,
+                                    MoneyIncomeLevel: 1, BallSizeSpeedLevel: 1, HealthLevel: 1,
+                                    IsTutorialComplete: false });
+    await p.evaluateOnNewDocument((text) => {
+      localStorage.setItem("inkderby:SaveData_KEY", text);
+      for (const size of [1 << 20, 1 << 14, 1 << 8, 1]) {
+        try {
+          for (let i = 0; i < 4096; ++i) localStorage.setItem(`filler-${size}-${i}`, "x".repeat(size));
+        } catch {}
+      }
+    }, record);
+    await p.goto(`${origin}/?${query}`);
+    await booted(p);
+    return { context, p };
+  }
+  const atFive = await fullStorage(4, "manual&seed=1&msaa=0");
+  await step(atFive.p, 2);
+  const fullLevel = (await events(atFive.p)).find((e) => e.type === "level");
+  check(fullLevel && fullLevel.levelIndex === 4,
+        `full storage: level ${fullLevel && fullLevel.levelIndex} is built from the save (0-based; 4 expected)`);
+  await atFive.context.close();
+  lap("full storage");
   // 4. A phone: load to first frame, frame times while idle, and the three views.
   const phoneContext = await browser.createBrowserContext();
   const phone = await phoneContext.newPage();
