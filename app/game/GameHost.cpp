@@ -311,6 +311,15 @@ void GameHost::SetDevicePointer(engine::Vec2 position, bool held) {
   pointerHeld_ = held;
 }
 
+void GameHost::SetDeviceFocus(bool focused, bool lostMeanwhile) {
+  if (lostMeanwhile && focused && deviceFocused_) SetDeviceFocus(false);
+  if (focused == deviceFocused_) return;
+  deviceFocused_ = focused;
+  // A hidden tab or a window in the background plays no music over whatever the player went to.
+  if (audioDevice_) focused ? audioDevice_->Start() : audioDevice_->Stop();
+  SetDeviceKey(FocusLostKey, !focused);
+}
+
 // Kept until Frame has begun the input's frame: set at once, the press edge would be cleared
 // before the game reads it.
 void GameHost::SetDeviceKey(const std::string& key, bool held) { deviceKeys_.emplace_back(key, held); }
@@ -503,6 +512,9 @@ void GameHost::ApplyDesktopControls() {
         b->Click();
         break;
       }
+  // Gone from the player's sight, a fight stands still; the panel is there on the way back.
+  if (input.KeyWentDown(FocusLostKey))
+    if (engine::Button* b = ui->ButtonByName("pauseButton"); Shown(b)) b->Click();
   if (AnyWentDown(input, {"P", "Pad Start"}))
     for (const char* name : {"pauseButton", "unPauseButton"})
       if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {

@@ -71,11 +71,19 @@ class GameHost {
   void SetScreenSize(engine::Vec2 pixels);
   /// The game controller's left stick this frame (right and up positive); steers as the on-screen joystick.
   void SetDeviceStick(engine::Vec2 stick) { deviceStick_ = stick; }
+  /// Whether the window (or the page's tab) has the player's attention. Losing it silences the sound output
+  /// at once and, at the next frame, presses the pause as the key `FocusLostKey` would (so a recording
+  /// replays the pause); coming back lets the sound through and leaves the game paused.
+  /// `lostMeanwhile`: it was lost since the last frame, even if `focused` again (DeviceInput::focusLost).
+  void SetDeviceFocus(bool focused, bool lostMeanwhile = false);
+  static constexpr const char* FocusLostKey = "Focus Lost";
   engine::DevCommands& devCommands() { return *devCommands_; }
   /// Runs a developer command the player gave (the console), recording it in a `--record` run. Returns
   /// whether the command is known; throws what the command throws.
   bool RunDevCommand(const std::string& command);
   void SetAudioDevice(std::unique_ptr<engine::AudioDevice> device);
+  /// The sound output in use (the silent one headless), or null before Boot.
+  engine::AudioDevice* audioDevice() { return audioDevice_.get(); }
   /// Makes the real sound output (windowed runs); the audio engine it needs exists only inside Boot, so set
   /// this before Boot. If it throws, the run plays on the silent device and one warning says why.
   using AudioDeviceFactory = std::function<std::unique_ptr<engine::AudioDevice>(engine::AudioEngine&)>;
@@ -138,6 +146,7 @@ class GameHost {
   std::vector<std::pair<std::string, bool>> deviceKeys_;  // device key changes for the next Frame
   engine::Vec2 deviceStick_{};
   bool keysSteer_ = false;  // arrow keys or a controller moved the joystick last frame
+  bool deviceFocused_ = true;
   std::vector<engine::EventLog::Sink> extraSinks_;
 };
 

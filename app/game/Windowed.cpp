@@ -131,6 +131,7 @@ int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEven
       host.SetDevicePointer(feed.pointer(), feed.pointerHeld());
       host.SetDeviceStick(device.stick);
       for (const auto& [key, held] : feed.keyChanges()) host.SetDeviceKey(key, held);
+      host.SetDeviceFocus(device.focused, device.focusLost);
     }
     if (console)
       for (const std::string& command : console->TakeRequests()) {

@@ -11,6 +11,7 @@ void DeviceInput::BeginFrame() {
   keysWentDown.clear();
   keysWentUp.clear();
   resized = false;
+  focusLost = false;
 }
 
 void DeviceInput::PressKey(std::string_view name, bool repeat) {

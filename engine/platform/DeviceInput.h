@@ -32,6 +32,12 @@ struct DeviceInput {
 
   /// Set when the window was asked to close; stays set.
   bool quitRequested = false;
+  /// Whether the window has the player's attention: false from the moment it loses the focus, is hidden or
+  /// minimised (a phone's browser tab switched away) until it has it again.
+  bool focused = true;
+  /// The focus was lost during this frame, even if it is back already (a tab hidden and shown again between
+  /// two frames: a hidden tab gets none).
+  bool focusLost = false;
   /// The drawable size changed this frame (by an event, or found changed with none: a fullscreen switch
   /// without a window manager sends none); `width` and `height` always hold the current drawable size in
   /// pixels.

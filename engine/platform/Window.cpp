@@ -1,6 +1,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <stdexcept>
 #include <string>
@@ -181,6 +184,14 @@ void Window::PollEvents(DeviceInput& input) {
           input.resized = true;
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           input.quitRequested = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                   e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          input.focused = false;
+          input.focusLost = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          // Shown again counts as back: some systems send no focus event with it.
+          input.focused = true;
         }
         continue;
       case SDL_CONTROLLERDEVICEADDED:
@@ -270,6 +281,12 @@ void Window::SwapBuffers() { SDL_GL_SwapWindow(AsSdl(window_)); }
 
 PixelSize Window::DrawableSize() const {
   PixelSize size;
+#ifdef __EMSCRIPTEN__
+  // SDL reckons a page's drawable from the CSS size and the pixel ratio; the page may draw at fewer pixels
+  // (a slow phone), so the canvas's own size is the truth.
+  if (emscripten_get_canvas_element_size("#canvas", &size.width, &size.height) == EMSCRIPTEN_RESULT_SUCCESS)
+    return size;
+#endif
   SDL_GL_GetDrawableSize(AsSdl(window_), &size.width, &size.height);
   return size;
 }

@@ -2,6 +2,7 @@
 #include <set>
 #include "tests/support/ScenarioFixture.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Joystick.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/ui/Button.h"
@@ -337,6 +338,54 @@ TEST_F(ScenarioTest, PauseResumesAndRestartsOnTheThirdLevelStart) {
       EXPECT_EQ(Of(run, "level").back()["frame"], Driving + 10);
     }
   }
+}
+
+// A window put in the background, or a tab switched away, pauses the fight with the panel up and silences
+// the output; on the way back the sound plays again and the fight waits on the panel. A recording carries
+// the loss as its key, so the replay pauses on the same frame; while drawing there is nothing to pause.
+TEST_F(ScenarioTest, LosingTheFocusPausesAndSilencesTheGame) {
+  struct Case {
+    const char* label;
+    long away;   // the frame on which the focus goes
+    bool byKey;  // the recording's form of it, else the device's
+    bool pauses;
+  };
+  for (const Case& c : {Case{"driving", Driving, false, true}, Case{"driving, replayed", Driving, true, true},
+                        Case{"drawing", 100, false, false}}) {
+    SCOPED_TRACE(c.label);
+    std::string script = ThirdStartThenDrive;
+    if (c.byKey)
+      script += "{\"frame\":" + std::to_string(c.away) + ",\"key\":\"" + app::GameHost::FocusLostKey +
+                "\",\"down\":true}\n";
+    bool silentAway = false, soundBack = false, paused = false;
+    float scaleAway = -1;
+    Run(script, c.away + 30, true, [&](app::GameHost& h) {
+      const long f = h.FrameIndex();  // the frame about to run
+      engine::AudioDevice* out = h.audioDevice();
+      if (!c.byKey && f == c.away) h.SetDeviceFocus(false);
+      if (f == c.away + 5) {
+        silentAway = c.byKey || (out && !out->IsRunning());
+        scaleAway = h.scene().time().timeScale;
+      }
+      // Away and back between two frames, as a hidden tab is: the next frame still pauses.
+      if (!c.byKey && f == c.away + 10) h.SetDeviceFocus(true);
+      if (f == c.away + 20) {
+        soundBack = out && out->IsRunning();
+        paused = h.scene().time().timeScale == 0 && Shown("unPauseButton") && !Shown("pauseButton");
+      }
+    });
+    EXPECT_TRUE(silentAway);
+    EXPECT_TRUE(soundBack);
+    EXPECT_EQ(scaleAway == 0, c.pauses);
+    EXPECT_EQ(paused, c.pauses);
+  }
+  // Lost and back within one frame (DeviceInput::focusLost with focused set again) still pauses.
+  bool paused = false;
+  Run(ThirdStartThenDrive, Driving + 5, true, [&](app::GameHost& h) {
+    if (h.FrameIndex() == Driving) h.SetDeviceFocus(true, true);
+    if (h.FrameIndex() == Driving + 3) paused = h.scene().time().timeScale == 0 && Shown("unPauseButton");
+  });
+  EXPECT_TRUE(paused);
 }
 
 TEST_F(ScenarioTest, KeysPlayAsTheScreenDoes) {
