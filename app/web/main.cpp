@@ -4,7 +4,7 @@
 //   --seed N  --fps N  --level FILE  --msaa N  --tutorial
 //   --manual       frames run only when the page calls inkderbyStep(n): a test puts input on exact frames
 // The page sees the game through Module: inkderbyEvents (every event-log line, as text), inkderbyFrame(),
-// inkderbyStats() and the callbacks onInkderbyFirstFrame(ms) and onInkderbyEnd().
+// inkderbyStats(), inkderbyVisible(0|1) and the callbacks onInkderbyFirstFrame(ms) and onInkderbyEnd().
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <CLI/CLI.hpp>
@@ -52,6 +52,8 @@ struct Page {
   bool scripted = false;
   bool manual = false;
   bool ended = false;
+  bool tabVisible = true;  // the page's visibilitychange, handed in by inkderbyVisible
+  bool tabLeft = false;    // hidden since the last frame
   double lastNow = 0;
   // Figures for the page: frames drawn, the time spent in them, the time between them.
   long frames = 0;
@@ -93,6 +95,8 @@ struct Page {
         host.SetDevicePointer(feed.pointer(), feed.pointerHeld());
         host.SetDeviceStick(device.stick);
         for (const auto& [key, held] : feed.keyChanges()) host.SetDeviceKey(key, held);
+        host.SetDeviceFocus(device.focused && tabVisible, device.focusLost || tabLeft);
+        tabLeft = false;
       }
       const float fixed = 1.0f / float(host.options().fps);
       host.Frame(scripted || manual ? fixed : std::clamp(seconds, 0.0f, MaxFrameSeconds));
@@ -123,16 +127,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE long inkderbyStep(int count) {
   return page ? page->host.FrameIndex() : -1;
 }
 
+// The page's tab was hidden (0) or shown again (1): taken as the window's focus at the next frame. Hidden
+// tabs get no animation frames, so that frame is the first one back; the page silences the sound itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void inkderbyVisible(int visible) {
+  if (!page) return;
+  page->tabVisible = visible != 0;
+  if (!visible) page->tabLeft = true;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE long inkderbyFrame() { return page ? page->host.FrameIndex() : -1; }
 
-// {"frames":N,"workMs":mean time in a frame,"intervalMs":mean time between frames}, as JSON text.
+// {"frames":N,"workMs":mean time in a frame,"intervalMs":mean time between frames,"screen":[w,h] the game
+// draws for}, as JSON text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* inkderbyStats() {
   static std::string text;
   if (!page) return "{}";
   const double n = double(std::max(page->frames, 1L));
   text = nlohmann::json{{"frames", page->frames},
                         {"workMs", page->workMs / n},
-                        {"intervalMs", page->frames > 1 ? page->intervalMs / double(page->frames - 1) : 0.0}}
+                        {"intervalMs", page->frames > 1 ? page->intervalMs / double(page->frames - 1) : 0.0},
+                        {"screen", {page->device.width, page->device.height}}}
              .dump();
   return text.c_str();
 }

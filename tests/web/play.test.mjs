@@ -5,7 +5,14 @@
 //  3. the page's own script player plays a level proof as the native game does;
 //  4. a bad address option, a missing script or a lost display is said on the page; a full storage still
 //     opens at the saved level;
-//  5. phone-sized screenshots of the start screen, the drawing and the driving view, and figures.
+//  5. a phone's life: the sound starts at the first tap or stroke, a hidden tab pauses the fight and is silent,
+//     a save that the full storage refuses is said on the screen;
+//  6. the safe area of a notch kept clear, a slow phone drawn at fewer pixels, a second load with the network
+//     cut that plays, and a new build that replaces the kept one;
+//  7. phone-sized screenshots of the start screen, the drawing and the driving view, and figures.
+// The page is only ever evaluated as no gesture (a test's page evaluation would otherwise grant the page the
+// right to start its sound, which a phone's browser gives only for a real touch), and the browser is told to
+// ask for that gesture as a phone's does.
 // Environment: INKDERBY_PAGE (build/web), INKDERBY_NATIVE (the native inkderby), CHROMIUM (else found on
 // PATH), INKDERBY_WEB_OUT (where the screenshots and figures go; default build/web-test).
 import { execFileSync } from "node:child_process";
@@ -113,15 +120,21 @@ function storyOf(events) {
 
 // --- the page, served from 127.0.0.1 -------------------------------------------------------------------
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".jsonl": "text/plain" };
+                ".data": "application/octet-stream", ".jsonl": "text/plain", ".png": "image/png",
+                ".webmanifest": "application/manifest+json" };
+// Requests served, and a stand-in for the next build: its service worker differs from this one's.
+let served = 0;
+let nextBuild = false;
 const server = createServer((req, res) => {
+  ++served;
   const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
   const file = path.startsWith("/scripts/") ? join(root, "tests/scenario/levels", path.slice(9))
                                             : join(pageDir, path === "/" ? "index.html" : path);
   if (!file.startsWith(root) && !file.startsWith(pageDir)) return res.writeHead(403).end();
   if (!existsSync(file) || !statSync(file).isFile()) return res.writeHead(404).end();
   res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-  res.end(readFileSync(file));
+  const body = readFileSync(file);
+  res.end(nextBuild && path === "/sw.js" ? body.toString().replace(/const Build = "([^"]*)"/, 'const Build = "$1-next"') : body);
 });
 await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -136,7 +149,7 @@ function findChromium() {
   throw new Error("no chromium on PATH; set CHROMIUM");
 }
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync"];
+              "--disable-component-update", "--disable-sync", "--autoplay-policy=document-user-activation-required"];
 // Chromium refuses to start as root with its sandbox on; a user's run keeps it.
 if (process.getuid?.() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
@@ -145,35 +158,79 @@ const browser = await puppeteer.launch({ executablePath: findChromium(), headles
 const Reference = { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 const Phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-async function open(query, viewport) {
-  const page = await browser.newPage();
+// Every evaluation in a page goes through the protocol's own evaluate, which grants no gesture (the test
+// library's page evaluation does, and a page given one may start its sound without any touch).
+const sessions = new WeakMap();
+async function js(page, expression) {
+  if (!sessions.has(page)) sessions.set(page, await page.target().createCDPSession());
+  const r = await sessions.get(page).send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
+  return r.result.value;
+}
+// Waits until the expression is true in the page; returns whether it became so within the time.
+async function until(page, expression, ms) {
+  const end = performance.now() + ms;
+  for (;;) {
+    try {
+      if (await js(page, `Promise.resolve(${expression}).then((v) => !!v)`)) return true;
+    } catch {}  // a page between two documents
+    if (performance.now() > end) return false;
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+}
+
+async function newPage(context, viewport) {
+  const page = await context.newPage();
   page.on("console", (m) => {
     if (m.type() === "error") console.log(`page: ${m.text()}${m.location()?.url ? ` (${m.location().url})` : ""}`);
   });
   page.on("pageerror", (e) => console.log(`page error: ${e.message}`));
   await page.setViewport(viewport);
+  return page;
+}
+async function open(query, viewport, context = browser) {
+  const page = await newPage(context, viewport);
   await page.goto(`${origin}/?${query}`);
   await booted(page);
   return page;
 }
 async function booted(page) {
   // main has returned (booted; the browser runs the frames) or the game ended.
-  await page.waitForFunction(() => window.inkderbyExitCode !== undefined || (window.Module && Module.calledRun),
-                             { timeout: 120000 });
-  const code = await page.evaluate(() => window.inkderbyExitCode);
+  if (!(await until(page, "window.inkderbyExitCode !== undefined || (window.Module && Module.calledRun)", 120000)))
+    throw new Error("the page's game did not boot in 120 s");
+  const code = await js(page, "window.inkderbyExitCode");
   if (code !== undefined) throw new Error(`the page's game ended at boot with exit code ${code}`);
 }
-const events = (page) => page.evaluate(() => Module.inkderbyEvents.map((l) => JSON.parse(l)));
+const events = (page) => js(page, "Module.inkderbyEvents.map((l) => JSON.parse(l))");
+const frameOf = (page) => js(page, "Module._inkderbyFrame()");
 // Frames by hand, a few at a time with an animation frame between: the browser's software WebGL runs the
 // frames' drawing behind the page, and a long backlog sometimes stalls the next shot for half a minute.
 async function step(page, n) {
-  let frame = await page.evaluate(() => Module._inkderbyFrame());
-  for (let left = n; left > 0; left -= 20) {
-    frame = await page.evaluate((k) => Module._inkderbyStep(k), Math.min(left, 20));
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+  let frame = await frameOf(page);
+  for (let left = n; left > 0; left -= 20)
+    frame = await js(page, `new Promise((done) => { const f = Module._inkderbyStep(${Math.min(left, 20)});
+                                                    requestAnimationFrame(() => done(f)); })`);
+  return frame;
+}
+const audioState = (page) => js(page, "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state");
+// Touches as a phone's screen gives them, from a plan's steps (frame, down, x, y), stepping the frames between.
+async function touchPlan(page, steps, shift = 0) {
+  const touch = await page.target().createCDPSession();
+  let frame = await frameOf(page), held = false;
+  for (const s of steps) {
+    if (s.frame + shift > frame) frame = await step(page, s.frame + shift - frame);
+    const type = s.down ? (held ? "touchMove" : "touchStart") : "touchEnd";
+    await touch.send("Input.dispatchTouchEvent", { type, touchPoints: s.down ? [{ x: s.x, y: s.y, id: 1 }] : [] });
+    held = s.down;
   }
   return frame;
 }
+// The tab hidden or shown again, as switching apps does (headless Chromium has no other tab to switch to).
+const setHidden = (page, hidden) => js(page, `(() => {
+  for (const [name, value] of [["hidden", ${hidden}], ["visibilityState", "${hidden ? "hidden" : "visible"}"]])
+    Object.defineProperty(document, name, { value, configurable: true });
+  document.dispatchEvent(new Event("visibilitychange"));
+})()`);
 
 lap("server and browser start");
 try {
@@ -182,17 +239,13 @@ try {
   // No multisampling where no picture is looked at: the software WebGL of a headless browser pays for every
   // sample, and the game's log does not depend on how it is drawn.
   const page = await open("manual&seed=1&fps=60&msaa=0", Reference);
-  const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-  const soundBefore = await audioState();
-  const touch = await page.target().createCDPSession();
-  let frame = 0, held = false;
-  for (const s of plan) {
-    if (s.frame > frame) frame = await step(page, s.frame - frame);
-    const point = [{ x: s.x, y: s.y, id: 1 }];
-    const type = s.down ? (held ? "touchMove" : "touchStart") : "touchEnd";
-    await touch.send("Input.dispatchTouchEvent", { type, touchPoints: s.down ? point : [] });
-    held = s.down;
-  }
+  const soundBefore = await audioState(page);
+  check(soundBefore === "suspended", `touch: before any touch the page's sound waits for one (${soundBefore})`);
+  // The first tap is the plan's first two steps: the sound runs once it is over.
+  let frame = await touchPlan(page, plan.slice(0, 2));
+  const soundAfterTap = (await until(page, "Module.SDL2.audioContext.state === 'running'", 3000)) ? "running" : await audioState(page);
+  check(soundAfterTap === "running", `touch: the sound runs after the first tap (${soundAfterTap})`);
+  frame = await touchPlan(page, plan.slice(2));
   frame = await step(page, PlanFrames - frame);
   const played = await events(page);
   writeFileSync(join(out, "touch.events.jsonl"), played.map((e) => JSON.stringify(e)).join("\n") + "\n");
@@ -207,10 +260,6 @@ try {
   const vehicle = (list) => JSON.stringify(list.find((e) => e.type === "vehicle"));
   check(vehicle(played) === vehicle(expected), `touch: the drawn vehicle as natively: ${vehicle(played)}`);
   const saved = played.find((e) => e.type === "save");
-  // The game plays through the browser's audio (not the silent device). Headless Chromium lets sound start
-  // without a gesture, so this does not show the first-touch resume a phone's browser needs.
-  const soundAfter = await audioState();
-  check(soundAfter === "running", `touch: the page's audio output is ${soundAfter} (${soundBefore} before the touches)`);
 
   lap("touch run");
   // 2. Reload: the completed level's save is in the browser's storage, so level 2 is built.
@@ -228,64 +277,49 @@ try {
   const proofNative = nativeRun("proof", proof, 600);
   // A fresh store, so the page starts at level 1 as the native run does.
   const scripted = await browser.createBrowserContext();
-  const sp = await scripted.newPage();
-  await sp.setViewport(Reference);
-  await sp.goto(`${origin}/?script=/scripts/level1.win.jsonl&seed=1&msaa=0`);
-  await booted(sp);
-  await sp.waitForFunction(() => Module._inkderbyFrame() >= 600, { timeout: 300000, polling: 500 });
-  const proofPage = (await sp.evaluate(() => Module.inkderbyEvents.map((l) => JSON.parse(l)))).filter((e) => e.frame < 600);
+  const sp = await open("script=/scripts/level1.win.jsonl&seed=1&msaa=0", Reference, scripted);
+  await until(sp, "Module._inkderbyFrame() >= 600", 300000);
+  const proofPage = (await events(sp)).filter((e) => e.frame < 600);
   console.log(`note script: the whole event log ${sameLog(proofPage, proofNative.filter((e) => e.frame < 600)) ? "equals" : "differs from"} the native one`);
   const pw = storyOf(proofNative), pg = storyOf(proofPage);
   check(JSON.stringify(pg) === JSON.stringify(pw), `script in the page: lifecycle and phases as natively (${pg.join(" ")})`);
-  const scriptStats = JSON.parse(await sp.evaluate(() => UTF8ToString(Module._inkderbyStats())));
+  const scriptStats = JSON.parse(await js(sp, "UTF8ToString(Module._inkderbyStats())"));
   await scripted.close();
 
   lap("script player");
   // A bad address option, or a script that is not there, is said on the page (it was a blank page, or
   // "Downloading data..." for ever).
+  const statusText = "(() => { const s = document.getElementById('status'); return s && s.isConnected && getComputedStyle(s).display !== 'none' ? s.textContent : ''; })()";
   const bad = await browser.createBrowserContext();
   for (const [query, says] of [["fps=0", "--fps"], ["seed=abc", "--seed"], ["msaa=99", "--msaa"],
                                ["level=nope", "nope"], ["script=/missing.jsonl", "missing.jsonl"]]) {
-    const bp = await bad.newPage();
-    await bp.setViewport(Reference);
+    const bp = await newPage(bad, Reference);
     await bp.goto(`${origin}/?${query}`);
-    let text = "";
-    try {
-      await bp.waitForFunction((s) => document.getElementById("status")?.textContent.includes(s), { timeout: 60000 }, says);
-    } catch {}
-    text = await bp.evaluate(() => document.getElementById("status")?.isConnected ? document.getElementById("status").textContent : "");
+    await until(bp, `${statusText}.includes(${JSON.stringify(says)})`, 60000);
+    const text = await js(bp, statusText);
     check(text.includes(says), `bad option ${query}: the page says ${JSON.stringify(text.replace(/\n/g, " | "))}`);
     await bp.close();
   }
   // A display lost after the first frame (the status line is gone by then) is said on the page.
-  const lost = await bad.newPage();
-  await lost.setViewport(Reference);
+  const lost = await newPage(bad, Reference);
   await lost.goto(`${origin}/?msaa=0`);
-  await lost.waitForFunction(() => window.inkderbyFirstFrameMs !== undefined, { timeout: 120000 });
-  await lost.evaluate(() => {
-    const c = document.getElementById("canvas");
-    (c.getContext("webgl2") || c.getContext("webgl")).getExtension("WEBGL_lose_context").loseContext();
-  });
-  try {
-    await lost.waitForFunction(() => document.getElementById("status")?.isConnected, { timeout: 10000 });
-  } catch {}
-  const lostText = await lost.evaluate(() => {
-    const s = document.getElementById("status");
-    return s && s.isConnected && getComputedStyle(s).display !== "none" ? s.textContent : "";
-  });
+  await until(lost, "window.inkderbyFirstFrameMs !== undefined", 120000);
+  await js(lost, `(() => { const c = document.getElementById("canvas");
+                           (c.getContext("webgl2") || c.getContext("webgl")).getExtension("WEBGL_lose_context").loseContext(); })()`);
+  await until(lost, `${statusText}.includes("display was lost")`, 10000);
+  const lostText = await js(lost, statusText);
   check(lostText.includes("display was lost"), `lost display: the page says ${JSON.stringify(lostText)}`);
   await bad.close();
   lap("bad options and a lost display");
-  // A full storage still holds the progress: level 5 saved, then the storage filled to its quota, and the page
-  // opens at level 5 (it opened at level 1, taking storage it could not write to as unusable).
-  async function fullStorage(levelIndex, query) {
+
+  // A full storage still holds the progress: a saved level, then the storage filled to its quota.
+  async function fullStorage(saved) {
     const context = await browser.createBrowserContext();
-    const p = await context.newPage();
-    await p.setViewport(Reference);
-    const record = JSON.stringify({ LevelIndex: levelIndex, LevelSortIndex: levelIndex, Money: 100,
-                                    MoneyIncomeLevel: 1, BallSizeSpeedLevel: 1, HealthLevel: 1,
-                                    IsTutorialComplete: false });
+    const p = await newPage(context, Reference);
+    const record = JSON.stringify(saved);
     await p.evaluateOnNewDocument((text) => {
+      if (sessionStorage.getItem("filled")) return;  // once: a reload finds it full already
+      sessionStorage.setItem("filled", "1");
       localStorage.setItem("inkderby:SaveData_KEY", text);
       for (const size of [1 << 20, 1 << 14, 1 << 8, 1]) {
         try {
@@ -293,57 +327,155 @@ try {
         } catch {}
       }
     }, record);
-    await p.goto(`${origin}/?${query}`);
-    await booted(p);
     return { context, p };
   }
-  const atFive = await fullStorage(4, "manual&seed=1&msaa=0");
+  // It opens at the saved level 5 (it opened at level 1, taking storage it could not write to as unusable).
+  const atFive = await fullStorage({ LevelIndex: 4, LevelSortIndex: 4, Money: 100, MoneyIncomeLevel: 1,
+                                     BallSizeSpeedLevel: 1, HealthLevel: 1, IsTutorialComplete: false });
+  await atFive.p.goto(`${origin}/?manual&seed=1&msaa=0`);
+  await booted(atFive.p);
   await step(atFive.p, 2);
   const fullLevel = (await events(atFive.p)).find((e) => e.type === "level");
   check(fullLevel && fullLevel.levelIndex === 4,
         `full storage: level ${fullLevel && fullLevel.levelIndex} is built from the save (0-based; 4 expected)`);
   await atFive.context.close();
   lap("full storage");
-  // 4. A phone: load to first frame, frame times while idle, and the three views.
+
+  // 5. A phone's life on level 1, storage full (a new player whose first win's save no longer fits): the first
+  // touch is a stroke across the sky, the tab is switched away mid-fight and back, the fight resumed by its
+  // key, then won; its save is refused and the screen says so.
+  // (A record the game wrote in full would be replaced by one as long; this one names only the level.)
+  const life = await fullStorage({ LevelIndex: 0 });
+  const lp = life.p;
+  await lp.goto(`${origin}/?manual&seed=1&fps=60&msaa=0`);
+  await booted(lp);
+  await touchPlan(lp, [0, 1, 2, 3].map((k) => ({ frame: k, down: k < 3, x: 120 + 100 * k, y: 300 })));
+  const afterStroke = (await until(lp, "Module.SDL2.audioContext.state === 'running'", 3000)) ? "running" : await audioState(lp);
+  check(afterStroke === "running", `phone: the sound runs after a first stroke (${afterStroke})`);
+  // Away just after the fight began, before the finger takes the joystick (a pause lets go of it).
+  const Away = 265;
+  await touchPlan(lp, plan.filter((s) => s.frame < Away));
+  await step(lp, Away - (await frameOf(lp)));
+  await setHidden(lp, true);
+  const awaySound = (await until(lp, "Module.SDL2.audioContext.state === 'suspended'", 3000)) ? "suspended" : await audioState(lp);
+  await setHidden(lp, false);
+  await step(lp, 3);
+  const panel = (await events(lp)).filter((e) => e.type === "ui" && e.control === "pausePanel");
+  const backSound = (await until(lp, "Module.SDL2.audioContext.state === 'running'", 3000)) ? "running" : await audioState(lp);
+  check(awaySound === "suspended" && backSound === "running",
+        `phone: hidden, the sound stops (${awaySound}); back, it plays again (${backSound})`);
+  check(panel.length === 1 && panel[0].active === true && panel[0].frame >= Away,
+        `phone: back from a hidden tab, the fight waits on the pause panel (${JSON.stringify(panel)})`);
+  const keys = await lp.target().createCDPSession();
+  for (const type of ["keyDown", "keyUp"]) {
+    await keys.send("Input.dispatchKeyEvent", { type, key: "p", code: "KeyP", windowsVirtualKeyCode: 80, text: type === "keyDown" ? "p" : undefined });
+    await step(lp, 1);
+  }
+  // The paused frames moved nothing: the rest of the plan, as many frames later, wins as before.
+  const paused = (await frameOf(lp)) - Away;
+  await touchPlan(lp, plan.filter((s) => s.frame >= Away), paused);
+  await step(lp, PlanFrames + paused - (await frameOf(lp)));
+  const lifeEvents = await events(lp);
+  writeFileSync(join(out, "phone-life.events.jsonl"), lifeEvents.map((e) => JSON.stringify(e)).join("\n") + "\n");
+  const refused = lifeEvents.filter((e) => e.type === "saveRefused");
+  check(result(lifeEvents) === "complete" && refused.length === 1,
+        `phone: the level won after the pause (${result(lifeEvents)}), its save refused by the full storage (${refused.length})`);
+  const noticeText = "(() => { const n = document.getElementById('notice'); return n && getComputedStyle(n).opacity > 0.5 ? n.textContent : ''; })()";
+  await until(lp, `${noticeText}.includes("could not be saved")`, 3000);
+  const notice = await js(lp, noticeText);
+  check(notice.includes("could not be saved"), `phone: the screen says ${JSON.stringify(notice)}`);
+  await lp.screenshot({ path: join(out, "phone-save-refused.png") });
+  await life.context.close();
+  lap("a phone's life: sound, a hidden tab, a refused save");
+
+  // 6. A phone: load to first frame, the notch's safe area, frame times while idle, the drawing resolution.
   const phoneContext = await browser.createBrowserContext();
-  const phone = await phoneContext.newPage();
-  await phone.setViewport(Phone);
+  const phone = await newPage(phoneContext, Phone);
+  const Insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  let insetsEmulated = true;
+  try {
+    await (await phone.target().createCDPSession()).send("Emulation.setSafeAreaInsetsOverride", { insets: Insets });
+  } catch (e) {
+    insetsEmulated = false;
+    console.log(`note phone: this browser cannot emulate a notch (${e.message})`);
+  }
   await phone.goto(`${origin}/?seed=1`);
-  await phone.waitForFunction(() => window.inkderbyFirstFrameMs !== undefined, { timeout: 120000 });
-  const firstFrameMs = await phone.evaluate(() => window.inkderbyFirstFrameMs);
-  await new Promise((ok) => setTimeout(ok, 3000));
-  const idleStats = JSON.parse(await phone.evaluate(() => UTF8ToString(Module._inkderbyStats())));
-  const size = await phone.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
-  check(size[0] === 1170 && size[1] === 2532, `phone: the canvas is drawn at the device's pixels (${size.join("x")})`);
+  await until(phone, "window.inkderbyFirstFrameMs !== undefined", 120000);
+  const firstFrameMs = await js(phone, "window.inkderbyFirstFrameMs");
+  const canvasBox = () => js(phone, `(() => { const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+    return { top: r.top, bottom: innerHeight - r.bottom, left: r.left, right: innerWidth - r.right,
+             width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight }; })()`);
+  const first = await canvasBox();
+  if (insetsEmulated)
+    check(first.top === Insets.top && first.bottom === Insets.bottom && first.left === 0 && first.right === 0,
+          `phone: the game keeps clear of the notch and the corners (${JSON.stringify(first)})`);
+  check(first.width === first.cssWidth * 3 && first.height === first.cssHeight * 3,
+        `phone: the canvas is drawn at the device's pixels at first (${first.width}x${first.height})`);
   await phone.screenshot({ path: join(out, "phone-start.png") });
+  // A software renderer at 1170x2532 is a weak phone: within seconds the page draws at fewer pixels, says so
+  // in its figures, and the game follows (its screen is the canvas).
+  await until(phone, "window.inkderbyDrawing.ratio < 3 && document.getElementById('canvas').width < 1170", 20000);
+  const drawingFigures = await js(phone, "window.inkderbyDrawing");
+  const lower = await canvasBox();
+  check(drawingFigures.ratio < 3 && lower.width === Math.round(lower.cssWidth * drawingFigures.ratio),
+        `phone: slow frames (${drawingFigures.fps.toFixed(1)} a second) draw at ${drawingFigures.ratio.toFixed(2)} pixels a point (${lower.width}x${lower.height})`);
+  const idleStats = JSON.parse(await js(phone, "UTF8ToString(Module._inkderbyStats())"));
   // Turned to landscape: the canvas and the game's screen follow.
   await phone.setViewport({ ...Phone, width: Phone.height, height: Phone.width });
-  await phone.waitForFunction(() => document.getElementById("canvas").width === 2532, { timeout: 30000 });
-  const before = await phone.evaluate(() => Module._inkderbyFrame());
-  await phone.waitForFunction((f) => Module._inkderbyFrame() > f + 3, { timeout: 30000 }, before);
-  const landscape = await phone.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
-  check(landscape[0] === 2532 && landscape[1] === 1170, `phone: turned, the canvas follows (${landscape.join("x")})`);
+  await until(phone, "document.getElementById('canvas').width > document.getElementById('canvas').height", 30000);
+  const before = await frameOf(phone);
+  await until(phone, `Module._inkderbyFrame() > ${before + 3}`, 30000);
+  const landscape = await canvasBox();
+  check(landscape.width > landscape.height && landscape.width === Math.round(landscape.cssWidth * (await js(phone, "window.inkderbyDrawing.ratio"))),
+        `phone: turned, the canvas follows (${landscape.width}x${landscape.height})`);
   await phone.screenshot({ path: join(out, "phone-landscape.png") });
+  // The game draws for the canvas it has (SDL reckoned its screen from the CSS pixels and the device's ratio,
+  // so a lowered canvas showed only a corner of a bigger screen).
+  // (The page may step the ratio at any second: the two are compared in one look, a frame apart at most.)
+  const sameScreen = "(() => { const c = document.getElementById('canvas'), s = JSON.parse(UTF8ToString(Module._inkderbyStats())).screen; return s[0] === c.width && s[1] === c.height; })()";
+  const follows = await until(phone, sameScreen, 5000);
+  const screen = await js(phone, "JSON.parse(UTF8ToString(Module._inkderbyStats())).screen.join('x') + ' for ' + document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
+  check(follows, `phone: the game's screen is the canvas (${screen})`);
   await phoneContext.close();
+  lap("phone start, notch, resolution and landscape");
 
-  lap("phone start and landscape");
-  // The drawing and the driving, by the script player stepped by hand. The frames between the shots are
+  // Offline: a first visit keeps the build; with the network cut, a second load plays. Then a new build on the
+  // server is taken at the next visit with the network, and the old one dropped.
+  const offline = await browser.createBrowserContext();
+  const op = await open("seed=1&msaa=0", Reference, offline);
+  const kept = await until(op, "(async () => (await caches.keys()).some((n) => n.startsWith('inkderby-')) && (await navigator.serviceWorker.ready).active.state === 'activated')()", 60000);
+  check(kept, "offline: the first visit keeps the build");
+  await op.setOfflineMode(true);
+  const servedBefore = served;
+  await op.reload();
+  await booted(op);
+  await until(op, "window.inkderbyFirstFrameMs !== undefined", 60000);
+  const offFrame = await frameOf(op);
+  const offPlays = await until(op, `Module._inkderbyFrame() > ${offFrame + 5}`, 30000);
+  check(offPlays && served === servedBefore, `offline: the second load plays with no network (${served - servedBefore} requests reached the server)`);
+  await op.setOfflineMode(false);
+  nextBuild = true;
+  await op.reload();
+  await booted(op);
+  const replaced = await until(op, "(async () => { const k = (await caches.keys()).filter((n) => n.startsWith('inkderby-')); return k.length === 1 && k[0].endsWith('-next'); })()", 60000);
+  check(replaced, `offline: a new build replaces the kept one (${JSON.stringify(await js(op, "caches.keys()"))})`);
+  nextBuild = false;
+  await offline.close();
+  lap("offline");
+
+  // 7. The drawing and the driving, by the script player stepped by hand. The frames between the shots are
   // played in the small reference viewport (a phone's 1170x2532 costs the software renderer many times more);
   // the page is turned into the phone for the frame that is shot.
   const shots = await browser.createBrowserContext();
-  const sh = await shots.newPage();
-  await sh.setViewport(Reference);
-  await sh.goto(`${origin}/?script=/scripts/level1.win.jsonl&seed=1&manual`);
-  await booted(sh);
+  const sh = await open("script=/scripts/level1.win.jsonl&seed=1&manual", Reference, shots);
   for (const [frame, name] of [[50, "drawing"], [310, "driving"]]) {
     await sh.setViewport(Reference);
-    const at = await sh.evaluate(() => Module._inkderbyFrame());
-    await step(sh, frame - 1 - at);
+    await step(sh, frame - 1 - (await frameOf(sh)));
     lap(`phone ${name}: the frames before the shot`);
     await sh.setViewport(Phone);
     // The frame is drawn and read back in one task: once the browser has shown a WebGL canvas its buffer is
     // cleared, so a screenshot taken after a hand-stepped frame was an empty dark picture.
-    const shot = await sh.evaluate(() => {
+    const shot = await js(sh, `(() => {
       Module._inkderbyStep(1);
       const gl = document.getElementById("canvas");
       const copy = document.createElement("canvas");
@@ -359,7 +491,7 @@ try {
           colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
         }
       return { url: copy.toDataURL("image/png"), colours: colours.size };
-    });
+    })()`);
     writeFileSync(join(out, `phone-${name}.png`), Buffer.from(shot.url.split(",")[1], "base64"));
     check(shot.colours > 10, `phone ${name}: the picture shows the game (${shot.colours} colours on a grid of points)`);
     lap(`phone ${name}: the shot`);
@@ -372,7 +504,8 @@ try {
   }
   const compressed = Object.values(sizes).reduce((a, s) => a + s.gzip, 0);
   check(compressed < 8 * 1024 * 1024, `download: ${(compressed / 1048576).toFixed(2)} MB compressed (under 8 MB)`);
-  const figures = { sizes, compressedBytes: compressed, firstFrameMs, idle: idleStats, scripted: scriptStats };
+  const figures = { sizes, compressedBytes: compressed, firstFrameMs, idle: idleStats, drawing: drawingFigures,
+                    scripted: scriptStats };
   writeFileSync(join(out, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
   console.log(JSON.stringify(figures, null, 2));
 } finally {

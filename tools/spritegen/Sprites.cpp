@@ -120,4 +120,42 @@ Canvas Pointer() {
   return c;
 }
 
+Canvas AppIcon(int size) {
+  if (size < 16 || size > 4096) throw std::out_of_range("no app icon of " + std::to_string(size) + " pixels");
+  Canvas c(size, size);
+  // Drawn on a 512 grid and scaled, so every size is the same picture.
+  const float k = static_cast<float>(size) / 512;
+  auto at = [k](float x, float y) { return P{x * k, y * k}; };
+  c.Fill(RoundBox(at(256, 256), 256 * k, 256 * k, 0), [k](P p) {
+    float t = std::clamp(p.y / (512 * k), 0.0f, 1.0f);
+    return Lerp({0.16f, 0.19f, 0.25f, 1}, {0.1f, 0.11f, 0.14f, 1}, t);
+  });
+  const Rgba dark{0.08f, 0.08f, 0.1f, 1};
+  // The stroke as a player draws the standard vehicle: down to the left, then across to the right.
+  const P stroke[] = {{300, 176}, {132, 318}, {392, 330}};
+  const Rgba ink{0.55f, 0.22f, 0.72f, 1};
+  std::vector<P> spheres;
+  for (int s = 0; s < 2; ++s) {
+    P a = stroke[s], b = stroke[s + 1];
+    int n = static_cast<int>(Length(b.x - a.x, b.y - a.y) / 36);
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(n);
+      spheres.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+  }
+  spheres.push_back(stroke[2]);
+  for (float x : {150.0f, 372.0f}) {
+    Outlined(c, Circle(at(x, 372), 60 * k), dark, Rgba{0.42f, 0.44f, 0.5f, 1}, 5 * k);
+    c.Fill(Circle(at(x, 372), 26 * k), Rgba{0.7f, 0.7f, 0.74f, 1});
+  }
+  for (P s : spheres) {
+    Outlined(c, Circle(at(s.x, s.y), 27 * k), ink, Shade(ink, 0.45f), 4 * k);
+    c.Fill(Circle(at(s.x - 8, s.y - 9), 9 * k), Rgba{1, 1, 1, 0.3f});
+  }
+  const Rgba core{0.9f, 0.2f, 0.2f, 1};
+  Outlined(c, Circle(at(300, 134), 44 * k), core, Shade(core, 0.45f), 5 * k);
+  c.Fill(Circle(at(286, 118), 14 * k), Rgba{1, 1, 1, 0.45f});
+  return c;
+}
+
 }  // namespace spritegen

@@ -1,5 +1,5 @@
 // The game's pictures, each drawn from shapes: an enemy face per level, the result star, a button face, the
-// off-screen enemy marker.
+// off-screen enemy marker, the app's icon.
 #pragma once
 
 #include "Canvas.h"
@@ -18,5 +18,9 @@ Canvas Star();
 Canvas ButtonFace();
 /// An arrowhead pointing up, 64 x 64, light with a dark rim: the marker of an enemy off the screen.
 Canvas Pointer();
+/// The game's own icon for a phone's home screen, `size` x `size`: an ink stroke of spheres on two wheels
+/// with the red core on top, on the page's dark colour to the edges (a system may cut it to any shape, so
+/// the drawing keeps to the middle four fifths).
+Canvas AppIcon(int size);
 
 }  // namespace spritegen

@@ -1,4 +1,5 @@
-// inkderby-spritegen: draws the game's pictures (enemy icons, star, button face) into a folder as PNGs.
+// inkderby-spritegen: draws the game's pictures (enemy icons, star, button face, marker, app icon) into a
+// folder as PNGs.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,7 +11,8 @@
 int main(int argc, char** argv) {
   std::filesystem::path out = ".";
   constexpr const char* About =
-      "Draws enemy1.png .. enemy3.png, star.png, button.png and pointer.png into a folder.";
+      "Draws enemy1.png .. enemy3.png, star.png, button.png, pointer.png and the app icons icon-192.png, "
+      "icon-512.png into a folder.";
   if (auto exit = tools::ParseGeneratorCommandLine("inkderby-spritegen", About, argc, argv, out))
     return *exit;
   try {
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     write("star.png", spritegen::Star());
     write("button.png", spritegen::ButtonFace());
     write("pointer.png", spritegen::Pointer());
+    for (int size : {192, 512}) write("icon-" + std::to_string(size) + ".png", spritegen::AppIcon(size));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "inkderby-spritegen: %s\n", e.what());
     return 1;

@@ -1,0 +1,17 @@
+# Writes PAGE/sw.js from SOURCE with @BUILD@ replaced by a digest of the page's files, so that each build the
+# browser has not seen gets a cache of its own (and an unchanged build keeps the one it has).
+cmake_minimum_required(VERSION 3.25)
+set(digests "")
+foreach(name index.html inkderby.js inkderby.wasm inkderby.data manifest.webmanifest icon-192.png icon-512.png)
+  if(NOT EXISTS ${PAGE}/${name})
+    message(FATAL_ERROR "${PAGE}/${name} is missing: the service worker would cache half a build")
+  endif()
+  file(SHA256 ${PAGE}/${name} digest)
+  string(APPEND digests "${digest}\n")
+endforeach()
+string(SHA256 build "${digests}")
+string(SUBSTRING ${build} 0 16 build)
+file(READ ${SOURCE} worker)
+string(REPLACE "@BUILD@" ${build} worker "${worker}")
+file(WRITE ${PAGE}/sw.js.new "${worker}")
+file(RENAME ${PAGE}/sw.js.new ${PAGE}/sw.js)
