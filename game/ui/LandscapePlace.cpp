@@ -9,6 +9,7 @@ void LandscapePlace::Describe(engine::FieldVisitor& v) {
   v.Field("anchorMin", anchorMin);
   v.Field("anchorMax", anchorMax);
   v.Field("anchoredPosition", anchoredPosition);
+  v.Field("sizeDelta", sizeDelta);
 }
 
 void LandscapePlace::OnCreate() {
@@ -17,6 +18,7 @@ void LandscapePlace::OnCreate() {
     _portraitMin = r->anchorMin();
     _portraitMax = r->anchorMax();
     _portraitPosition = r->anchoredPosition();
+    _portraitSize = r->sizeDelta();
   }
 }
 
@@ -30,6 +32,7 @@ void LandscapePlace::OnFrame() {
   _applied = landscape;
   r->SetAnchors(landscape ? anchorMin : _portraitMin, landscape ? anchorMax : _portraitMax);
   r->SetAnchoredPosition(landscape ? anchoredPosition : _portraitPosition);
+  if (sizeDelta.x > 0 && sizeDelta.y > 0) r->SetSizeDelta(landscape ? sizeDelta : _portraitSize);
 }
 
 }  // namespace game

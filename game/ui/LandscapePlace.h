@@ -13,13 +13,15 @@ namespace game {
 class LandscapePlace : public engine::Component {
  public:
   engine::Vec2 anchorMin{0.5f, 0}, anchorMax{0.5f, 0}, anchoredPosition{};
+  /// The size in landscape; (0, 0) keeps the portrait one.
+  engine::Vec2 sizeDelta{};
   void Describe(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFrame() override;
 
  private:
   engine::Ref<engine::RectTransform> _rect;
-  engine::Vec2 _portraitMin{}, _portraitMax{}, _portraitPosition{};
+  engine::Vec2 _portraitMin{}, _portraitMax{}, _portraitPosition{}, _portraitSize{};
   int _applied = -1;  // 0 portrait, 1 landscape, -1 not yet
 };
 

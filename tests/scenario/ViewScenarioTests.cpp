@@ -19,6 +19,7 @@
 #include "engine/physics/components/RigidBody.h"
 #include "engine/render/components/LineRenderer.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/camera/ArenaBounds.h"
@@ -27,6 +28,7 @@
 #include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/ui/EnemyMarkers.h"
+#include "game/ui/UIMediator.h"
 #include "game/vehicle/Enemy.h"
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
@@ -108,6 +110,42 @@ TEST_F(ScenarioTest, DrawingShowsTheSurfaceAndTheWheelSpotsUntilGo) {
   EXPECT_TRUE(strokeOnTop);      // the stroke stays visible where it crosses the body
   EXPECT_GT(offColour.r, 0.5f);  // red while the held pointer is off the surface
   EXPECT_LT(onColour.r, 0.5f);
+}
+
+// Go! sits beside the drawing surface, never on it, whatever the screen's shape: on a wide screen its
+// portrait place (bottom centre) would cover the wheel spots, and its first landscape place covered the
+// surface's lower right corner.
+TEST_F(ScenarioTest, GoStaysOffTheDrawingSurfaceOnEveryScreenShape) {
+  for (engine::Vec2 screen :
+       {engine::Vec2{540, 960}, {1170, 2289}, {960, 540}, {1280, 800}, {2532, 927}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    const std::string script = "{\"frame\":0,\"screen\":[" + std::to_string(screen.x) + "," +
+                               std::to_string(screen.y) + "]}\n{\"frame\":5,\"click\":\"startPlayButton\"}";
+    std::optional<engine::ScreenRect> go;
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    Run(script, 12, false, [&](app::GameHost& h) {
+      if (h.FrameIndex() != 11) return;
+      engine::Scene& scene = h.scene();
+      auto* camera = scene.GetService<engine::Camera>();
+      for (auto* l : ActiveOf<engine::LineRenderer>(scene))
+        if (l->gameObject().name() == "Outline")
+          for (engine::Vec3 p : l->points) {
+            engine::Vec2 at = camera->WorldToScreenPoint(p).pixels;
+            left = std::min(left, at.x), right = std::max(right, at.x);
+            bottom = std::min(bottom, at.y), top = std::max(top, at.y);
+          }
+      if (engine::Button* b = game::ServiceLocator::UIMediator()->ButtonByName("startGameButton"))
+        if (b->gameObject().activeInHierarchy())
+          go = b->gameObject().GetComponent<engine::RectTransform>()->ComputeScreenRect();
+    });
+    ASSERT_TRUE(go.has_value()) << "Go! is shown while drawing";
+    ASSERT_LT(left, right) << "the surface's outline is shown";
+    const bool apart = go->x >= right || go->x + go->w <= left || go->y >= top || go->y + go->h <= bottom;
+    EXPECT_TRUE(apart) << "Go! " << go->x << ".." << go->x + go->w << " x " << go->y << ".." << go->y + go->h
+                       << ", the surface " << left << ".." << right << " x " << bottom << ".." << top;
+    EXPECT_GE(go->x, 0.0f);
+    EXPECT_LE(go->x + go->w, screen.x);
+  }
 }
 
 TEST_F(ScenarioTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatternedGround) {
