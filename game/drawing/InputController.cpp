@@ -91,6 +91,8 @@ void InputController::PreparePhase() {
   Wheels.clear();
   SphereConnectors.clear();
   _currentLines.clear();
+  _stepPointer.reset();
+  _stepHit.reset();
   // Only the attempt right after a launch gets its vehicle back (the retry takes it before this phase opens).
   ForgetKeptDrawing();
   SetPhase(GamePhase::Prepare);

@@ -1,6 +1,7 @@
 // Holds the game phase and turns the player's input into play: strokes while drawing, wheels while driving.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,12 @@ class InputController : public engine::Component, public IInjectable, public IWh
   void ForgetKeptDrawing();
   void SetPhase(game::GamePhase phase);
   void DrawingStep();
+  /// Where this step sees the pointer: its share of the way from where the last step saw it to where the
+  /// frame has it.
+  engine::Vec2 StepPointer();
+  /// Offers the last stroke the surface points between the last step's pointer and this one's when their
+  /// hits lie far apart.
+  void FillJump(engine::Vec2 from, engine::Vec3 fromHit, engine::Vec2 to, engine::Vec3 toHit);
   void DrivingStep();
   Line* NewLine(engine::Vec3 at);
   void Launch();
@@ -111,6 +118,9 @@ class InputController : public engine::Component, public IInjectable, public IWh
   // After an undo the held pointer draws nothing until it is pressed anew, or it would
   // extend an older stroke.
   bool _waitForPress = false;
+  // The held pointer as the last drawing step saw it, and its surface point if it was on the surface.
+  std::optional<engine::Vec2> _stepPointer;
+  std::optional<engine::Vec3> _stepHit;
   bool _subscribed = false;
   Drawing _keptStrokes;
   std::string _keptLevel;  // the level template they were drawn on

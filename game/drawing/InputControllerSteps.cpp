@@ -1,5 +1,7 @@
 // The input controller's physics steps (drawing and driving) and the launch of the driving phase.
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/TargetGroup.h"
@@ -50,15 +52,65 @@ void InputController::DrawingStep() {
   if (!camera || !physics) return;
   engine::Input& input = scene().input();
   if (input.PointerWentDown()) _waitForPress = false;
-  if (_waitForPress) return;
-  _ray = camera->ScreenPointToRay(input.PointerPosition());
+  if (_waitForPress) {
+    _stepPointer.reset();
+    _stepHit.reset();
+    return;
+  }
+  const engine::Vec2 at = StepPointer();
+  _ray = camera->ScreenPointToRay(at);
   auto hit = physics->Raycast(_ray, RayLength, MaskOf(_layerMask));
+  const bool held = input.PointerHeld();
+  const std::optional<engine::Vec2> lastPointer =
+      std::exchange(_stepPointer, held ? std::optional(at) : std::nullopt);
+  std::optional<engine::Vec3> lastHit = std::exchange(_stepHit, std::nullopt);
   if (!hit || !hit->collider) return;
-  if (input.PointerWentDown()) NewLine(hit->point);
-  if (input.PointerHeld()) {
+  if (held) _stepHit = hit->point;
+  if (input.PointerWentDown()) {
+    NewLine(hit->point);
+    lastHit.reset();
+  }
+  if (held) {
     std::erase_if(_currentLines, [](const engine::Ref<Line>& l) { return !l; });
-    if (_currentLines.empty()) NewLine(hit->point);
+    if (_currentLines.empty()) {
+      NewLine(hit->point);
+    } else if (lastHit && lastPointer) {
+      FillJump(*lastPointer, *lastHit, at, hit->point);
+      // A point in between emptied the gauge: driving has begun and takes no more points.
+      if (_phase != GamePhase::Prepare) return;
+    }
     _currentLines.back()->SetPosition(hit->point);
+  }
+}
+
+engine::Vec2 InputController::StepPointer() {
+  const engine::Input& input = scene().input();
+  const engine::Vec2 target = input.PointerPosition();
+  if (!_stepPointer || input.PointerWentDown()) return target;
+  // The steps still to come in this frame: the frame loop runs one while a whole step of game time is left,
+  // with the same tolerance. The last step of a frame sees the frame's own pointer.
+  const engine::Time& t = scene().time();
+  const double later = std::floor((t.stepAccumulator + 1e-9) / double(t.fixedDeltaTime));
+  if (!(later >= 1)) return target;
+  return *_stepPointer + (target - *_stepPointer) * float(1 / (later + 1));
+}
+
+void InputController::FillJump(engine::Vec2 from, engine::Vec3 fromHit, engine::Vec2 to, engine::Vec3 toHit) {
+  // Up to the sphere spacing a jump is one segment, as from a pointer read every step. Beyond it the stroke
+  // takes the points between, so finely that it keeps points and spaces spheres as along a slow stroke:
+  // coarser, each kept point would overshoot the sampling step and a sphere its spacing, which adds
+  // midpoint spheres a slow stroke does not get.
+  const float length = engine::Distance(fromHit, toHit);
+  const float spacing = _config->LineResolution / 20;
+  if (!(length > _config->DistanceBetweenSpawn) || !(spacing > 0)) return;
+  auto* physics = scene().GetService<engine::PhysicsSystem>();
+  engine::Camera* camera = _camera.Get();
+  const int pieces = int(std::ceil(length / spacing));
+  for (int i = 1; i < pieces && _phase == GamePhase::Prepare; ++i) {
+    // Each point is cast on its own, so a pointer that crossed off the surface in between leaves a gap.
+    const engine::Vec2 at = from + (to - from) * (float(i) / float(pieces));
+    auto hit = physics->Raycast(camera->ScreenPointToRay(at), RayLength, MaskOf(_layerMask));
+    if (hit && hit->collider) _currentLines.back()->SetPosition(hit->point);
   }
 }
 
