@@ -18,7 +18,8 @@ struct Sound {
 };
 
 /// Every effect, in a fixed order: sphere_break (a lance through a sphere), core_kill, wheel_lost, lava_burn,
-/// destroyer_swallow, launch (the vehicle dropping onto its wheels), button, win and lose (the result stings).
+/// destroyer_swallow, launch (the vehicle dropping onto its wheels), button, win and lose (the result
+/// stings).
 std::vector<Sound> ComposeEffects();
 
 }  // namespace soundgen
