@@ -1,5 +1,8 @@
 #include "game/ui/SettingsPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "game/core/Audio.h"
 #include "game/core/Platform.h"
@@ -14,6 +17,16 @@ SettingsStore* Settings() { return Platform::Current().settings; }
 PlayerSettings InForce() { return Settings() ? Settings()->Current() : PlayerSettings{}; }
 
 }  // namespace
+
+float SettingsPanel::LevelAt(float position) {
+  if (!(position > 0.01f)) return 0;
+  return std::clamp(1 + 0.5f * std::log10(std::min(position, 1.0f)), 0.0f, 1.0f);
+}
+
+float SettingsPanel::PositionOf(float level) {
+  if (!(level > 0)) return 0;
+  return std::pow(10.0f, 2 * (std::min(level, 1.0f) - 1));
+}
 
 void SettingsPanel::Describe(engine::FieldVisitor& v) {
   // Without any of these the panel could not be opened, changed or left.
@@ -92,7 +105,7 @@ void SettingsPanel::ToggleMute() {
 void SettingsPanel::SetVolume(float PlayerSettings::*volume, float value) {
   if (_showing) return;
   PlayerSettings s = InForce();
-  s.*volume = value;
+  s.*volume = LevelAt(value);
   Change(s);
 }
 
@@ -110,8 +123,8 @@ void SettingsPanel::Change(const PlayerSettings& settings) {
 void SettingsPanel::ShowSettings() {
   const PlayerSettings s = InForce();
   _showing = true;
-  if (engine::Slider* m = _musicSlider.Get()) m->SetValue(s.MusicVolume);
-  if (engine::Slider* e = _effectsSlider.Get()) e->SetValue(s.EffectVolume);
+  if (engine::Slider* m = _musicSlider.Get()) m->SetValue(PositionOf(s.MusicVolume));
+  if (engine::Slider* e = _effectsSlider.Get()) e->SetValue(PositionOf(s.EffectVolume));
   _showing = false;
   if (engine::Text* label = _muteLabel.Get()) label->text = s.Muted ? "Sound off" : "Sound on";
 }

@@ -27,6 +27,12 @@ class SettingsPanel : public engine::Component {
   /// The panel's buttons by script name: "settingsButton", "muteButton", "settingsCloseButton".
   engine::Button* ButtonByName(std::string_view name) const;
 
+  /// The sliders are heard as faders are: the mixer's level maps its 0..1 straight onto -80..0 dB, where
+  /// half way would be all but silent, so a slider's position p sets the level whose loudness is p squared
+  /// (-12 dB half way, -40 dB at a tenth, silence at the left end).
+  static float LevelAt(float position);
+  static float PositionOf(float level);
+
  private:
   void Open();
   void Close();

@@ -4,8 +4,10 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/StorageError.h"
+#include "game/core/Audio.h"
 #include "game/core/AudioEffects.h"
 #include "game/core/PlayerSettings.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -82,4 +84,15 @@ TEST(AudioEffects, AFarSoundIsQuieterAndOneToTheSideLeansThere) {
     EXPECT_NEAR(p.volume, c.volume, 1e-4f) << c.at.x << "," << c.at.z;
     EXPECT_NEAR(p.pan, c.pan, 1e-4f) << c.at.x << "," << c.at.z;
   }
+}
+
+TEST(SettingsPanel, ASliderHalfWayIsHalfAsLoudNotAlmostSilent) {
+  struct Case {
+    float position, db;
+  };
+  for (Case c : {Case{1, 0}, Case{0.5f, -12.04f}, Case{0.1f, -40}, Case{0, -80}, Case{-1, -80}})
+    EXPECT_NEAR(game::Audio::ToDecibels(game::SettingsPanel::LevelAt(c.position)), c.db, 0.01f) << c.position;
+  // The stored levels come back to where the slider stood.
+  for (float level : {0.9f, 0.8f, 0.35f, 1.0f, 0.0f})
+    EXPECT_NEAR(game::SettingsPanel::LevelAt(game::SettingsPanel::PositionOf(level)), level, 1e-5f) << level;
 }
