@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/storage/SqliteStore.h"
 #include "game/core/AudioEffects.h"
 #include "game/core/ServiceLocator.h"
@@ -47,6 +49,22 @@ std::string StoredEntry(const std::string& dataDir, const std::string& key) {
   engine::SqliteStore store(dataDir + "/progress.db");
   return store.Get(key).value_or("<absent>");
 }
+
+// Stands in for a sound card: not the headless device, so the game plays its effects into it, mixed on the
+// host's clock as the headless one is.
+class SpeakerStandIn : public engine::AudioDevice {
+ public:
+  explicit SpeakerStandIn(engine::AudioEngine& engine) : mixer_(engine) {}
+  void Start() override { mixer_.Start(); }
+  void Stop() override { mixer_.Stop(); }
+  bool IsRunning() const override { return mixer_.IsRunning(); }
+  void Advance(double seconds) override { mixer_.Advance(seconds); }
+  std::string Name() const override { return "stand-in"; }
+  const std::vector<float>& LastBlock() const { return mixer_.LastBlock(); }
+
+ private:
+  engine::SilentAudioDevice mixer_;
+};
 
 const char* DefaultSettings = R"({"muted":false,"music":0.9,"effects":0.8})";
 
@@ -245,4 +263,45 @@ TEST_F(SoundTest, MuteOnTheCommandLineMutesThisRunWithoutStoringIt) {
       << output;
   EXPECT_NE(output.find(R"("parameter":"MasterVolume","db":-80.0)"), std::string::npos) << output;
   EXPECT_EQ(StoredEntry(DataDir(), "Settings_KEY"), "<absent>");
+}
+
+TEST_F(SoundTest, AnEffectIsHeardThroughTheEffectsGroupOnlyWithASoundOutputAndNotWhenMuted) {
+  for (bool speaker : {false, true}) {
+    SCOPED_TRACE(speaker ? "a sound output" : "headless");
+    app::HostOptions o;
+    o.headless = true;
+    o.assetsDir = INKDERBY_ASSETS;
+    app::GameHost host(o);
+    SpeakerStandIn* out = nullptr;
+    if (speaker)
+      host.SetAudioDeviceFactory([&out](engine::AudioEngine& engine) {
+        auto device = std::make_unique<SpeakerStandIn>(engine);
+        out = device.get();
+        return device;
+      });
+    host.Boot();
+    for (int f = 0; f < 120; ++f) host.Frame(1.0f / 60);  // past the start jingle, which shares the group
+    const int music = host.audio()->PlayingSourceCount();
+    auto click = [&host](const char* button) {
+      app::ScriptAction a{};
+      a.kind = app::ScriptAction::Kind::Click;
+      a.name = button;
+      host.Perform(a);
+    };
+    click("settingsButton");
+    host.Frame(1.0f / 60);
+    engine::AudioLevels effects;
+    ASSERT_TRUE(host.audio()->GetGroupLevels("Effects", effects));
+    EXPECT_EQ(host.audio()->PlayingSourceCount(), music + (speaker ? 1 : 0));
+    EXPECT_EQ(effects.peak > 0, speaker) << "the button's click";
+    if (speaker) {
+      ASSERT_NE(out, nullptr);
+      click("muteButton");
+      host.Frame(1.0f / 60);
+      float loudest = 0;
+      for (float v : out->LastBlock()) loudest = std::max(loudest, std::fabs(v));
+      EXPECT_EQ(loudest, 0) << "muted, the output is silent while the mute's own click plays";
+    }
+    host.Shutdown();
+  }
 }
