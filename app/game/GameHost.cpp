@@ -32,6 +32,7 @@
 #include "game/core/DeveloperOptions.h"
 #include "game/core/GameManager.h"
 #include "game/core/Platform.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/RegisterGameComponents.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
@@ -113,6 +114,9 @@ void GameHost::Boot() {
   library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
   OpenStore();
   if (recorder_) recorder_->Session(options_, store_->Get(game::SaveSystem::SaveKey));
+  settings_ = std::make_unique<game::SettingsStore>(store_.get());
+  settings_->Load();
+  if (options_.mute) settings_->MuteThisRun();
   OpenAnalytics();
   devCommands_ = std::make_unique<engine::DevCommands>();
 
@@ -127,6 +131,7 @@ void GameHost::Boot() {
   for (auto& sink : extraSinks_) scene.log().AddSink(sink);
   // First, so a log says which seed replays it (a window session draws its own).
   scene.log().Emit("session", {{"seed", options_.seed}});
+  scene.log().Emit("settings", settings_->Current().LogFields());
   auto& physics = scene.AddSystem<engine::PhysicsSystem>();
   physics.LoadLayerMatrix(library_->FullPath("physics.json"), "physics.json");
   engine::Tweens(scene);
@@ -138,6 +143,7 @@ void GameHost::Boot() {
   platform.analytics = analytics_.get();
   platform.social = analytics_.get();
   platform.devCommands = devCommands_.get();
+  platform.settings = settings_.get();
 
   // What the command line puts over the configuration file, at boot and over every reloaded copy.
   auto overrides = [createEnemy = options_.createEnemy, level = options_.level](game::Config& config) {
@@ -174,6 +180,7 @@ void GameHost::Boot() {
       audioDevice_ = std::make_unique<engine::SilentAudioDevice>(*audio_);
       audioDevice_->Start();
     }
+    platform.audible = !dynamic_cast<engine::SilentAudioDevice*>(audioDevice_.get());
   });
   developerOptions_ = std::make_unique<game::DeveloperOptions>();
   developerOptions_->RegisterWith(*devCommands_);

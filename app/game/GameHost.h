@@ -28,6 +28,7 @@ namespace game {
 class DeveloperOptions;
 class EnemyExport;
 class GameManager;
+class SettingsStore;
 class UIMediator;
 }  // namespace game
 
@@ -116,6 +117,7 @@ class GameHost {
   void OpenAnalytics();
 
   std::unique_ptr<engine::KeyValueStore> store_;
+  std::unique_ptr<game::SettingsStore> settings_;  // after the store: stores a last change before it closes
   std::unique_ptr<engine::LocalAnalytics> analytics_;
   std::unique_ptr<engine::DevCommands> devCommands_;
   std::unique_ptr<engine::AudioEngine> audio_;

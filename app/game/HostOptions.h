@@ -37,6 +37,8 @@ struct HostOptions {
   std::string record;
   /// Windowed: multisample anti-aliasing samples; -1 chooses from the driver (none on a software renderer).
   int msaa = -1;
+  /// Starts muted, whatever the stored settings say (stored only if the player then changes the settings).
+  bool mute = false;
 };
 
 /// The seed a run plays with: the one given with --seed; else, for a window session that a person plays (no

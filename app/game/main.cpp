@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
   cli.add_option("--msaa", o.msaa,
                  "Windowed: multisample anti-aliasing samples (default: 4, none on a software renderer)")
       ->check(CLI::Range(0, 16));
+  cli.add_flag("--mute", o.mute,
+               "Start muted (the settings panel turns the sound back on; only a change made there is kept)");
   cli.add_flag("--timing", o.timing,
                "Headless: print frames, game seconds, wall seconds and the real-time factor");
   cli.footer(

@@ -57,6 +57,17 @@ float AudioSource::Volume() const {
   return volume_;
 }
 
+void AudioSource::SetPan(float pan) {
+  if (std::isnan(pan)) throw AudioError("AudioSource", "pan is not a number");
+  std::lock_guard guard(*lock_);
+  pan_ = std::clamp(pan, -1.0f, 1.0f);
+}
+
+float AudioSource::Pan() const {
+  std::lock_guard guard(*lock_);
+  return pan_;
+}
+
 void AudioSource::SetLoop(bool loop) {
   std::lock_guard guard(*lock_);
   loop_ = loop;
@@ -113,9 +124,10 @@ void AudioSource::MixInto(float* bus, int frames) {
   const std::int64_t length = clip.FrameCount();
   const bool stereo = clip.Channels() == 2;
   const float v = volume_;
+  const float leftGain = std::min(1.0f, 1.0f - pan_), rightGain = std::min(1.0f, 1.0f + pan_);
   // Samples as the clip keeps them, each scaled to -1..1 on the way into the bus.
   auto mix = [&](const auto* samples, float scale) {
-    const float gain = v * scale;
+    const float left = v * scale * leftGain, right = v * scale * rightGain;
     int written = 0;
     while (written < frames) {
       if (position_ >= length) {
@@ -133,15 +145,15 @@ void AudioSource::MixInto(float* bus, int frames) {
       if (stereo) {
         const auto* in = samples + position_ * 2;
         for (int i = 0; i < run; ++i) {
-          out[2 * i] += static_cast<float>(in[2 * i]) * gain;
-          out[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * gain;
+          out[2 * i] += static_cast<float>(in[2 * i]) * left;
+          out[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * right;
         }
       } else {
         const auto* in = samples + position_;
         for (int i = 0; i < run; ++i) {
-          float s = static_cast<float>(in[i]) * gain;
-          out[2 * i] += s;
-          out[2 * i + 1] += s;
+          const auto s = static_cast<float>(in[i]);
+          out[2 * i] += s * left;
+          out[2 * i + 1] += s * right;
         }
       }
       written += run;

@@ -13,7 +13,7 @@ class AudioMixerGroup;
 /// One sound source. Made by `AudioEngine::CreateSource`; the caller holds the only owning pointer (the
 /// engine keeps a weak one), so dropping the pointer silences the source and removes it from the mix. Every
 /// setter and getter takes the audio lock and may be called from any thread while the device mixes.
-/// Mono clips feed both output channels at full level.
+/// Mono clips feed both output channels at full level, unless the source is panned.
 class AudioSource {
  public:
   AudioSource(const AudioSource&) = delete;
@@ -33,6 +33,12 @@ class AudioSource {
   /// The source's own linear volume, clamped to 0..1; throws `AudioError` for a value that is not a number.
   void SetVolume(float volume);
   float Volume() const;
+
+  /// Balance between the output channels, -1 (left only) .. 1 (right only), clamped; 0, the default, leaves
+  /// both at full level. Panning turns the far side down and never the near side up, so a panned sound is
+  /// never louder than it was. Throws `AudioError` for a value that is not a number.
+  void SetPan(float pan);
+  float Pan() const;
 
   /// Looping sources wrap from the last frame to the first without a gap; others stop at the end.
   void SetLoop(bool loop);
@@ -72,6 +78,7 @@ class AudioSource {
   std::shared_ptr<const AudioClip> clip_;      // as given
   std::shared_ptr<const AudioClip> playback_;  // at the mixer's rate
   float volume_ = 1.0f;
+  float pan_ = 0.0f;
   bool loop_ = false;
   bool playOnAwake_ = true;
   bool playing_ = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "game/core/Config.h"
 #include "game/core/Platform.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/ServiceLocator.h"
 
 namespace game {
@@ -17,6 +18,7 @@ float Audio::ToDecibels(float volume) { return volume < 0 ? -80.0f : std::min(vo
 
 void Audio::ChangeVolume(float volume, std::string_view mixerGroup) {
   float db = ToDecibels(volume);
+  _levels[std::string(mixerGroup)] = db;
   if (_audioMixer) _audioMixer->SetFloat(mixerGroup, db);
   scene().log().Emit("audio", {{"parameter", mixerGroup}, {"db", db}});
 }
@@ -48,6 +50,17 @@ void Audio::OnFirstFrame() {
   ChangeVolume(1.0f, MasterVolume);
   ChangeVolume(0.9f, MusicVolume);
   ChangeVolume(0.8f, EffectVolume);
+  if (const SettingsStore* settings = Platform::Current().settings) ApplySettings(settings->Current());
+}
+
+void Audio::ApplySettings(const PlayerSettings& settings) {
+  const std::pair<float, std::string_view> levels[] = {{settings.Muted ? 0.0f : 1.0f, MasterVolume},
+                                                       {settings.MusicVolume, MusicVolume},
+                                                       {settings.EffectVolume, EffectVolume}};
+  for (auto [volume, parameter] : levels) {
+    auto it = _levels.find(parameter);
+    if (it == _levels.end() || it->second != ToDecibels(volume)) ChangeVolume(volume, parameter);
+  }
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // Starts the game's two configured sounds and sets the mixer's levels.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -15,6 +17,7 @@ namespace game {
 
 struct AudioConfig;
 class Config;
+struct PlayerSettings;
 
 class Audio : public engine::Component {
  public:
@@ -29,13 +32,19 @@ class Audio : public engine::Component {
   /// min(volume, 1) x 80 - 80 dB.
   void ChangeVolume(float volume, std::string_view mixerGroup);
   static float ToDecibels(float volume);
+  /// Puts the player's settings in force: mute turns the master volume to silence, the two volumes set their
+  /// groups. Only a parameter whose level changes is set (and logged).
+  void ApplySettings(const PlayerSettings& settings);
 
+  /// Starts the two sources and sets the mixer to its first levels; then the player's settings, where they
+  /// differ from those.
   void OnFirstFrame() override;
 
  private:
   std::shared_ptr<engine::AudioSource> Create(const AudioConfig& audioConfig);
   Config* _config = nullptr;
   engine::AudioMixer* _audioMixer = nullptr;
+  std::map<std::string, float, std::less<>> _levels;  // the dB each parameter was last set to
 };
 
 }  // namespace game

@@ -11,6 +11,8 @@ class AudioEngine;
 
 namespace game {
 
+class SettingsStore;
+
 /// Plain pointers owned by the host, which outlives every scene. Tests fill it with in-memory stand-ins.
 struct Platform {
   engine::KeyValueStore* store = nullptr;
@@ -18,6 +20,10 @@ struct Platform {
   engine::ISocial* social = nullptr;
   engine::DevCommands* devCommands = nullptr;
   engine::AudioEngine* audio = nullptr;
+  /// The sound output is a real device: the effects are started only then (headless runs log them alone).
+  bool audible = false;
+  /// The player's sound settings in force; null plays the defaults.
+  SettingsStore* settings = nullptr;
 
   static Platform& Current();
 };

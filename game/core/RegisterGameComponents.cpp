@@ -12,6 +12,7 @@
 #include "game/controls/Rotate.h"
 #include "game/controls/TransformController.h"
 #include "game/core/Audio.h"
+#include "game/core/AudioEffects.h"
 #include "game/core/BootInstaller.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
@@ -31,6 +32,7 @@
 #include "game/ui/LevelLabel.h"
 #include "game/ui/MoveableMoney.h"
 #include "game/ui/PauseControls.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/StarsActivator.h"
 #include "game/ui/UIMediator.h"
 #include "game/ui/UIScaler.h"
@@ -59,6 +61,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LevelCreator>("LevelCreator");
   ComponentRegistry::Register<LevelPrefab>("LevelPrefab");
   ComponentRegistry::Register<Audio>("Audio");
+  ComponentRegistry::Register<AudioEffects>("AudioEffects");
   ComponentRegistry::Register<EnemyReferenceInstaller>("EnemyReferenceInstaller");
   ComponentRegistry::Register<PlayerReferenceInstaller>("PlayerReferenceInstaller");
   ComponentRegistry::Register<PlayerUpgradeService>("PlayerUpgradeService");
@@ -89,6 +92,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<EnemyIcon>("EnemyIcon");
   ComponentRegistry::Register<MoveableMoney>("MoveableMoney");
   ComponentRegistry::Register<PauseControls>("PauseControls");
+  ComponentRegistry::Register<SettingsPanel>("SettingsPanel");
   ComponentRegistry::Register<LevelLabel>("LevelLabel");
   ComponentRegistry::Register<DrawingGuides>("DrawingGuides");
   ComponentRegistry::Register<DrivingViewAim>("DrivingViewAim");

@@ -4,14 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/StoredText.h"
+
 namespace game {
-
-namespace {
-
-// Far above any real record (about 150 bytes); a larger text is not ours.
-constexpr size_t MaxStoredText = 64 * 1024;
-
-}  // namespace
 
 std::string SaveData::ToJson() const {
   nlohmann::ordered_json j;
@@ -30,13 +25,9 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* w
     if (why) *why = std::move(reason);
     return std::nullopt;
   };
-  if (text.size() > MaxStoredText) return fail("the text is " + std::to_string(text.size()) + " bytes long");
-  // The parser takes a NUL byte for the end of the input, so whatever follows one would pass unseen; no JSON
-  // text holds one.
-  if (text.find('\0') != std::string_view::npos) return fail("bytes after the JSON value (a NUL byte)");
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return fail("not valid JSON");
-  if (!j.is_object()) return fail("not a JSON object");
+  std::optional<nlohmann::json> parsed = ParseStoredObject(text, why);
+  if (!parsed) return std::nullopt;
+  const nlohmann::json& j = *parsed;
   SaveData d;
   struct IntField {
     const char* name;

@@ -6,6 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/StorageError.h"
 #include "game/core/Platform.h"
+#include "game/core/StoredText.h"
 
 namespace game {
 
@@ -32,17 +33,7 @@ void SaveSystem::Load() {
 }
 
 std::string SaveSystem::KeepUnreadable(const std::string& text) {
-  // Numbered rather than replaced: a second bad text must not cost the first. The same text met again (a
-  // restart before any completion stored a good record) is kept once.
-  for (int n = 1;; ++n) {
-    std::string key = std::string(UnreadableKey) + (n == 1 ? "" : "." + std::to_string(n));
-    std::optional<std::string> held = _store->Get(key);
-    if (held == text) return key;
-    if (!held) {
-      _store->Set(key, text);
-      return key;
-    }
-  }
+  return game::KeepUnreadable(*_store, UnreadableKey, text);
 }
 
 SaveSystem::~SaveSystem() {

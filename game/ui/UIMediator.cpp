@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "game/core/AudioEffects.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/ui/FailureReason.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/StarsActivator.h"
 #include "game/ui/UIScaler.h"
 
@@ -57,6 +59,8 @@ engine::Button* UIMediator::ButtonByName(std::string_view name) const {
       {"startGameButton", &_startGameButton}};
   for (auto& [n, ref] : table)
     if (n == name) return ref->Get();
+  // The sound settings keep their own buttons; scripts click them by name as the hub's.
+  if (const SettingsPanel* settings = scene().FindFirst<SettingsPanel>()) return settings->ButtonByName(name);
   return nullptr;
 }
 
@@ -181,6 +185,7 @@ void UIMediator::ShowCompletePopup(float progress) {
   HidePauseForResult();
   StarsActivator* stars = _starsActivator.Get();
   scene().log().Emit("popup", {{"name", "complete"}});
+  AudioEffects::Play(scene(), AudioEffects::Effect::Win);
   if (UIScaler* popup = _completePopup.Required())
     popup->Show(
         [stars] {
@@ -194,6 +199,7 @@ void UIMediator::ShowCompletePopup(float progress) {
 void UIMediator::ShowCompletePopup() {
   HidePauseForResult();
   scene().log().Emit("popup", {{"name", "complete"}});
+  AudioEffects::Play(scene(), AudioEffects::Effect::Win);
   if (UIScaler* popup = _completePopup.Required()) popup->Show();
 }
 
@@ -205,6 +211,7 @@ void UIMediator::ShowFailedPopup() {
   std::string oneLine = reason;
   std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
   scene().log().Emit("popup", {{"name", "failed"}, {"reason", oneLine}});
+  AudioEffects::Play(scene(), AudioEffects::Effect::Lose);
   if (UIScaler* popup = _failedPopup.Required()) popup->Show();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/components/ParticleEffect.h"
 #include "engine/tween/FadeTweens.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/AudioEffects.h"
 #include "game/core/GameManager.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
@@ -63,6 +64,12 @@ void NoteBreak(const engine::GameObject& sphere, std::string_view by) {
   sphere.scene().log().Emit("broken",
                             {{"what", "sphere"}, {"name", sphere.name()}, {"by", by}, {"vehicle", vehicle}});
   if (GameManager* gm = ServiceLocator::GameManager(); gm && vehicle == "player") gm->NotePlayerDamage(by);
+  using Effect = AudioEffects::Effect;
+  AudioEffects::Play(sphere.scene(),
+                     by == "lava"        ? Effect::LavaBurn
+                     : by == "destroyer" ? Effect::DestroyerSwallow
+                                         : Effect::SphereBreak,
+                     sphere.transform().position());
   Flash(sphere, {1, 0.95f, 0.55f, 0.95f}, 0.5f, 1.6f, 0.35);
 }
 
@@ -89,6 +96,7 @@ void ShowCoreDeath(MainPart& core, std::string_view by) {
   if (auto* look = core.gameObject().GetComponent<engine::MeshRenderer>())
     look->color = {0.12f, 0.1f, 0.1f, 1};
   Flash(core.gameObject(), {1, 0.55f, 0.15f, 0.9f}, 0.8f, 4.0f, 0.7);
+  AudioEffects::Play(core.scene(), AudioEffects::Effect::CoreKill, core.transform().position());
 }
 
 }  // namespace game

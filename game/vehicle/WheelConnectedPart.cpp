@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/components/Collision.h"
 #include "engine/physics/components/HingeJoint.h"
+#include "game/core/AudioEffects.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/ServiceLocator.h"
@@ -48,6 +49,7 @@ void WheelConnectedPart::RemoveWheel() {
   if (it == wheels.end()) return;
   wheels.erase(it);
   scene().log().Emit("wheel", {{"removed", gameObject().name()}, {"left", wheels.size()}});
+  AudioEffects::Play(scene(), AudioEffects::Effect::WheelLost, transform().position());
   if (wheels.size() == 2)
     for (auto& w : wheels)
       if (w) w->IsFrontWheel = true;

@@ -42,14 +42,7 @@ constexpr long Playing = 80 + 180;  // the start-game frame plus the 3 s settlin
 class FightTest : public ScenarioTest {
  protected:
   /// The workshop arena (body, spawners, walls, no enemy) with `extra` objects added; played through --level.
-  void UseLevel(const std::vector<Json>& extra) {
-    std::ifstream in(fs::path(INKDERBY_ASSETS) / "levels" / "workshop.json");
-    Json level = Json::parse(in);
-    for (const auto& o : extra) level["children"].push_back(o);
-    fs::path file = dir_ / "fixture-level.json";
-    std::ofstream(file) << level.dump(1);
-    level_ = file.string();
-  }
+  void UseLevel(const std::vector<Json>& extra) { UseWorkshopWith(extra); }
   static Json Enemy(const std::string& name, engine::Vec3 at, float yaw) {
     return {{"template", "enemies/enemy1.json"},
             {"name", name},

@@ -62,6 +62,15 @@ class ScenarioTest : public ::testing::Test {
     return copy;
   }
 
+  /// Plays the workshop arena (body, spawners, walls, no enemy) with `extra` objects added, through --level.
+  void UseWorkshopWith(const std::vector<Json>& extra) {
+    std::ifstream in(std::filesystem::path(INKDERBY_ASSETS) / "levels" / "workshop.json");
+    Json level = Json::parse(in);
+    for (const auto& o : extra) level["children"].push_back(o);
+    std::filesystem::path file = dir_ / "fixture-level.json";
+    std::ofstream(file) << level.dump(1);
+    level_ = file.string();
+  }
   /// Plays `frames` frames of the script (JSON lines). `each` runs after every frame with the live host and
   /// may return true to end the run early.
   Events Run(const std::string& script, long frames, bool dev = false,

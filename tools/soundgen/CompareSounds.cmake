@@ -1,11 +1,19 @@
-# Runs the generator into SCRATCH and fails unless every file matches the one in SHIPPED byte for byte.
+# Runs the generator into SCRATCH and fails unless it wrote exactly the WAV files in SHIPPED, each the same
+# byte for byte.
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 execute_process(COMMAND ${GENERATOR} --out ${SCRATCH} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "inkderby-soundgen failed (${rc})")
 endif()
-foreach(name music.wav start_jingle.wav)
+file(GLOB made RELATIVE ${SCRATCH} ${SCRATCH}/*.wav)
+file(GLOB shipped RELATIVE ${SHIPPED} ${SHIPPED}/*.wav)
+list(SORT made)
+list(SORT shipped)
+if(NOT made STREQUAL shipped)
+  message(FATAL_ERROR "the generator makes ${made}, but ${SHIPPED} holds ${shipped}: build the `sounds` target")
+endif()
+foreach(name ${made})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/${name} ${SHIPPED}/${name}
     RESULT_VARIABLE diff)
   if(NOT diff EQUAL 0)

@@ -26,10 +26,13 @@ double Gate(double t, double attack, double length, double release) {
   return a * r;
 }
 
-double PartialSum(const Partial* partials, int count, double hz, double t) {
+// Partials at or above half the sample rate would fold back as noise; the small effects files are written at
+// a low rate, so their high notes lose the partials that do not fit.
+double PartialSum(const Partial* partials, int count, double hz, double t, int sampleRate) {
   double v = 0;
   for (int i = 0; i < count; ++i) {
     const Partial& p = partials[i];
+    if (hz * p.ratio >= sampleRate / 2.0) continue;
     v += p.amp * std::exp(-p.decay * t) * std::sin(TwoPi * hz * p.ratio * t);
   }
   return v;
@@ -120,24 +123,25 @@ void Track::AddNote(Instrument instrument, double start, double length, double h
     double v = 0;
     switch (instrument) {
       case Instrument::Mallet:
-        v = PartialSum(mallet, 3, hz, t);
+        v = PartialSum(mallet, 3, hz, t, sampleRate_);
         break;
       case Instrument::Lead: {
         // Vibrato fades in after the attack, as a player would add it to a held note.
         double depth = 0.004 * std::clamp((t - 0.15) / 0.2, 0.0, 1.0);
         double bend = 1.0 + depth * std::sin(TwoPi * 5.2 * t);
-        v = PartialSum(lead, 4, hz * bend, t);
+        v = PartialSum(lead, 4, hz * bend, t, sampleRate_);
         break;
       }
       case Instrument::Bass:
-        v = PartialSum(bass, 3, hz, t);
+        v = PartialSum(bass, 3, hz, t, sampleRate_);
         break;
       case Instrument::Pad:
         // Two voices 4 cents apart beat slowly against each other: a cheap chorus.
-        v = 0.5 * (PartialSum(pad, 4, hz * 1.0023, t) + PartialSum(pad, 4, hz / 1.0023, t));
+        v = 0.5 * (PartialSum(pad, 4, hz * 1.0023, t, sampleRate_) +
+                   PartialSum(pad, 4, hz / 1.0023, t, sampleRate_));
         break;
       case Instrument::Bell:
-        v = PartialSum(bell, 4, hz, t);
+        v = PartialSum(bell, 4, hz, t, sampleRate_);
         break;
     }
     Add(first + i, static_cast<float>(gain * v * Gate(t, attack, length, release)));
@@ -192,6 +196,32 @@ void Track::AddRiser(double start, double length, float gain) {
     // The filter opens as the swell grows, so it brightens on the way up.
     low += static_cast<float>(0.02 + 0.4 * x * x) * (noise.Next() - low);
     Add(first + i, static_cast<float>(gain * low * x * x));
+  }
+}
+
+void Track::AddSweep(double start, double length, double fromHz, double toHz, double decay, float gain) {
+  const std::int64_t first = ToIndex(start);
+  const auto count = static_cast<std::int64_t>(length * sampleRate_);
+  double phase = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    double t = static_cast<double>(i) / sampleRate_;
+    double hz = fromHz * std::pow(toHz / fromHz, t / length);
+    phase += TwoPi * hz / sampleRate_;
+    double v = std::sin(phase) * std::exp(-decay * t) * Gate(t, 0.003, length - 0.02, 0.02);
+    Add(first + i, static_cast<float>(gain * v));
+  }
+}
+
+void Track::AddNoiseBurst(double start, double length, double hz, double q, double decay, float gain,
+                          std::uint32_t seed) {
+  const std::int64_t first = ToIndex(start);
+  const auto count = static_cast<std::int64_t>(length * sampleRate_);
+  Noise noise(seed);
+  BandPass band(std::min(hz, sampleRate_ * 0.45), q, sampleRate_);
+  for (std::int64_t i = 0; i < count; ++i) {
+    double t = static_cast<double>(i) / sampleRate_;
+    double v = band.Process(noise.Next()) * std::exp(-decay * t) * Gate(t, 0.001, length - 0.01, 0.01);
+    Add(first + i, static_cast<float>(gain * v));
   }
 }
 

@@ -33,6 +33,13 @@ class Track {
   void AddClap(double start, float gain);
   /// A rising filtered noise swell that ends at `start + length`.
   void AddRiser(double start, double length, float gain);
+  /// A sine gliding from `fromHz` to `toHz` over `length` seconds (exponentially, as pitch is heard), fading
+  /// by `decay` per second.
+  void AddSweep(double start, double length, double fromHz, double toHz, double decay, float gain);
+  /// Noise through a band around `hz` (`q` wide), fading by `decay` per second over `length` seconds;
+  /// `seed` picks the hiss, so two bursts in one sound differ.
+  void AddNoiseBurst(double start, double length, double hz, double q, double decay, float gain,
+                     std::uint32_t seed);
 
   /// A feedback echo over the whole track: each repeat `delay` seconds later and `feedback` times as loud;
   /// `wet` scales what is added. In a looping track the echoes of the end ring on into the start.

@@ -146,6 +146,34 @@ TEST(AudioEngine, StereoKeepsItsChannelsAndMonoFeedsBoth) {
   EXPECT_FLOAT_EQ(out[3], -0.125f);
 }
 
+TEST(AudioEngine, APanTurnsTheFarSideDownAndNeverTheNearSideUp) {
+  struct Case {
+    float pan, left, right;
+  };
+  for (Case c : {Case{0, 0.5f, 0.5f}, Case{1, 0, 0.5f}, Case{-0.5f, 0.5f, 0.25f}, Case{3, 0, 0.5f}}) {
+    SCOPED_TRACE(c.pan);
+    AudioEngine engine;
+    auto mono = engine.CreateSource();
+    mono->SetClip(Constant(0.5f, 2));
+    mono->SetPan(c.pan);
+    auto stereo = engine.CreateSource();  // a stereo clip is balanced the same way, channel by channel
+    stereo->SetClip(std::make_shared<const AudioClip>(std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f}, 2,
+                                                      AudioEngine::SampleRate));
+    stereo->SetPan(c.pan);
+    mono->Play();
+    auto out = MixBlock(engine, 2);
+    EXPECT_FLOAT_EQ(out[0], c.left);
+    EXPECT_FLOAT_EQ(out[1], c.right);
+    mono->Stop();
+    stereo->Play();
+    out = MixBlock(engine, 2);
+    EXPECT_FLOAT_EQ(out[0], c.left / 2);
+    EXPECT_FLOAT_EQ(out[1], c.right / 2);
+  }
+  AudioEngine engine;
+  EXPECT_THROW(engine.CreateSource()->SetPan(NAN), AudioError);
+}
+
 TEST(AudioEngine, PlayStopAndClipChangesControlPlayback) {
   AudioEngine engine;
   auto source = engine.CreateSource();

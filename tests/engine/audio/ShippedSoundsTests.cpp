@@ -71,3 +71,20 @@ TEST(ShippedSounds, TheJingleStartsAndEndsInSilence) {
   EXPECT_LT(std::fabs(jingle.Sample(n - 1, 0)), 1e-3f);
   EXPECT_LT(Rms(jingle, n - 480, 480), 1e-3);
 }
+
+TEST(ShippedSounds, EffectsAreSmallShortAudibleAndEndInSilence) {
+  // The browser downloads every effect with the page; a hit that rang on would smear into the next one.
+  for (const char* file : {"sphere_break.wav", "core_kill.wav", "wheel_lost.wav", "lava_burn.wav",
+                           "destroyer_swallow.wav", "launch.wav", "button.wav", "win.wav", "lose.wav"}) {
+    SCOPED_TRACE(file);
+    auto path = kSounds / file;
+    EXPECT_LE(std::filesystem::file_size(path), 24'000u);
+    AudioClip clip = AudioClip::LoadWav(path);
+    EXPECT_LE(clip.Length(), 0.8);
+    float peak = 0;
+    for (std::int64_t i = 0; i < clip.FrameCount(); ++i) peak = std::max(peak, std::fabs(clip.Sample(i, 0)));
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LT(peak, 0.99f);
+    EXPECT_LT(std::fabs(clip.Sample(clip.FrameCount() - 1, 0)), 1e-3f);
+  }
+}

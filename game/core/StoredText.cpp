@@ -1,0 +1,41 @@
+#include "game/core/StoredText.h"
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace game {
+
+namespace {
+
+// Far above any real record (about 150 bytes); a larger text is not ours.
+constexpr size_t MaxStoredText = 64 * 1024;
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseStoredObject(std::string_view text, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<nlohmann::json> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  if (text.size() > MaxStoredText) return fail("the text is " + std::to_string(text.size()) + " bytes long");
+  if (text.find('\0') != std::string_view::npos) return fail("bytes after the JSON value (a NUL byte)");
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return fail("not valid JSON");
+  if (!j.is_object()) return fail("not a JSON object");
+  return j;
+}
+
+std::string KeepUnreadable(engine::KeyValueStore& store, std::string_view base, const std::string& text) {
+  // Numbered rather than replaced: a second bad text must not cost the first. The same text met again (a
+  // restart before a good record was stored) is kept once.
+  for (int n = 1;; ++n) {
+    std::string key = std::string(base) + (n == 1 ? "" : "." + std::to_string(n));
+    std::optional<std::string> held = store.Get(key);
+    if (held == text) return key;
+    if (!held) {
+      store.Set(key, text);
+      return key;
+    }
+  }
+}
+
+}  // namespace game
