@@ -1,7 +1,7 @@
 // The game in a browser page: the windowed host's frame, handed to the browser's animation frames.
 // The page (web/index.html) passes the options from its address as a command line:
 //   --script FILE  the headless script player, at a fixed 1/fps per frame (the page fetches the file first)
-//   --seed N  --fps N  --level FILE  --msaa N  --tutorial
+//   --seed N  --fps N  --level FILE  --msaa N  --tutorial  --mute
 //   --manual       frames run only when the page calls inkderbyStep(n): a test puts input on exact frames
 // The page sees the game through Module: inkderbyEvents (every event-log line, as text), inkderbyFrame(),
 // inkderbyStats(), inkderbyVisible(0|1) and the callbacks onInkderbyFirstFrame(ms) and onInkderbyEnd().
@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
   cli.add_option("--level", o.level, "Play this level template instead of the list");
   cli.add_option("--msaa", o.msaa, "Multisample anti-aliasing samples")->check(CLI::Range(0, 16));
   cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
+  cli.add_flag("--mute", o.mute, "Start muted (the settings panel turns the sound back on)");
   cli.add_flag("--manual", manual, "Run frames only when the page asks (inkderbyStep)");
   try {
     cli.parse(argc, argv);

@@ -53,9 +53,11 @@ class StrokeFrameRate : public ScenarioTest, public ::testing::WithParamInterfac
     const long samples = frameAt(row.seconds) + 1;
     const long go = std::max(drag + samples + 1, frameAt(1 + row.seconds));
     const std::string script = R"({"frame":)" + std::to_string(start) + R"(,"click":"startPlayButton"}
-{"frame":)" + std::to_string(drag) + R"(,"dragWorld":)" + row.path +
-                               R"(,"frames":)" + std::to_string(samples) + R"(}
-{"frame":)" + std::to_string(go) + R"(,"click":"startGameButton"})" + "\n";
+{"frame":)" + std::to_string(drag) +
+                               R"(,"dragWorld":)" + row.path + R"(,"frames":)" + std::to_string(samples) +
+                               R"(}
+{"frame":)" + std::to_string(go) +
+                               R"(,"click":"startGameButton"})" + "\n";
     app::HostOptions o;
     o.level = "levels/workshop.json";
     o.assetsDir = INKDERBY_ASSETS;

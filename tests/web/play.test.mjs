@@ -388,6 +388,31 @@ try {
   await life.context.close();
   lap("a phone's life: sound, a hidden tab, a refused save");
 
+  // The same stroke over the same 1.5 s makes the same vehicle at 10 frames a second as at 60 (it made half
+  // the spheres at a few frames a second, and once two wheels of four). Muted: a settings line says so.
+  const strokeAt = async (fps) => {
+    const context = await browser.createBrowserContext();
+    const sp = await open(`manual&seed=1&fps=${fps}&msaa=0&mute`, Reference, context);
+    const f = (seconds) => Math.round(seconds * fps);
+    const frames = f(1.5);
+    await touchPlan(sp, [
+      ...tap(f(0.1), StartButton),
+      ...along(Stroke, frames + 1).map(([x, y], i) => ({ frame: f(0.5) + i, down: true, x, y })),
+      { frame: f(0.5) + frames + 1, down: false, ...xy(Stroke[Stroke.length - 1]) },
+      ...tap(f(2.5), StartButton),
+    ]);
+    await step(sp, f(6) - (await frameOf(sp)));
+    const log = await events(sp);
+    await context.close();
+    return { vehicle: log.find((e) => e.type === "vehicle"), settings: log.find((e) => e.type === "settings") };
+  };
+  const [slow, fast] = [await strokeAt(10), await strokeAt(60)];
+  check(slow.vehicle && fast.vehicle && Math.abs(slow.vehicle.spheres - fast.vehicle.spheres) <= 1 &&
+          slow.vehicle.wheels === fast.vehicle.wheels,
+        `stroke: at 10 fps ${JSON.stringify(slow.vehicle)}, at 60 ${JSON.stringify(fast.vehicle)}`);
+  check(fast.settings && fast.settings.muted === true, `mute: the page's ?mute plays muted (${JSON.stringify(fast.settings)})`);
+  lap("the same stroke at 10 and 60 fps");
+
   // 6. A phone: load to first frame, the notch's safe area, frame times while idle, the drawing resolution.
   const phoneContext = await browser.createBrowserContext();
   const phone = await newPage(phoneContext, Phone);
