@@ -26,6 +26,20 @@ void Camera::SetFieldOfView(float degrees) {
   fieldOfView_ = degrees;
 }
 
+float Camera::TanHalfHeight() const {
+  const float tanHalf = std::tan(fieldOfView_ * Deg2Rad * 0.5f);
+  return aspect() < minAspect_ ? tanHalf * minAspect_ / aspect() : tanHalf;
+}
+
+float Camera::shownFieldOfView() const { return 2.0f * std::atan(TanHalfHeight()) * Rad2Deg; }
+
+void Camera::SetMinAspect(float aspect) {
+  if (!(aspect >= 0.0f && aspect <= 100.0f))
+    throw std::invalid_argument("Camera minimum aspect must lie between 0 and 100, got " +
+                                std::to_string(aspect));
+  minAspect_ = aspect;
+}
+
 void Camera::SetClipPlanes(float nearClip, float farClip) {
   if (!ValidClip(nearClip, farClip))
     throw std::invalid_argument("Camera clip planes must satisfy 0 < near < far, got " +
@@ -54,7 +68,7 @@ void Camera::Publish() {
 }
 
 Vec3 Camera::ViewDirection(Vec2 pixels) const {
-  float tanHalf = std::tan(fieldOfView_ * Deg2Rad * 0.5f);
+  float tanHalf = TanHalfHeight();
   float ndcX = pixels.x / screenSize_.x * 2.0f - 1.0f;
   float ndcY = pixels.y / screenSize_.y * 2.0f - 1.0f;
   return {ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f};
@@ -77,7 +91,7 @@ ScreenPoint Camera::WorldToScreenPoint(Vec3 world) const {
   ScreenPoint out;
   out.depth = local.z;
   out.inFront = local.z > 1e-6f;
-  float tanHalf = std::tan(fieldOfView_ * Deg2Rad * 0.5f);
+  float tanHalf = TanHalfHeight();
   // A point on the camera plane has no pixel; give it the centre rather than dividing by zero.
   float z = std::fabs(local.z) > 1e-6f ? local.z : 1.0f;
   float ndcX = std::fabs(local.z) > 1e-6f ? local.x / (z * tanHalf * aspect()) : 0.0f;
@@ -103,6 +117,11 @@ void Camera::Describe(FieldVisitor& v) {
     nearClip_ = nearClip;
     farClip_ = farClip;
   }
+  const float minAspect = minAspect_;
+  v.Field("MinAspect", minAspect_);
+  if (!CheckAuthored(v, minAspect_ >= 0.0f && minAspect_ <= 100.0f, {"MinAspect"},
+                     "must lie between 0 and 100"))
+    minAspect_ = minAspect;
   v.Field("IsMain", isMain_);
   if (created_ && main != isMain_) Publish();
 }

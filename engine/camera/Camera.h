@@ -19,7 +19,13 @@ namespace engine {
 ///
 /// Setters throw std::invalid_argument for values that break the lens (a field of view outside 0..180,
 /// clip planes not 0 < near < far, a screen with no pixels); authored values are checked on load.
-/// Authored fields: FieldOfView, NearClip, FarClip, IsMain. The screen size is the host's, not authored.
+/// Authored fields: FieldOfView, NearClip, FarClip, IsMain, MinAspect. The screen size is the host's, not
+/// authored.
+///
+/// `MinAspect` (0, off, by default) keeps the view at least that wide: on a screen narrower than it (width
+/// over height), the shown vertical field of view opens so that the horizontal one is what a screen of that
+/// shape would show. A tall phone then sees the sides a reference portrait screen sees, and more sky and
+/// ground, rather than losing the sides.
 class Camera : public Component {
  public:
   /// Reference screen of the portrait game, used until the host reports the real one.
@@ -30,6 +36,10 @@ class Camera : public Component {
   void SetFieldOfView(float degrees);
   /// A field of view a camera can show: between 0 and 180 degrees (the virtual cameras check theirs too).
   static bool ValidFieldOfView(float degrees) { return degrees > 0.0f && degrees < 180.0f; }
+  /// The vertical field of view drawn on the present screen: `fieldOfView` opened for `MinAspect`.
+  float shownFieldOfView() const;
+  float minAspect() const { return minAspect_; }
+  void SetMinAspect(float aspect);
   float nearClip() const { return nearClip_; }
   float farClip() const { return farClip_; }
   void SetClipPlanes(float nearClip, float farClip);
@@ -60,9 +70,11 @@ class Camera : public Component {
  private:
   /// The view-space direction through a pixel, scaled so that its z is 1.
   Vec3 ViewDirection(Vec2 pixels) const;
+  float TanHalfHeight() const;
   void Publish();
 
   float fieldOfView_ = 60.0f;
+  float minAspect_ = 0.0f;
   float nearClip_ = 0.3f;
   float farClip_ = 1000.0f;
   Vec2 screenSize_ = DefaultScreenSize;

@@ -68,7 +68,7 @@ void SceneRenderer::Build(Scene& scene, RenderList& list) {
     const Transform& t = camera->transform();
     list.camera.position = t.position();
     list.camera.rotation = t.rotation();
-    list.camera.fovY = camera->fieldOfView();
+    list.camera.fovY = camera->shownFieldOfView();
     list.camera.nearPlane = camera->nearClip();
     list.camera.farPlane = camera->farClip();
   } else {

@@ -171,8 +171,9 @@ void DrivingViewAim::OnFrame() {
   }
 
   const engine::Camera* main = scene().GetService<engine::Camera>();
-  const float aspect =
-      main ? main->aspect() : engine::Camera::DefaultScreenSize.x / engine::Camera::DefaultScreenSize.y;
+  // A screen narrower than the camera's least aspect still shows that aspect's width.
+  const float aspect = main ? std::max(main->aspect(), main->minAspect())
+                            : engine::Camera::DefaultScreenSize.x / engine::Camera::DefaultScreenSize.y;
   const float tanHalfHeight = std::tan(0.5f * (view ? view->fieldOfView() : 50.0f) * engine::Deg2Rad);
   const float halfWidth = std::atan(tanHalfHeight * aspect) * engine::Rad2Deg;
 

@@ -107,6 +107,35 @@ TEST_F(CameraProjection, ScreenEdgesMatchTheFieldOfView) {
   EXPECT_NEAR(camera->aspect(), 540.0f / 960.0f, 1e-6f);
 }
 
+// A screen narrower than the least aspect shows that aspect's width (its sides), the height opening to suit;
+// a wider one shows the lens as authored. The projection and the drawn lens agree either way.
+TEST_F(CameraProjection, ANarrowScreenKeepsTheLeastAspectsWidth) {
+  camera->SetFieldOfView(40);
+  camera->SetMinAspect(0.5625f);
+  const float tanHalf = std::tan(20.0f * Deg2Rad);
+  struct Case {
+    Vec2 screen;
+    float shownAspect;  // the width the view spans, as a tall screen's aspect
+  };
+  for (const Case& c : {Case{{390, 844}, 0.5625f}, Case{{1080, 2400}, 0.5625f}, Case{{540, 960}, 0.5625f},
+                        Case{{600, 960}, 0.625f}, Case{{960, 540}, 960.0f / 540.0f}}) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+    camera->SetScreenSize(c.screen);
+    // The right edge at depth 10 lies where the shown aspect's edge does.
+    ScreenPoint edge = camera->WorldToScreenPoint({10 * tanHalf * c.shownAspect, 0, 10});
+    EXPECT_NEAR(edge.pixels.x, c.screen.x, 0.05f);
+    Ray ray = camera->ScreenPointToRay({c.screen.x, c.screen.y * 0.5f});
+    EXPECT_NEAR(ray.direction.x / ray.direction.z, tanHalf * c.shownAspect, 1e-5f);
+    // The drawn lens is the same one: its vertical half-angle times the screen's aspect gives that width.
+    EXPECT_NEAR(std::tan(camera->shownFieldOfView() * 0.5f * Deg2Rad) * camera->aspect(),
+                tanHalf * c.shownAspect, 1e-5f);
+  }
+  camera->SetMinAspect(0);
+  camera->SetScreenSize({390, 844});
+  EXPECT_FLOAT_EQ(camera->shownFieldOfView(), 40.0f);
+  EXPECT_THROW(camera->SetMinAspect(-1), std::invalid_argument);
+}
+
 TEST_F(CameraProjection, PointsOnOrBehindTheCameraAreFlagged) {
   cameraObject->transform().SetPositionAndRotation({0, 0, 0}, Quat::Euler(0, 90, 0));  // looking along +x
   ScreenPoint behind = camera->WorldToScreenPoint({-5, 0, 0});
