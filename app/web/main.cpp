@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game/ExitCode.h"
 #include "app/game/GameHost.h"
@@ -55,9 +56,15 @@ struct Page {
   bool tabVisible = true;  // the page's visibilitychange, handed in by inkderbyVisible
   bool tabLeft = false;    // hidden since the last frame
   double lastNow = 0;
-  // Figures for the page: frames drawn, the time spent in them, the time between them.
+  // Figures for the page: frames drawn and the time spent in the game's part of them; for the browser's own
+  // animation frames (not frames stepped by hand), the time from one to the next, which holds the whole
+  // frame: the browser's drawing and compositing of what the game handed it, and any wait for the screen.
   long frames = 0;
-  double workMs = 0, intervalMs = 0;
+  double workMs = 0;
+  std::vector<double> intervals;  // the last IntervalsKept, oldest overwritten
+  std::size_t nextInterval = 0;
+  long animationFrames = 0;
+  static constexpr std::size_t IntervalsKept = 600;
 
   explicit Page(app::HostOptions o) : host(std::move(o)) {}
 
@@ -81,11 +88,18 @@ struct Page {
     inkderby_page_end(code);
   }
 
-  void Frame() {
+  void Frame(bool animation) {
     if (ended) return;
     const double start = emscripten_get_now();
     const float seconds = lastNow > 0 ? float((start - lastNow) / 1000.0) : 0.0f;
-    if (lastNow > 0) intervalMs += start - lastNow;
+    if (animation && lastNow > 0) {
+      if (intervals.size() < IntervalsKept)
+        intervals.push_back(start - lastNow);
+      else
+        intervals[nextInterval] = start - lastNow;
+      nextInterval = (nextInterval + 1) % IntervalsKept;
+    }
+    if (animation) ++animationFrames;
     lastNow = start;
     try {
       window->PollEvents(device);
@@ -117,13 +131,13 @@ struct Page {
 
 Page* page = nullptr;
 
-void RunFrame(void*) { page->Frame(); }
+void RunFrame(void*) { page->Frame(true); }
 
 }  // namespace
 
 // Runs `count` frames at once (the --manual mode); returns the frame index after them.
 extern "C" EMSCRIPTEN_KEEPALIVE long inkderbyStep(int count) {
-  for (int i = 0; i < count && page && !page->ended; ++i) page->Frame();
+  for (int i = 0; i < count && page && !page->ended; ++i) page->Frame(false);
   return page ? page->host.FrameIndex() : -1;
 }
 
@@ -137,15 +151,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void inkderbyVisible(int visible) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE long inkderbyFrame() { return page ? page->host.FrameIndex() : -1; }
 
-// {"frames":N,"workMs":mean time in a frame,"intervalMs":mean time between frames,"screen":[w,h] the game
-// draws for}, as JSON text.
+// The page's figures as JSON text: "frames" drawn, "workMs" the mean time of the game's part of a frame
+// (input, play, building and handing over the drawing); over the last 600 animation frames "frameMs" the mean
+// time from one to the next and "frameP95Ms" the 95th percentile of it (the whole frame, the browser's part
+// included), "browserMs" the mean share outside the game's part; "screen" the size the game draws for.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* inkderbyStats() {
   static std::string text;
   if (!page) return "{}";
   const double n = double(std::max(page->frames, 1L));
+  std::vector<double> sorted = page->intervals;
+  std::sort(sorted.begin(), sorted.end());
+  double mean = 0;
+  for (double v : sorted) mean += v;
+  mean = sorted.empty() ? 0.0 : mean / double(sorted.size());
+  const double p95 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
   text = nlohmann::json{{"frames", page->frames},
                         {"workMs", page->workMs / n},
-                        {"intervalMs", page->frames > 1 ? page->intervalMs / double(page->frames - 1) : 0.0},
+                        {"frameMs", mean},
+                        {"frameP95Ms", p95},
+                        {"browserMs", sorted.empty() ? 0.0 : std::max(0.0, mean - page->workMs / n)},
                         {"screen", {page->device.width, page->device.height}}}
              .dump();
   return text.c_str();
