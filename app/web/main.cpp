@@ -61,6 +61,7 @@ struct Page {
   // frame: the browser's drawing and compositing of what the game handed it, and any wait for the screen.
   long frames = 0;
   double workMs = 0;
+  double stepMs = 0;  // GameHost::Frame alone: the game's step (physics and play), without the drawing
   std::vector<double> intervals;  // the last IntervalsKept, oldest overwritten
   std::size_t nextInterval = 0;
   long animationFrames = 0;
@@ -113,7 +114,9 @@ struct Page {
         tabLeft = false;
       }
       const float fixed = 1.0f / float(host.options().fps);
+      const double stepStart = emscripten_get_now();
       host.Frame(scripted || manual ? fixed : std::clamp(seconds, 0.0f, MaxFrameSeconds));
+      stepMs += emscripten_get_now() - stepStart;
       PrintWarnings();
       if (host.QuitRequested()) return End(0);
       sceneRenderer.Build(host.scene(), list);
@@ -152,7 +155,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void inkderbyVisible(int visible) {
 extern "C" EMSCRIPTEN_KEEPALIVE long inkderbyFrame() { return page ? page->host.FrameIndex() : -1; }
 
 // The page's figures as JSON text: "frames" drawn, "workMs" the mean time of the game's part of a frame
-// (input, play, building and handing over the drawing); over the last 600 animation frames "frameMs" the mean
+// (input, play, building and handing over the drawing), "stepMs" of it the game's step alone (physics and
+// play, as a headless run times them); over the last 600 animation frames "frameMs" the mean
 // time from one to the next and "frameP95Ms" the 95th percentile of it (the whole frame, the browser's part
 // included), "browserMs" the mean share outside the game's part; "screen" the size the game draws for.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* inkderbyStats() {
@@ -167,6 +171,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* inkderbyStats() {
   const double p95 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
   text = nlohmann::json{{"frames", page->frames},
                         {"workMs", page->workMs / n},
+                        {"stepMs", page->stepMs / n},
                         {"frameMs", mean},
                         {"frameP95Ms", p95},
                         {"browserMs", sorted.empty() ? 0.0 : std::max(0.0, mean - page->workMs / n)},
