@@ -134,8 +134,8 @@ void WriteGeneratedLevel(const fs::path& dir) {
 }
 
 // What a level restart costs the game: the old level destroyed at once, the new one built from its template
-// (the template already loaded and checked, as boot checks every level), and the frame
-// that frees the old one.
+// (the template already loaded and checked, as boot checks every level), and the first frame, which frees the
+// old one and runs the physics step that builds the new one's bodies and joints.
 void Restart500ObjectLevel(benchmark::State& state) {
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
@@ -143,14 +143,14 @@ void Restart500ObjectLevel(benchmark::State& state) {
   WriteGeneratedLevel(dir);
   engine::TemplateLibrary library(dir.string());
   engine::Scene scene;
-  scene.AddSystem<engine::PhysicsSystem>();
+  const engine::PhysicsWorld& world = scene.AddSystem<engine::PhysicsSystem>().world();
   library.Validate(scene, {"level.json"});
   engine::GameObject* level = &library.Instantiate(scene, {"level.json"});
   size_t objects = 0;
   for (auto _ : state) {
     scene.DestroyImmediate(level);
     level = &library.Instantiate(scene, {"level.json"});
-    scene.RunFrame(0);
+    scene.RunFrame(0.02f);  // one fixed step
   }
   std::vector<engine::GameObject*> stack{level};
   while (!stack.empty()) {
@@ -161,6 +161,8 @@ void Restart500ObjectLevel(benchmark::State& state) {
   }
   state.counters["objects"] = double(objects);
   state.counters["components"] = double(scene.ComponentCount());
+  state.counters["bodies"] = double(world.BodyCount());
+  state.counters["joints"] = double(world.JointCount());
   fs::remove_all(dir);
 }
 
