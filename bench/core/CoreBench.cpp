@@ -37,6 +37,10 @@ void IdleLevelFrame(benchmark::State& state) {
     host.Boot();
     for (int i = 0; i < 120; ++i) host.Frame(1.0f / 60);
     for (auto _ : state) host.Frame(1.0f / 60);
+    // What the physics step still moves at the start screen.
+    const engine::PhysicsWorld& world = host.scene().GetService<engine::PhysicsSystem>()->world();
+    state.counters["bodies"] = double(world.BodyCount());
+    state.counters["awake"] = double(world.MovedBodies().size());
     host.Shutdown();
   }
   fs::remove_all(data);

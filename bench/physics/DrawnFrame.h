@@ -1,5 +1,6 @@
-// The drawn frame the physics benches step: spheres in rows of ten, each jointed to the next in its row and to
-// the one beside it in the next row (about two joints a sphere, as a drawn vehicle has), with the game's hinge.
+// The drawn frame the physics benches step: spheres in rows of ten, each jointed to the next in its row and
+// to the one beside it in the next row (about two joints a sphere, as a drawn vehicle has), with the game's
+// hinge.
 #pragma once
 
 #include <utility>
@@ -23,7 +24,8 @@ inline engine::PhysicsSettings FrameSettings() {
 }
 
 inline engine::Vec3 SpherePosition(int i) {
-  return {Spacing * static_cast<float>(i % RowLength), SphereRadius, Spacing * static_cast<float>(i / RowLength)};
+  return {Spacing * static_cast<float>(i % RowLength), SphereRadius,
+          Spacing * static_cast<float>(i / RowLength)};
 }
 
 /// The joints of `count` spheres, in the order they are made.

@@ -56,6 +56,11 @@ class Scene {
   /// Runs one frame of `frameSeconds` wall time.
   void RunFrame(float frameSeconds);
 
+  /// Whether anything draws the scene's frames (true unless the host says otherwise). Work done only for the
+  /// picture, such as the ground shadows, is skipped in a scene that nobody draws (a headless run).
+  bool drawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
+
   /// Every live, active-and-enabled component of type T, in creation order. Served from the scene's list of
   /// that type (see TypeList), not by searching the scene.
   template <class T>
@@ -169,6 +174,7 @@ class Scene {
   mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> listsByType_;
 
   Time time_;
+  bool drawn_ = true;
   Input input_;
   Random random_;
   EventLog log_{time_};

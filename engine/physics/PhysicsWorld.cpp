@@ -185,7 +185,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> events;
   std::vector<MovedBody> moved;
   std::vector<std::pair<btVector3, btVector3>> velocitiesBefore;  // by body slot, linear and angular
-  std::vector<std::uint32_t> wakeQueue;                             // body slots whose touching bodies to wake
+  std::vector<std::uint32_t> wakeQueue;                           // body slots whose touching bodies to wake
 
   // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms (4.4 MB, allocated
   // whole); the busiest fight (bench_fight) peaks at 272 of each, a level at about 100. Past the pool Bullet
@@ -224,6 +224,9 @@ struct PhysicsWorld::Impl {
   const Body* Find(BodyId id) const { return id.IsNull() ? nullptr : bodies.Find(id.index, id.generation); }
   Joint* Find(JointId id) { return id.IsNull() ? nullptr : joints.Find(id.index, id.generation); }
   const Joint* Find(JointId id) const { return id.IsNull() ? nullptr : joints.Find(id.index, id.generation); }
+
+  std::optional<RaycastHit> HitOf(const btCollisionWorld::ClosestRayResultCallback& callback,
+                                  float length) const;
 
   static BodyId IdOf(const btCollisionObject* o) {
     return {static_cast<std::uint32_t>(o->getUserIndex()), static_cast<std::uint32_t>(o->getUserIndex2())};
@@ -830,13 +833,40 @@ std::vector<JointId> PhysicsWorld::JointsOf(BodyId id) const {
   return b ? b->joints : std::vector<JointId>{};
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
-                                                bool includeTriggers) const {
+namespace {
+
+// The ray as Bullet casts it: from the origin to maxDistance along the normalised direction.
+struct RaySegment {
+  btVector3 from;
+  btVector3 to;
+  float length = 0;
+};
+
+std::optional<RaySegment> SegmentOf(const Ray& ray, float maxDistance) {
   const Vec3 dir = ray.direction.Normalized();
   if (!(maxDistance > 0) || dir.SqrLength() == 0 || !Finite(ray.origin)) return std::nullopt;
   if (!std::isfinite(maxDistance)) maxDistance = 1e6f;
-  const btVector3 from = ToBt(ray.origin);
-  const btVector3 to = ToBt(ray.origin + dir * maxDistance);
+  return RaySegment{ToBt(ray.origin), ToBt(ray.origin + dir * maxDistance), maxDistance};
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Impl::HitOf(
+    const btCollisionWorld::ClosestRayResultCallback& callback, float length) const {
+  if (!callback.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.point = FromBt(callback.m_hitPointWorld);
+  hit.normal = FromBt(callback.m_hitNormalWorld).Normalized();
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.body = IdOf(callback.m_collisionObject);
+  hit.userData = bodies.Slots()[hit.body.index].value.userData;
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                                bool includeTriggers) const {
+  const std::optional<RaySegment> segment = SegmentOf(ray, maxDistance);
+  if (!segment) return std::nullopt;
 
   struct Filter : btCollisionWorld::ClosestRayResultCallback {
     Filter(const btVector3& f, const btVector3& t, std::uint32_t m, bool trig)
@@ -849,17 +879,28 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     }
     std::uint32_t mask;
     bool triggers;
-  } callback(from, to, layerMask, includeTriggers);
+  } callback(segment->from, segment->to, layerMask, includeTriggers);
 
-  impl_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return std::nullopt;
-  RaycastHit hit;
-  hit.point = FromBt(callback.m_hitPointWorld);
-  hit.normal = FromBt(callback.m_hitNormalWorld).Normalized();
-  hit.distance = callback.m_closestHitFraction * maxDistance;
-  hit.body = Impl::IdOf(callback.m_collisionObject);
-  hit.userData = impl_->bodies.Slots()[hit.body.index].value.userData;
-  return hit;
+  impl_->world.rayTest(segment->from, segment->to, callback);
+  return impl_->HitOf(callback, segment->length);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastBodies(const Ray& ray, float maxDistance,
+                                                      const std::vector<BodyId>& bodies) const {
+  const std::optional<RaySegment> segment = SegmentOf(ray, maxDistance);
+  if (!segment) return std::nullopt;
+  btCollisionWorld::ClosestRayResultCallback callback(segment->from, segment->to);
+  // The same test the world's ray makes of each body its search finds; the callback keeps the nearest hit.
+  const btTransform from(btQuaternion::getIdentity(), segment->from);
+  const btTransform to(btQuaternion::getIdentity(), segment->to);
+  for (BodyId id : bodies) {
+    const Impl::Body* b = impl_->Find(id);
+    if (!b || !b->enabled || (b->object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+      continue;
+    btCollisionWorld::rayTestSingle(from, to, b->object.get(), b->object->getCollisionShape(),
+                                    b->object->getWorldTransform(), callback);
+  }
+  return impl_->HitOf(callback, segment->length);
 }
 
 namespace bullet {
