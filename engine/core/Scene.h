@@ -152,7 +152,7 @@ class Scene {
     if constexpr (std::is_base_of_v<Component, T>)
       return static_cast<T*>(c);
     else
-      return dynamic_cast<T*>(c);
+      return ComponentCast<T>(c);
   }
   static size_t NextTypeSlot();
   template <class T>

@@ -125,6 +125,38 @@ TEST_F(CoreTest, UsingAMissingReferenceFailsLoudlyWhereItIsUsed) {
   EXPECT_DEATH(neverSet->onFrame = nullptr, "used a missing object");
 }
 
+namespace {
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+struct Plain : Component {};
+struct Derived : Plain {};
+// The interface comes second, so reaching it moves the pointer.
+struct WithTag : Component, Tagged {};
+}  // namespace
+
+TEST_F(CoreTest, ALookupByTypeAnswersAsTheCastDoesWhateverWasAskedBefore) {
+  GameObject& o = scene.CreateObject("o");
+  Component* plain = &o.AddComponent<Plain>();
+  Component* derived = &o.AddComponent<Derived>();
+  Component* tagged = &o.AddComponent<WithTag>();
+  // Twice over, so the second round answers from what the first learned.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (Component* c : {plain, derived, tagged}) {
+      EXPECT_EQ(ComponentCast<Plain>(c), dynamic_cast<Plain*>(c));
+      EXPECT_EQ(ComponentCast<Derived>(c), dynamic_cast<Derived*>(c));
+      EXPECT_EQ(ComponentCast<Tagged>(c), dynamic_cast<Tagged*>(c));
+    }
+  }
+  ASSERT_NE(ComponentCast<Tagged>(tagged), nullptr);
+  EXPECT_EQ(ComponentCast<Tagged>(tagged)->tag, 7);
+  EXPECT_EQ(o.GetComponent<Derived>(), derived);
+  EXPECT_EQ(o.GetComponent<Plain>(), plain);  // the first that is one
+  EXPECT_EQ(o.GetComponent<Tagged>(), dynamic_cast<Tagged*>(tagged));
+}
+
 TEST_F(CoreTest, LookupsFollowTheHierarchy) {
   auto& root = scene.CreateObject("root");
   auto& mid = scene.CreateObject("mid", &root);
