@@ -37,7 +37,7 @@ class Component : public Object {
   Scene& scene() const { return *OwnerScene(); }
 
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on) { enabled_ = on; }
+  void SetEnabled(bool on);
   /// Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
   bool HasStarted() const { return started_; }

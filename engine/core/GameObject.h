@@ -26,7 +26,7 @@ class GameObject final : public Object {
   bool activeSelf() const { return active_; }
   /// Active itself and every ancestor active.
   bool activeInHierarchy() const;
-  void SetActive(bool on) { active_ = on; }
+  void SetActive(bool on);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
