@@ -123,6 +123,7 @@ void GameHost::Boot() {
   scene_ = std::make_unique<engine::Scene>(options_.seed);
   engine::Scene& scene = *scene_;
   scene.time().fixedDeltaTime = 0.02f;
+  scene.SetDrawn(!options_.headless);
   scene.SetTemplates(library_.get());
   if (!options_.events.empty()) {
     std::ostream* out = options_.events == "-" ? &std::cout : &eventsFile_;

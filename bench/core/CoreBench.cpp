@@ -2,10 +2,13 @@
 // restarting a generated 500-object level, raising an event with 100 handlers, and a frame with
 // 10,000 pending waits.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -25,8 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void IdleLevelFrame(benchmark::State& state) {
-  fs::path data = fs::temp_directory_path() / ("inkderby_bench_" + std::to_string(::getpid()));
+std::size_t HeapInUse() { return ::mallinfo2().uordblks; }
+
+// Boots the game headless on a data folder of its own and plays `play` on it; `beforeBoot` may add event
+// sinks.
+void WithGame(const std::string& name, const std::function<void(app::GameHost&)>& beforeBoot,
+              const std::function<void(app::GameHost&)>& play) {
+  fs::path data = fs::temp_directory_path() / ("inkderby_bench_" + name + std::to_string(::getpid()));
   fs::remove_all(data);
   app::HostOptions o;
   o.headless = true;
@@ -34,12 +42,56 @@ void IdleLevelFrame(benchmark::State& state) {
   o.assetsDir = INKDERBY_ASSETS;
   {
     app::GameHost host(o);
+    beforeBoot(host);
     host.Boot();
-    for (int i = 0; i < 120; ++i) host.Frame(1.0f / 60);
-    for (auto _ : state) host.Frame(1.0f / 60);
+    play(host);
     host.Shutdown();
   }
   fs::remove_all(data);
+}
+
+void IdleLevelFrame(benchmark::State& state) {
+  WithGame(
+      "idle", [](app::GameHost&) {},
+      [&](app::GameHost& host) {
+        for (int i = 0; i < 120; ++i) host.Frame(1.0f / 60);
+        for (auto _ : state) host.Frame(1.0f / 60);
+        // What the physics step still moves at the start screen.
+        const engine::PhysicsWorld& world = host.scene().GetService<engine::PhysicsSystem>()->world();
+        state.counters["bodies"] = double(world.BodyCount());
+        state.counters["awake"] = double(world.MovedBodies().size());
+      });
+}
+
+// The game's own restart, as the drawing screen's restart button makes it, and the heap it keeps per restart.
+void GameRestart(benchmark::State& state) {
+  long restarts = 0;  // raised, to show that each click restarted
+  auto count = [&restarts](app::GameHost& host) {
+    host.AddEventSink([&restarts](const engine::EventLog::Line& l) { restarts += l["name"] == "OnRestart"; });
+  };
+  WithGame("restart", count, [&](app::GameHost& host) {
+    auto click = [&](const char* button) {
+      app::ScriptAction a{};
+      a.kind = app::ScriptAction::Kind::Click;
+      a.name = button;
+      host.Perform(a);
+    };
+    for (int i = 0; i < 10; ++i) host.Frame(1.0f / 60);
+    // Into the drawing screen, then its restart, which builds the level anew and shows the start screen.
+    auto restart = [&] {
+      click("startPlayButton");
+      host.Frame(1.0f / 60);
+      click("restartLevelButton2");
+      host.Frame(1.0f / 60);
+    };
+    for (int i = 0; i < 20; ++i) restart();  // containers reach their working sizes
+    const std::size_t heapBefore = HeapInUse();
+    restarts = 0;
+    for (auto _ : state) restart();
+    state.counters["heap_bytes_per_restart"] =
+        (double(HeapInUse()) - double(heapBefore)) / double(state.iterations());
+    state.counters["restarts"] = double(restarts);
+  });
 }
 
 class Marker : public engine::Component {
@@ -134,8 +186,8 @@ void WriteGeneratedLevel(const fs::path& dir) {
 }
 
 // What a level restart costs the game: the old level destroyed at once, the new one built from its template
-// (the template already loaded and checked, as boot checks every level), and the frame
-// that frees the old one.
+// (the template already loaded and checked, as boot checks every level), and the first frame, which frees the
+// old one and runs the physics step that builds the new one's bodies and joints.
 void Restart500ObjectLevel(benchmark::State& state) {
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
@@ -143,15 +195,21 @@ void Restart500ObjectLevel(benchmark::State& state) {
   WriteGeneratedLevel(dir);
   engine::TemplateLibrary library(dir.string());
   engine::Scene scene;
-  scene.AddSystem<engine::PhysicsSystem>();
+  const engine::PhysicsWorld& world = scene.AddSystem<engine::PhysicsSystem>().world();
   library.Validate(scene, {"level.json"});
   engine::GameObject* level = &library.Instantiate(scene, {"level.json"});
   size_t objects = 0;
-  for (auto _ : state) {
+  auto restart = [&] {
     scene.DestroyImmediate(level);
     level = &library.Instantiate(scene, {"level.json"});
-    scene.RunFrame(0);
-  }
+    scene.RunFrame(0.02f);  // one fixed step
+  };
+  for (int i = 0; i < 20; ++i) restart();  // containers reach their working sizes
+  const std::size_t heapBefore = HeapInUse();
+  for (auto _ : state) restart();
+  // What the restarts kept of the heap, per restart: a leak shows as a steady positive figure.
+  state.counters["heap_bytes_per_restart"] =
+      (double(HeapInUse()) - double(heapBefore)) / double(state.iterations());
   std::vector<engine::GameObject*> stack{level};
   while (!stack.empty()) {
     engine::GameObject* o = stack.back();
@@ -161,6 +219,8 @@ void Restart500ObjectLevel(benchmark::State& state) {
   }
   state.counters["objects"] = double(objects);
   state.counters["components"] = double(scene.ComponentCount());
+  state.counters["bodies"] = double(world.BodyCount());
+  state.counters["joints"] = double(world.JointCount());
   fs::remove_all(dir);
 }
 
@@ -191,6 +251,7 @@ void FrameWith10000PendingWaits(benchmark::State& state) {
 BENCHMARK(IdleLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build500ObjectTemplate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Restart500ObjectLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameRestart)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Raise100Handlers)->Unit(benchmark::kNanosecond);
 BENCHMARK(FrameWith10000PendingWaits)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 // launch then starts by itself) against two enemies, the player chasing the nearest one until the level's
 // result. Reports the game seconds played, the wall seconds they took, the real-time factor and the mean time
 // of one physics step of the game (components' step callbacks, sync, Bullet's step, contact dispatch).
+// FullFight drives the standard drawing (41 spheres); DensestFight the densest one the gauge allows (69
+// spheres and some 450 joints), the heaviest step the game has.
 //
 // Beside it, the same scene in a plain Bullet loop: a second, identical run of the fight records its physics
 // world from the moment driving begins (every body and joint, then whatever the engine and the game change
@@ -39,11 +41,24 @@ constexpr long MaxFrames = 60L * 300;     // a fight that never ends is cut afte
 constexpr float EnemyX = 5, EnemyZ = 12;  // the two enemies stand ahead, to each side, facing the player
 
 // Start, draw the vehicle, then chase (it takes hold once the joystick shows).
-std::string Script() {
-  long frame = 0;
-  std::vector<Json> lines = bench::DrawingScript(frame);
+std::string Script(const std::vector<Json>& drawing, long frame) {
+  std::vector<Json> lines = drawing;
   lines.push_back({{"frame", frame}, {"chase", "enemy"}});
   return bench::ScriptText(lines);
+}
+
+// The standard vehicle, drawn at a player's pace.
+std::string StandardScript() {
+  long frame = 0;
+  const std::vector<Json> drawing = bench::DrawingScript(frame);
+  return Script(drawing, frame);
+}
+
+// The densest vehicle: the game's heaviest physics step.
+std::string DenseScript() {
+  long frame = 0;
+  const std::vector<Json> drawing = bench::DrawingScript(frame, bench::DenseStrokes(), 0.3, 3);
+  return Script(drawing, frame);
 }
 
 // The workshop arena (body, spawners, walls) with the two enemies.
@@ -92,11 +107,11 @@ struct Fight {
 struct Files {
   fs::path dir = fs::temp_directory_path() / ("inkderby_fight_bench_" + std::to_string(::getpid()));
   int runs = 0;
-  Files() {
+  explicit Files(const std::string& script) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "level.json") << Level().dump(1);
-    std::ofstream(dir / "script.jsonl") << Script();
+    std::ofstream(dir / "script.jsonl") << script;
   }
   ~Files() { fs::remove_all(dir); }
 };
@@ -211,8 +226,8 @@ Plain Replay(const bench::Recording& recording) {
   return p;
 }
 
-void FullFight(benchmark::State& state) {
-  Files files;
+void Fights(benchmark::State& state, const std::string& script) {
+  Files files(script);
   std::optional<bench::Recording> recording;
   const Fight recorded = Play(files, &recording);
   if (recorded.end == "none" || recorded.steps == 0) {
@@ -236,6 +251,7 @@ void FullFight(benchmark::State& state) {
     state.counters["game_step_us"] = gameStep * 1e6;
     state.counters["plain_step_us"] = plainStep * 1e6;
     state.counters["ratio"] = gameStep / plainStep;
+    state.counters["plain_realtime_x"] = fight.gameSeconds / plain.stepSeconds;  // Bullet's steps alone
     state.counters["steps"] = steps;
     state.counters["bodies"] = double(plain.bodies);
     state.counters["dynamic"] = plain.dynamic;
@@ -253,9 +269,18 @@ void FullFight(benchmark::State& state) {
   }
 }
 
+void FullFight(benchmark::State& state) { Fights(state, StandardScript()); }
+void DensestFight(benchmark::State& state) { Fights(state, DenseScript()); }
+
 }  // namespace
 
-// A shared machine preempts now and then: five fights, read the median row.
+// A shared machine preempts now and then: five fights each, read the median rows.
 BENCHMARK(FullFight)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true)->UseManualTime()->Unit(
     benchmark::kSecond);
+BENCHMARK(DensestFight)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

@@ -7,46 +7,18 @@
 #include <memory>
 #include <vector>
 
+#include "bench/physics/DrawnFrame.h"
 #include "bench/physics/PlainBullet.h"
 #include "engine/physics/HingeConstraint.h"  // the wrapper's own joint, so both loops solve the same rows
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
 
-constexpr int RowLength = 10;
-constexpr float Spacing = 0.5f;
+using bench::FrameLinks;
+using bench::GameHinge;
+using bench::SpherePosition;
 
-// Spheres in rows of ten, each jointed to the next in its row and to the one beside it in the next row: about
-// two joints per sphere, like a drawn frame. Nothing sleeps, as while a vehicle drives.
-engine::PhysicsSettings BenchSettings() {
-  engine::PhysicsSettings s;
-  s.sleepLinearThreshold = 0;
-  s.sleepAngularThreshold = 0;
-  return s;
-}
-
-engine::Vec3 SpherePosition(int i) {
-  return {Spacing * static_cast<float>(i % RowLength), 0.25f, Spacing * static_cast<float>(i / RowLength)};
-}
-
-std::vector<std::pair<int, int>> FrameLinks(int count) {
-  std::vector<std::pair<int, int>> links;
-  for (int i = 0; i < count; ++i) {
-    if (i % RowLength + 1 < RowLength && i + 1 < count) links.emplace_back(i, i + 1);
-    if (i + RowLength < count) links.emplace_back(i, i + RowLength);
-  }
-  return links;
-}
-
-engine::HingeDesc GameHinge() {
-  engine::HingeDesc h;
-  h.axis = {1, 1, 1};
-  h.useSpring = true;
-  h.spring = {200, 5000, 0};
-  h.useLimits = true;
-  h.limits = {-20, 500, 0, 0, 0};
-  return h;
-}
+engine::PhysicsSettings BenchSettings() { return bench::FrameSettings(); }
 
 void WrapperStep(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

@@ -10,16 +10,32 @@
 namespace engine {
 namespace {
 
-AudioLevels Measure(const float* samples, std::size_t count) {
+// One pass over a group's bus: applies the group's gain, measures the result and adds it into the parent's
+// bus (null for the root). The square sum runs in four lanes so the adds do not wait on each other; a block
+// is at most a few thousand samples, far too few for the lanes' order to reach a float's digits.
+AudioLevels GainMeasureSend(float* bus, std::size_t count, float gain, float* parent) {
   if (count == 0) return {};
-  float peak = 0.0f;
-  double sum = 0.0;  // double: a long block of small samples would lose precision in float
-  for (std::size_t i = 0; i < count; ++i) {
-    float a = std::fabs(samples[i]);
-    peak = std::max(peak, a);
-    sum += static_cast<double>(samples[i]) * samples[i];
+  float peak[4] = {0, 0, 0, 0};
+  double sum[4] = {0, 0, 0, 0};  // double: a long block of small samples would lose precision in float
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+    for (std::size_t k = 0; k < 4; ++k) {
+      const float s = bus[i + k] * gain;
+      bus[i + k] = s;
+      peak[k] = std::max(peak[k], std::fabs(s));
+      sum[k] += static_cast<double>(s) * s;
+    }
+  for (; i < count; ++i) {
+    const float s = bus[i] * gain;
+    bus[i] = s;
+    peak[0] = std::max(peak[0], std::fabs(s));
+    sum[0] += static_cast<double>(s) * s;
   }
-  return {peak, static_cast<float>(std::sqrt(sum / static_cast<double>(count)))};
+  if (parent)
+    for (std::size_t j = 0; j < count; ++j) parent[j] += bus[j];
+  const float top = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+  const double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+  return {top, static_cast<float>(std::sqrt(total / static_cast<double>(count)))};
 }
 
 }  // namespace
@@ -64,14 +80,8 @@ void AudioEngine::Mix(float* out, int frames) {
     // parent reads it: the group gains along a chain multiply.
     for (std::size_t g = groups.size(); g-- > 0;) {
       AudioMixerGroup& group = *groups[g];
-      float* bus = buses_[g].data();
-      float gain = DbToGain(group.volumeDb_);
-      for (std::size_t i = 0; i < count; ++i) bus[i] *= gain;
-      group.levels_ = Measure(bus, count);
-      if (group.parent_) {
-        float* parent = buses_[group.parent_->Index()].data();
-        for (std::size_t i = 0; i < count; ++i) parent[i] += bus[i];
-      }
+      float* parent = group.parent_ ? buses_[group.parent_->Index()].data() : nullptr;
+      group.levels_ = GainMeasureSend(buses_[g].data(), count, DbToGain(group.volumeDb_), parent);
     }
     const float* master = buses_[0].data();
     for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(master[i], -1.0f, 1.0f);

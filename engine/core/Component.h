@@ -1,8 +1,11 @@
 // Base of every behaviour that lives on a game object.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -34,7 +37,7 @@ class Component : public Object {
   Scene& scene() const { return *OwnerScene(); }
 
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on) { enabled_ = on; }
+  void SetEnabled(bool on);
   /// Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
   bool HasStarted() const { return started_; }
@@ -72,5 +75,29 @@ class Component : public Object {
   bool created_ = false;
   size_t sceneSlot_ = 0;
 };
+
+/// `dynamic_cast<T*>(c)`, answered from a cache of the concrete types seen: the cast's answer depends on the
+/// concrete type alone, and the frame's lookups (`GetComponent`, the UI walk) ask it of the same few types
+/// over and over, where the cast itself compares type names. Main thread only, as components are.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t offset;  // from the Component to the T; a miss when !is
+    bool is;
+  };
+  static std::vector<Known> known;
+  const std::type_info* type = &typeid(*c);
+  for (const Known& k : known)
+    if (k.type == type) return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  known.push_back({type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr});
+  return t;
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -12,6 +12,12 @@ GameObject::~GameObject() {
   children_.clear();
 }
 
+void GameObject::SetActive(bool on) {
+  if (active_ == on) return;
+  active_ = on;
+  scene_->NoteActivity();
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->active_) return false;
@@ -32,6 +38,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     }
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+  scene_->NoteActivity();  // the new parents may be inactive, or active where the old were not
   if (keepWorld) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);

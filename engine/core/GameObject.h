@@ -26,7 +26,7 @@ class GameObject final : public Object {
   bool activeSelf() const { return active_; }
   /// Active itself and every ancestor active.
   bool activeInHierarchy() const;
-  void SetActive(bool on) { active_ = on; }
+  void SetActive(bool on);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -59,7 +59,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   /// On this object or its active descendants, depth first (this object first even when inactive).
@@ -76,7 +76,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     for (const auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (const auto& ch : children_)
       if (ch->IsAlive() && (includeInactive || ch->activeSelf()))
         ch->GetComponentsInChildren(out, includeInactive);

@@ -52,6 +52,7 @@ void Scene::Register(Component* c) {
   components_.push_back(c);
   for (TypeList* list : ListsFor(*c)) list->members.push_back(c);
   pendingStart_.emplace_back(c);
+  NoteActivity();
   ++liveComponents_;
 }
 
@@ -118,7 +119,9 @@ void Scene::DestroyTree(GameObject* object) {
 }
 
 void Scene::RunFirstFrames() {
-  if (pendingStart_.empty()) return;
+  // Unless something turned active or enabled since the last pass, what waits is still inactive.
+  if (pendingStart_.empty() || pendingCheckedAt_ == activity_) return;
+  const std::uint64_t seen = activity_;
   // Only those pending when the pass began: a component created by a first-frame call
   // waits for the next pass.
   std::vector<Ref<Component>> pending;
@@ -133,6 +136,7 @@ void Scene::RunFirstFrames() {
     c->started_ = true;
     c->OnFirstFrame();
   }
+  pendingCheckedAt_ = seen;  // what the callbacks changed is looked at in the next pass
 }
 
 void Scene::RunStep() {

@@ -14,6 +14,7 @@
 // created during a step gets its first-frame call before its first OnFrame in the same frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -55,6 +56,15 @@ class Scene {
 
   /// Runs one frame of `frameSeconds` wall time.
   void RunFrame(float frameSeconds);
+
+  /// Whether anything draws the scene's frames (true unless the host says otherwise). Work done only for the
+  /// picture, such as the ground shadows, is skipped in a scene that nobody draws (a headless run).
+  bool drawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
+
+  /// Called when an object's active flag, its parent or a component's enabled flag changes: components still
+  /// waiting for their first frame (on inactive objects) are looked at again only after such a change.
+  void NoteActivity() { ++activity_; }
 
   /// Every live, active-and-enabled component of type T, in creation order. Served from the scene's list of
   /// that type (see TypeList), not by searching the scene.
@@ -147,7 +157,7 @@ class Scene {
     if constexpr (std::is_base_of_v<Component, T>)
       return static_cast<T*>(c);
     else
-      return dynamic_cast<T*>(c);
+      return ComponentCast<T>(c);
   }
   static size_t NextTypeSlot();
   template <class T>
@@ -169,6 +179,9 @@ class Scene {
   mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> listsByType_;
 
   Time time_;
+  bool drawn_ = true;
+  std::uint64_t activity_ = 0;              // changes to what is active and enabled, counted
+  std::uint64_t pendingCheckedAt_ = ~0ull;  // activity_ when every waiting component was last found inactive
   Input input_;
   Random random_;
   EventLog log_{time_};

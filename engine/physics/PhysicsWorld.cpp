@@ -160,6 +160,7 @@ struct PhysicsWorld::Impl {
     int layer = 0;
     bool kinematic = false;
     bool enabled = true;
+    bool wakeQueued = false;  // its touching bodies are woken before the manifolds next change
     std::uint64_t userData = 0;
     std::vector<JointId> joints;
   };
@@ -184,6 +185,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> events;
   std::vector<MovedBody> moved;
   std::vector<std::pair<btVector3, btVector3>> velocitiesBefore;  // by body slot, linear and angular
+  std::vector<std::uint32_t> wakeQueue;                           // body slots whose touching bodies to wake
 
   // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms (4.4 MB, allocated
   // whole); the busiest fight (bench_fight) peaks at 272 of each, a level at about 100. Past the pool Bullet
@@ -223,6 +225,9 @@ struct PhysicsWorld::Impl {
   Joint* Find(JointId id) { return id.IsNull() ? nullptr : joints.Find(id.index, id.generation); }
   const Joint* Find(JointId id) const { return id.IsNull() ? nullptr : joints.Find(id.index, id.generation); }
 
+  std::optional<RaycastHit> HitOf(const btCollisionWorld::ClosestRayResultCallback& callback,
+                                  float length) const;
+
   static BodyId IdOf(const btCollisionObject* o) {
     return {static_cast<std::uint32_t>(o->getUserIndex()), static_cast<std::uint32_t>(o->getUserIndex2())};
   }
@@ -248,8 +253,35 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Bodies resting on this one sleep and would not notice it change; wake them.
+  // Bodies resting on this one sleep and would not notice it change; wake them. Queued, since finding them
+  // walks every manifold of the world: a step that teleports many bodies walks them once. The manifolds only
+  // change inside a step or when a body's pairs are dropped, and waking only ever wakes, so waking the queue
+  // just before either wakes exactly the bodies that waking at once would have.
+  void QueueWake(std::uint32_t index) {
+    Body& b = bodies.Slots()[index].value;
+    if (b.wakeQueued) return;
+    b.wakeQueued = true;
+    wakeQueue.push_back(index);
+  }
+  bool WakeQueued(const btCollisionObject* o) const {
+    return bodies.Slots()[static_cast<std::uint32_t>(o->getUserIndex())].value.wakeQueued;
+  }
+  void WakeQueuedTouching() {
+    if (wakeQueue.empty()) return;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      if (WakeQueued(o0) && !o1->isStaticObject()) const_cast<btCollisionObject*>(o1)->activate(true);
+      if (WakeQueued(o1) && !o0->isStaticObject()) const_cast<btCollisionObject*>(o0)->activate(true);
+    }
+    for (std::uint32_t index : wakeQueue) bodies.Slots()[index].value.wakeQueued = false;
+    wakeQueue.clear();
+  }
+  // At once, for a change that drops the body's pairs.
   void WakeTouching(const btCollisionObject* object) {
+    WakeQueuedTouching();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -377,6 +409,7 @@ struct PhysicsWorld::Impl {
 
   void MakeKinematic(Body& b) {
     btRigidBody* rb = b.rigid;
+    WakeQueuedTouching();  // removing the body drops its manifolds
     world.removeRigidBody(rb);
     rb->setMassProps(0, btVector3(0, 0, 0));  // also flags it static, which we undo: a static one would sleep
     rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -395,6 +428,7 @@ struct PhysicsWorld::Impl {
 
   void MakeDynamic(Body& b) {
     btRigidBody* rb = b.rigid;
+    WakeQueuedTouching();  // removing the body drops its manifolds
     world.removeRigidBody(rb);
     rb->setCollisionFlags(rb->getCollisionFlags() &
                           ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
@@ -429,6 +463,7 @@ const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings; 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) throw PhysicsError("PhysicsWorld::Step: dt must be a positive number");
   // No sub-stepping and no interpolation: one call is one solver step of exactly dt.
+  impl_->WakeQueuedTouching();
   impl_->SaveVelocities();
   impl_->world.stepSimulation(dt, 0, dt);
   impl_->CollectContacts();
@@ -549,7 +584,7 @@ bool PhysicsWorld::SetTrigger(BodyId id, bool trigger) {
   if (flags == b->object->getCollisionFlags()) return true;
   // Takes effect on the next step without re-adding; only sleepers touching it would miss the change.
   b->object->setCollisionFlags(flags);
-  impl_->WakeTouching(b->object.get());
+  impl_->QueueWake(id.index);
   if (b->rigid && !b->kinematic) b->rigid->activate(true);
   return true;
 }
@@ -611,7 +646,7 @@ bool PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     throw PhysicsError("PhysicsWorld::SetPose pose: must be finite with a non-zero rotation");
   }
   const btTransform t = ToBt(pose);
-  impl_->WakeTouching(b->object.get());
+  impl_->QueueWake(id.index);
   if (b->rigid) {
     b->rigid->setCenterOfMassTransform(t);  // also resets the interpolation pose: no velocity from the jump
     if (b->kinematic) {
@@ -682,6 +717,7 @@ bool PhysicsWorld::WakeUp(BodyId id) {
 }
 
 bool PhysicsWorld::IsAwake(BodyId id) const {
+  impl_->WakeQueuedTouching();
   const Impl::Body* b = impl_->Find(id);
   return b && b->rigid && b->rigid->isActive();
 }
@@ -797,13 +833,40 @@ std::vector<JointId> PhysicsWorld::JointsOf(BodyId id) const {
   return b ? b->joints : std::vector<JointId>{};
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
-                                                bool includeTriggers) const {
+namespace {
+
+// The ray as Bullet casts it: from the origin to maxDistance along the normalised direction.
+struct RaySegment {
+  btVector3 from;
+  btVector3 to;
+  float length = 0;
+};
+
+std::optional<RaySegment> SegmentOf(const Ray& ray, float maxDistance) {
   const Vec3 dir = ray.direction.Normalized();
   if (!(maxDistance > 0) || dir.SqrLength() == 0 || !Finite(ray.origin)) return std::nullopt;
   if (!std::isfinite(maxDistance)) maxDistance = 1e6f;
-  const btVector3 from = ToBt(ray.origin);
-  const btVector3 to = ToBt(ray.origin + dir * maxDistance);
+  return RaySegment{ToBt(ray.origin), ToBt(ray.origin + dir * maxDistance), maxDistance};
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Impl::HitOf(
+    const btCollisionWorld::ClosestRayResultCallback& callback, float length) const {
+  if (!callback.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.point = FromBt(callback.m_hitPointWorld);
+  hit.normal = FromBt(callback.m_hitNormalWorld).Normalized();
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.body = IdOf(callback.m_collisionObject);
+  hit.userData = bodies.Slots()[hit.body.index].value.userData;
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                                bool includeTriggers) const {
+  const std::optional<RaySegment> segment = SegmentOf(ray, maxDistance);
+  if (!segment) return std::nullopt;
 
   struct Filter : btCollisionWorld::ClosestRayResultCallback {
     Filter(const btVector3& f, const btVector3& t, std::uint32_t m, bool trig)
@@ -816,17 +879,28 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     }
     std::uint32_t mask;
     bool triggers;
-  } callback(from, to, layerMask, includeTriggers);
+  } callback(segment->from, segment->to, layerMask, includeTriggers);
 
-  impl_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return std::nullopt;
-  RaycastHit hit;
-  hit.point = FromBt(callback.m_hitPointWorld);
-  hit.normal = FromBt(callback.m_hitNormalWorld).Normalized();
-  hit.distance = callback.m_closestHitFraction * maxDistance;
-  hit.body = Impl::IdOf(callback.m_collisionObject);
-  hit.userData = impl_->bodies.Slots()[hit.body.index].value.userData;
-  return hit;
+  impl_->world.rayTest(segment->from, segment->to, callback);
+  return impl_->HitOf(callback, segment->length);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastBodies(const Ray& ray, float maxDistance,
+                                                      const std::vector<BodyId>& bodies) const {
+  const std::optional<RaySegment> segment = SegmentOf(ray, maxDistance);
+  if (!segment) return std::nullopt;
+  btCollisionWorld::ClosestRayResultCallback callback(segment->from, segment->to);
+  // The same test the world's ray makes of each body its search finds; the callback keeps the nearest hit.
+  const btTransform from(btQuaternion::getIdentity(), segment->from);
+  const btTransform to(btQuaternion::getIdentity(), segment->to);
+  for (BodyId id : bodies) {
+    const Impl::Body* b = impl_->Find(id);
+    if (!b || !b->enabled || (b->object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+      continue;
+    btCollisionWorld::rayTestSingle(from, to, b->object.get(), b->object->getCollisionShape(),
+                                    b->object->getWorldTransform(), callback);
+  }
+  return impl_->HitOf(callback, segment->length);
 }
 
 namespace bullet {

@@ -154,6 +154,10 @@ class PhysicsWorld {
   /// skipped unless `includeTriggers` is set. The ray's direction need not be normalised.
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask = 0xFFFFFFFFu,
                                     bool includeTriggers = false) const;
+  /// As Raycast (triggers and disabled bodies skipped), against the listed bodies alone: no search of the
+  /// world, for rays that only ever look for a few known bodies (the ground under each part of a vehicle).
+  std::optional<RaycastHit> RaycastBodies(const Ray& ray, float maxDistance,
+                                          const std::vector<BodyId>& bodies) const;
 
  private:
   friend struct bullet::WorldAccess;

@@ -51,7 +51,7 @@ void UiSystem::Walk(GameObject& object, const LocalRect& parent, bool visible, s
   visible = visible && object.activeSelf();
   if (noteShown_)
     for (const auto& c : object.components())
-      if (auto* control = dynamic_cast<UiControl*>(c.get()))
+      if (auto* control = ComponentCast<UiControl>(c.get()))
         control->hiddenAtFrameEnd_ = !visible || !control->enabled();
   if (visible && (draw || targets)) Collect(object, rect, draw, targets);
   for (const auto& child : object.children())
@@ -68,7 +68,7 @@ void UiSystem::Collect(GameObject& object, const LocalRect& rect, std::vector<Ui
     return screen;
   };
   for (const auto& c : object.components()) {
-    auto* image = dynamic_cast<UiImage*>(c.get());
+    auto* image = ComponentCast<UiImage>(c.get());
     if (!image || !image->IsAlive() || !image->enabled()) continue;
     Screen();
     target |= image->raycastTarget;
@@ -81,7 +81,7 @@ void UiSystem::Collect(GameObject& object, const LocalRect& rect, std::vector<Ui
   }
   // Captions go over the pictures of their own object, whatever order the components were added in.
   for (const auto& c : object.components()) {
-    auto* text = dynamic_cast<Text*>(c.get());
+    auto* text = ComponentCast<Text>(c.get());
     if (!text || !text->IsAlive() || !text->enabled()) continue;
     Screen();
     target |= text->raycastTarget;
@@ -106,7 +106,7 @@ GameObject* UiSystem::Topmost(Vec2 screen) const {
 UiControl* UiSystem::HandlerFor(GameObject* hit) {
   for (GameObject* o = hit; o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* control = dynamic_cast<UiControl*>(c.get());
+      if (auto* control = ComponentCast<UiControl>(c.get());
           control && control->IsAlive() && control->IsActiveAndEnabled())
         return control;
   return nullptr;

@@ -37,6 +37,7 @@ void GroundShadows::Describe(engine::FieldVisitor& v) {
 }
 
 void GroundShadows::OnFrame() {
+  if (!scene().drawn()) return;  // the checker and the shadows are only for the picture
   scene().ForEach<engine::MeshRenderer>([&](engine::MeshRenderer& mesh) {
     if (mesh.gameObject().layer() == GroundLayer && mesh.grid == 0) mesh.grid = gridSize;
   });
@@ -44,11 +45,20 @@ void GroundShadows::OnFrame() {
   auto* physics = scene().GetService<engine::PhysicsSystem>();
   size_t used = 0;
   if (physics) {
-    for (engine::Collider* c : scene().FindAll<engine::Collider>()) {
-      int layer = c->gameObject().layer();
-      if (layer < FirstVehicleLayer || layer > LastVehicleLayer || c->IsTrigger()) continue;
+    // The rays look for the ground alone, so they are cast against its bodies rather than through the world.
+    const engine::PhysicsWorld& world = physics->world();
+    _ground.clear();
+    _casters.clear();
+    scene().ForEach<engine::Collider>([&](engine::Collider& c) {
+      if (c.IsTrigger()) return;
+      if (world.IsValid(c.bodyId()) && world.GetLayer(c.bodyId()) == GroundLayer)
+        _ground.push_back(c.bodyId());
+      const int layer = c.gameObject().layer();
+      if (layer >= FirstVehicleLayer && layer <= LastVehicleLayer) _casters.push_back(&c);
+    });
+    for (engine::Collider* c : _casters) {
       engine::Vec3 at = c->transform().TransformPoint(c->center);
-      auto hit = physics->Raycast({at, {0, -1, 0}}, maxHeight, 1u << GroundLayer);
+      auto hit = world.RaycastBodies({at, {0, -1, 0}}, maxHeight, _ground);
       if (!hit) continue;
       float nearness = 1.0f - std::clamp(hit->distance / maxHeight, 0.0f, 1.0f);
       if (used == _pool.size()) {

@@ -5,7 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/physics/BodyId.h"
 #include "engine/render/components/MeshRenderer.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
@@ -22,6 +27,8 @@ class GroundShadows : public engine::Component {
 
  private:
   std::vector<engine::Ref<engine::MeshRenderer>> _pool;
+  std::vector<engine::BodyId> _ground;  // this frame's, kept to reuse their memory
+  std::vector<engine::Collider*> _casters;
 };
 
 }  // namespace game

@@ -159,6 +159,7 @@ TEST_F(ScenarioTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatt
   size_t wheelsWithShadow = 0, wheels = 0;
   Run(script, 420, false, [&](app::GameHost& h) {
     engine::Scene& scene = h.scene();
+    scene.SetDrawn(true);  // the checker and the shadows are made for a scene that is drawn
     long f = h.FrameIndex();
     if (f < 340 || f % 10) return;  // after the one-second blend into the driving view
     auto* camera = scene.GetService<engine::Camera>();
@@ -207,6 +208,18 @@ TEST_F(ScenarioTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatt
   EXPECT_TRUE(gridded);
   EXPECT_GT(wheels, 0u);
   EXPECT_EQ(wheelsWithShadow, wheels);
+}
+
+TEST_F(ScenarioTest, ShadowsAreCastOnlyWhereTheSceneIsDrawn) {
+  for (bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "drawn" : "headless");
+    size_t shadows = 0;
+    Run("", 20, false, [&](app::GameHost& h) {
+      if (drawn) h.scene().SetDrawn(true);
+      shadows = Named(h.scene(), "Shadow").size();
+    });
+    EXPECT_EQ(shadows > 0, drawn);  // the enemies and the player's body stand in the level from the start
+  }
 }
 
 TEST_F(ScenarioTest, TheDrivingViewFollowsTheVehicleAsItDrives) {

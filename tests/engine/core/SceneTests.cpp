@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <regex>
 
 #include "CoreFixture.h"
@@ -26,6 +28,63 @@ TEST_F(CoreTest, FirstFrameWaitsForActiveAndEnabled) {
   r.gameObject().SetActive(true);
   Frames(1, 0.001f);
   EXPECT_EQ(TakeJournal(), (Strings{"a:first", "a:frame"}));
+}
+
+TEST_F(CoreTest, AWaitingComponentStartsOnceAnyChangeMakesItActive) {
+  // Each way a waiting component can come to life, made between frames and from another component's
+  // first-frame call (then it starts in the same frame's next pass). It waits under `off` (inactive) unless
+  // the way's set-up puts it elsewhere.
+  using Objects = std::function<void(Recorder & waiting, GameObject & off, GameObject & on)>;
+  struct Way {
+    const char* name;
+    Objects setUp, make;
+  };
+  const Objects underOff = [](Recorder&, GameObject&, GameObject&) {};
+  const std::vector<Way> ways = {
+      {"its object activated",
+       [](Recorder& w, GameObject&, GameObject& on) {
+         w.gameObject().SetParent(&on);
+         w.gameObject().SetActive(false);
+       },
+       [](Recorder& w, GameObject&, GameObject&) { w.gameObject().SetActive(true); }},
+      {"its parent activated", underOff,
+       [](Recorder&, GameObject& off, GameObject&) { off.SetActive(true); }},
+      {"moved under an active parent", underOff,
+       [](Recorder& w, GameObject&, GameObject& on) { w.gameObject().SetParent(&on); }},
+      {"enabled",
+       [](Recorder& w, GameObject&, GameObject& on) {
+         w.gameObject().SetParent(&on);
+         w.SetEnabled(false);
+       },
+       [](Recorder& w, GameObject&, GameObject&) { w.SetEnabled(true); }},
+  };
+  for (bool fromCallback : {false, true})
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + (fromCallback ? ", from a callback" : ""));
+      GameObject& off = scene.CreateObject("off");
+      off.SetActive(false);
+      GameObject& on = scene.CreateObject("on");
+      Recorder& waiting = AddRecorder("w", &off);
+      way.setUp(waiting, off, on);
+      Frames(2);
+      TakeJournal();
+      Recorder* starter = nullptr;
+      if (fromCallback) {
+        starter = &AddRecorder("s");
+        starter->onFirst = [&](Recorder&) { way.make(waiting, off, on); };
+      } else {
+        way.make(waiting, off, on);
+      }
+      scene.RunFrame(0.02f);  // one step: a pass before it, one in it and one before the frame calls
+      const Strings journal = TakeJournal();
+      for (const char* call : {"w:first", "w:frame"})
+        EXPECT_NE(std::find(journal.begin(), journal.end(), call), journal.end())
+            << call << " missing from " << ::testing::PrintToString(journal);
+      scene.DestroyImmediate(&off);
+      scene.DestroyImmediate(&on);
+      if (starter) scene.DestroyImmediate(&starter->gameObject());
+      Frames(1);
+    }
 }
 
 TEST_F(CoreTest, ComponentCreatedDuringStepStartsBeforeItsFirstFrameCall) {
@@ -123,6 +182,38 @@ TEST_F(CoreTest, UsingAMissingReferenceFailsLoudlyWhereItIsUsed) {
   EXPECT_DEATH((*ref).onFrame = nullptr, "used a missing object");
   Ref<Recorder> neverSet;
   EXPECT_DEATH(neverSet->onFrame = nullptr, "used a missing object");
+}
+
+namespace {
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+struct Plain : Component {};
+struct Derived : Plain {};
+// The interface comes second, so reaching it moves the pointer.
+struct WithTag : Component, Tagged {};
+}  // namespace
+
+TEST_F(CoreTest, ALookupByTypeAnswersAsTheCastDoesWhateverWasAskedBefore) {
+  GameObject& o = scene.CreateObject("o");
+  Component* plain = &o.AddComponent<Plain>();
+  Component* derived = &o.AddComponent<Derived>();
+  Component* tagged = &o.AddComponent<WithTag>();
+  // Twice over, so the second round answers from what the first learned.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (Component* c : {plain, derived, tagged}) {
+      EXPECT_EQ(ComponentCast<Plain>(c), dynamic_cast<Plain*>(c));
+      EXPECT_EQ(ComponentCast<Derived>(c), dynamic_cast<Derived*>(c));
+      EXPECT_EQ(ComponentCast<Tagged>(c), dynamic_cast<Tagged*>(c));
+    }
+  }
+  ASSERT_NE(ComponentCast<Tagged>(tagged), nullptr);
+  EXPECT_EQ(ComponentCast<Tagged>(tagged)->tag, 7);
+  EXPECT_EQ(o.GetComponent<Derived>(), derived);
+  EXPECT_EQ(o.GetComponent<Plain>(), plain);  // the first that is one
+  EXPECT_EQ(o.GetComponent<Tagged>(), dynamic_cast<Tagged*>(tagged));
 }
 
 TEST_F(CoreTest, LookupsFollowTheHierarchy) {

@@ -62,6 +62,21 @@ TEST(PhysicsBody, DynamicToKinematicStopsDeadAndFollowsPoses) {
   EXPECT_GT(ctx.world.GetPose(rest).position.x, 1.1f);
 }
 
+TEST(PhysicsBody, ATeleportWakesWhatRestsOnTheBodyAtOnce) {
+  PhysicsTestContext ctx;
+  BodyId shelf = ctx.AddStaticBox({0, 2, 0}, {1, 0.1f, 1});
+  BodyId ball = ctx.AddSphere({0, 2.35f, 0});
+  BodyId apart = ctx.AddSphere({4, 0.25f, 0});
+  ctx.StepSeconds(3.0f);
+  ASSERT_FALSE(ctx.world.IsAwake(ball));
+  ASSERT_FALSE(ctx.world.IsAwake(apart));
+  ctx.world.SetPose(shelf, {{0, 1.5f, 0}, {}});
+  EXPECT_TRUE(ctx.world.IsAwake(ball));  // seen before the next step
+  EXPECT_FALSE(ctx.world.IsAwake(apart));
+  ctx.StepSeconds(1.0f);
+  EXPECT_NEAR(ctx.world.GetPose(ball).position.y, 1.85f, 0.01f);  // fell onto the shelf where it now is
+}
+
 TEST(PhysicsBody, StaleIdsAreRejected) {
   PhysicsTestContext ctx;
   BodyId ball = ctx.AddSphere({0, 1, 0}, 0.25f, 1.0f, false, false, 0, 42);

@@ -1,6 +1,8 @@
 // Raycasts: nearest hit, layer mask, triggers on request, disabled bodies, teleported bodies.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/engine/physics/PhysicsTestContext.h"
 
 namespace engine::test {
@@ -43,6 +45,30 @@ TEST(PhysicsRaycast, TriggersOnlyWhenAskedAndDisabledNever) {
   EXPECT_EQ(hit->body, zone);
   ctx.world.SetEnabled(ctx.floor, false);
   EXPECT_FALSE(ctx.world.Raycast(down, 10));
+}
+
+TEST(PhysicsRaycast, AgainstListedBodiesHitsAsTheWorldRayDoesAmongThem) {
+  PhysicsTestContext ctx;
+  BodyId step = ctx.AddStaticBox({1, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, false, GroundLayer);
+  ctx.AddStaticBox({0, 2, 0}, {0.5f, 0.5f, 0.5f}, false, 3);  // nearer over x = 0, but not listed
+  BodyId zone = ctx.AddStaticBox({0, 1, 0}, {2, 0.2f, 2}, /*trigger=*/true, GroundLayer);
+  BodyId off = ctx.AddStaticBox({0, 0.5f, 0}, {0.2f, 0.2f, 0.2f}, false, GroundLayer);
+  ctx.world.SetEnabled(off, false);
+  const std::vector<BodyId> ground{ctx.floor, step, zone, off};
+  for (float x : {0.0f, 1.0f, 3.0f}) {
+    SCOPED_TRACE(x);
+    const Ray down{{x, 5, 0}, {0, -1, 0}};
+    auto listed = ctx.world.RaycastBodies(down, 10, ground);
+    auto world = ctx.world.Raycast(down, 10, Bit(GroundLayer));
+    ASSERT_TRUE(listed && world);
+    EXPECT_EQ(listed->body, world->body);
+    EXPECT_EQ(listed->point, world->point);
+    EXPECT_EQ(listed->distance, world->distance);
+    EXPECT_EQ(listed->normal, world->normal);
+  }
+  EXPECT_EQ(ctx.world.RaycastBodies({{1, 5, 0}, {0, -1, 0}}, 10, ground)->body, step);
+  EXPECT_FALSE(ctx.world.RaycastBodies({{1, 5, 0}, {0, -1, 0}}, 3.5f, ground));  // the step is beyond reach
+  EXPECT_FALSE(ctx.world.RaycastBodies({{0, 5, 0}, {0, -1, 0}}, 10, {}));
 }
 
 TEST(PhysicsRaycast, SeesTeleportedBodiesAtOnce) {
