@@ -1,13 +1,9 @@
 #include "app/game/GameHost.h"
 
-#include "app/game/Chase.h"
 #include "app/game/LiveTuning.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <iostream>
 
 #include "engine/audio/AudioEngine.h"
@@ -16,7 +12,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRigSystem.h"
 #include "engine/core/AssetError.h"
-#include "engine/input/Joystick.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/services/DevCommands.h"
 #include "engine/services/LocalAnalytics.h"
@@ -78,10 +73,10 @@ void GameHost::Boot() {
     throw engine::AssetError(options_.assetsDir, "", "the assets folder does not exist");
 
   if (!options_.script.empty()) {
-    script_ = Script::Load(options_.script, warnings_);
-    CheckSession();
+    player_.Load(options_.script, warnings_);
+    player_.CheckSession(options_);
     // A recording's first screen is the window's, which the scene was built for.
-    for (const ScriptAction& a : script_->actions())
+    for (const ScriptAction& a : player_.script()->actions())
       if (a.frame == 0 && a.kind == ScriptAction::Kind::Screen) {
         screen_ = a.screen;
         break;
@@ -90,7 +85,7 @@ void GameHost::Boot() {
   // A recording's replay plays on the progress it carries, and a headless run not told where its data
   // folder is (a test, a benchmark, a replay) starts from the first level: neither reads or changes
   // anyone's data folder. Both keep their progress and analytics in memory.
-  const ScriptAction* session = script_ ? script_->session() : nullptr;
+  const ScriptAction* session = player_.session();
   inMemory_ = (session && session->session.saved) || (options_.headless && options_.dataDir.empty());
   if (!inMemory_) {
     if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
@@ -190,7 +185,7 @@ void GameHost::Boot() {
   // The hints overlay the running game; its driver cycles through them on its own.
   if (options_.tutorial) library_->Instantiate(scene, {"tutorial/tutorial.json"});
   SetScreenSize(screen_);
-  if (script_) CheckScript();
+  player_.Check(*this);
   if (options_.dev && liveConfig) {
     tuning_ = std::make_unique<LiveTuning>(scene, *library_, *liveConfig, configPath, overrides);
     enemyExport_->SetWriteThrough([this](const std::string& relative, const std::function<void()>& write) {
@@ -211,17 +206,6 @@ void GameHost::PollReload() {
     warnings_.push_back("reload: " + tuning_->lastReport());
 }
 
-void GameHost::ScriptFail(const ScriptAction& a, const std::string& what) const {
-  throw ScriptError(options_.script + ":" + std::to_string(a.line) + ": " + what);
-}
-
-void GameHost::CheckScript() const {
-  // Against what this boot built and registered, so a bad name late in the script stops the run before it
-  // starts rather than when (or if) its frame comes.
-  for (const ScriptAction& a : script_->actions())
-    if (std::string why = Refusal(a); !why.empty()) ScriptFail(a, why);
-}
-
 std::string GameHost::Refusal(const ScriptAction& a) const {
   game::UIMediator* ui = game::ServiceLocator::UIMediator();
   if (a.kind == ScriptAction::Kind::Click && !(ui && ui->ButtonByName(a.name)))
@@ -231,29 +215,10 @@ std::string GameHost::Refusal(const ScriptAction& a) const {
   return "";
 }
 
-void GameHost::CheckSession() const {
-  const ScriptAction* a = script_->session();
-  if (!a) return;
-  const ScriptSession& s = a->session;
-  std::string differs;
-  auto check = [&](bool same, const std::string& option) {
-    if (!same) differs += (differs.empty() ? "" : ", ") + option;
-  };
-  if (s.fps) check(*s.fps == options_.fps, "--fps " + std::to_string(*s.fps));
-  if (s.seed) check(*s.seed == options_.seed, "--seed " + std::to_string(*s.seed));
-  if (s.dev) check(*s.dev == options_.dev, *s.dev ? "--dev" : "no --dev");
-  if (s.tutorial) check(*s.tutorial == options_.tutorial, *s.tutorial ? "--tutorial" : "no --tutorial");
-  if (s.createEnemy)
-    check(*s.createEnemy == options_.createEnemy, *s.createEnemy ? "--create-enemy" : "no --create-enemy");
-  if (s.level) check(*s.level == options_.level, s.level->empty() ? "no --level" : "--level " + *s.level);
-  if (!differs.empty())
-    ScriptFail(*a, "the recorded session played with " + differs + "; replay it with the same options");
-}
-
 void GameHost::OpenStore() {
   // A recording carries the progress it started from: its replay plays on that, wherever it runs, and leaves
   // the data folder's progress alone.
-  if (const ScriptAction* a = script_ ? script_->session() : nullptr; a && a->session.saved) {
+  if (const ScriptAction* a = player_.session(); a && a->session.saved) {
     store_ = std::make_unique<engine::OverlayStore>();
     if (const auto& saved = *a->session.saved) store_->Set(game::SaveSystem::SaveKey, *saved);
     return;
@@ -332,203 +297,9 @@ void GameHost::SetDeviceFocus(bool focused, bool lostMeanwhile) {
 // before the game reads it.
 void GameHost::SetDeviceKey(const std::string& key, bool held) { deviceKeys_.emplace_back(key, held); }
 
-long GameHost::DefaultFrames() const {
-  constexpr long Frames = 600;
-  if (!Replaying() || script_->actions().empty()) return Frames;
-  for (const ScriptAction& a : script_->actions())
-    if (a.kind == ScriptAction::Kind::Quit) return a.frame + 1;
-  return script_->actions().back().frame + Frames;
-}
-
 bool GameHost::RunDevCommand(const std::string& command) {
   if (recorder_) recorder_->Console(FrameIndex(), command);
   return devCommands_->Run(command);
-}
-
-std::optional<engine::Vec2> GameHost::WorldToScreen(engine::Vec3 world) const {
-  auto* cam = scene_->GetService<engine::Camera>();
-  if (!cam) return std::nullopt;
-  engine::ScreenPoint sp = cam->WorldToScreenPoint(world);
-  if (!sp.inFront) return std::nullopt;
-  return sp.pixels;
-}
-
-void GameHost::Click(const ScriptAction& a) {
-  game::UIMediator* ui = game::ServiceLocator::UIMediator();
-  engine::Button* button = ui ? ui->ButtonByName(a.name) : nullptr;
-  if (!button) ScriptFail(a, "no button named \"" + a.name + "\"");
-  button->Click();  // a hidden button does nothing, as on a screen
-}
-
-void GameHost::ApplyScript() {
-  engine::Input& input = scene_->input();
-  for (const std::string& k : keysToRelease_) input.SetKey(k, false);
-  keysToRelease_.clear();
-
-  if (dragStep_ < drag_.size()) {
-    pointer_ = drag_[dragStep_++];
-    pointerHeld_ = true;
-  } else if (!drag_.empty()) {
-    drag_.clear();
-    dragStep_ = 0;
-    pointerHeld_ = false;
-  }
-
-  if (script_) {
-    const auto& actions = script_->actions();
-    long frame = FrameIndex();
-    while (nextAction_ < actions.size() && actions[nextAction_].frame <= frame) Apply(actions[nextAction_++]);
-  }
-  std::vector<ScriptAction> performed = std::move(performed_);
-  performed_.clear();
-  for (const ScriptAction& a : performed) Apply(a);
-}
-
-void GameHost::Apply(const ScriptAction& a) {
-  engine::Input& input = scene_->input();
-  using K = ScriptAction::Kind;
-  switch (a.kind) {
-    case K::Click:
-      Click(a);
-      break;
-    case K::Pointer:
-      pointer_ = engine::TopLeftToPixels(a.point, ScriptScreen, screen_);
-      pointerHeld_ = a.down;
-      drag_.clear();
-      break;
-    case K::Drag:
-    case K::DragWorld: {
-      std::vector<engine::Vec2> pts;
-      for (engine::Vec3 p : a.path) {
-        if (a.kind == K::Drag) {
-          pts.push_back(engine::TopLeftToPixels({p.x, p.y}, ScriptScreen, screen_));
-        } else if (auto s = WorldToScreen(p)) {
-          pts.push_back(*s);
-        } else {
-          warnings_.push_back(options_.script + ":" + std::to_string(a.line) +
-                              ": a dragWorld point is behind the camera; point skipped");
-        }
-      }
-      if (pts.empty()) break;
-      // K samples along the path, evenly spaced by length, then a release on the frame after.
-      std::vector<float> along{0};
-      for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + (pts[i] - pts[i - 1]).Length());
-      drag_.clear();
-      // The samples move forward along the path, so the segment search carries on from the last one: a long
-      // path drawn over many frames stays linear (restarting it made a million-frame drag take seconds).
-      size_t s = 1;
-      for (int i = 0; i < a.frames; ++i) {
-        float d = a.frames == 1 ? 0 : along.back() * float(i) / float(a.frames - 1);
-        while (s < pts.size() && along[s] < d) ++s;
-        if (s >= pts.size()) {
-          drag_.push_back(pts.back());
-          continue;
-        }
-        float seg = along[s] - along[s - 1];
-        float t = seg > 0 ? (d - along[s - 1]) / seg : 0;
-        drag_.push_back(pts[s - 1] + (pts[s] - pts[s - 1]) * t);
-      }
-      dragStep_ = 0;
-      pointer_ = drag_[dragStep_++];
-      pointerHeld_ = true;
-      break;
-    }
-    case K::Joystick:
-      joystick_ = a.joystick;
-      chaseThrottle_.reset();
-      break;
-    case K::Chase:
-      chaseThrottle_ = a.joystick.y;
-      chaser_.Reset();
-      break;
-    case K::Key:
-      if (a.keyTap) {
-        input.SetKey(a.name, true);
-        keysToRelease_.push_back(a.name);
-      } else {
-        input.SetKey(a.name, a.down);
-      }
-      break;
-    case K::Console: {
-      bool known = false;
-      try {
-        known = devCommands_->Run(a.name);
-      } catch (const game::ExportError& e) {
-        ScriptFail(a, e.what());
-      }
-      if (!known) ScriptFail(a, "unknown console command \"" + a.name + "\"");
-      break;
-    }
-    case K::TimeScale:
-      scene_->time().timeScale = a.timeScale;
-      break;
-    case K::Quit:
-      quit_ = true;
-      break;
-    case K::Screen:
-      SetScreenSize(a.screen);
-      break;
-    case K::Stick:
-      deviceStick_ = a.joystick;
-      break;
-    case K::Session:
-      break;  // checked and applied at boot
-  }
-}
-
-namespace {
-
-bool Shown(const engine::Button* b) { return b && b->gameObject().activeInHierarchy(); }
-
-bool AnyWentDown(const engine::Input& input, std::initializer_list<const char*> keys) {
-  for (const char* k : keys)
-    if (input.KeyWentDown(k)) return true;
-  return false;
-}
-
-float Axis(const engine::Input& input, const char* negative, const char* positive) {
-  std::string pad = "Pad ";
-  return float(input.KeyHeld(positive) || input.KeyHeld(pad + positive)) -
-         float(input.KeyHeld(negative) || input.KeyHeld(pad + negative));
-}
-
-}  // namespace
-
-// Desktop habits: the arrows (and a controller's stick or cross) steer as the on-screen joystick does;
-// Return, Space or the controller's A press the screen's main button; P or Start pauses and resumes. Keys
-// come from the device or the script alike, so scripts can play this way too.
-void GameHost::ApplyDesktopControls() {
-  engine::Input& input = scene_->input();
-  engine::Vec2 stick = deviceStick_ + engine::Vec2{Axis(input, "Left", "Right"), Axis(input, "Down", "Up")};
-  stick = {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(stick.y, -1.0f, 1.0f)};
-  bool steer = stick.x != 0 || stick.y != 0;
-  if (steer || keysSteer_)
-    scene_->ForEach<engine::Joystick>([&](engine::Joystick& j) {
-      if (steer)
-        j.SetDirection(stick);
-      else
-        j.Release();
-    });
-  keysSteer_ = steer;
-
-  game::UIMediator* ui = game::ServiceLocator::UIMediator();
-  if (!ui) return;
-  if (AnyWentDown(input, {"Return", "Space", "Pad A"}))
-    for (const char* name :
-         {"unPauseButton", "nextLevelButton", "restartLevelButton", "startPlayButton", "startGameButton"})
-      if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {
-        b->Click();
-        break;
-      }
-  // Gone from the player's sight, a fight stands still; the panel is there on the way back.
-  if (input.KeyWentDown(FocusLostKey))
-    if (engine::Button* b = ui->ButtonByName("pauseButton"); Shown(b)) b->Click();
-  if (AnyWentDown(input, {"P", "Pad Start"}))
-    for (const char* name : {"pauseButton", "unPauseButton"})
-      if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {
-        b->Click();
-        break;
-      }
 }
 
 void GameHost::Frame(float seconds) {
@@ -537,17 +308,16 @@ void GameHost::Frame(float seconds) {
   input.BeginFrame();
   if (recorder_)
     recorder_->Frame({FrameIndex(), screen_, pointer_, pointerHeld_, deviceStick_, &deviceKeys_});
-  ApplyScript();
-  if (quit_) {
+  player_.Play(*this);
+  if (player_.QuitRequested()) {
     FlushEvents();
     return;
   }
   input.SetPointer(pointer_, pointerHeld_);
   for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
   deviceKeys_.clear();
-  if (chaseThrottle_) joystick_ = chaser_.Stick(scene, *chaseThrottle_).value_or(engine::Vec2{});
-  if (joystick_) scene.ForEach<engine::Joystick>([&](engine::Joystick& j) { j.SetDirection(*joystick_); });
-  ApplyDesktopControls();
+  player_.Steer(scene);
+  desktop_.Apply(scene, deviceStick_);
   // The UI takes the pointer first; what it takes, the game's frame does not see.
   if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
   if (options_.dev)

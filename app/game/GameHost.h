@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game/Chase.h"
+#include "app/game/DesktopControls.h"
 #include "app/game/HostOptions.h"
 #include "app/game/Recorder.h"
 #include "app/game/Script.h"
+#include "app/game/ScriptPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
@@ -46,12 +47,12 @@ class GameHost {
   void Boot();
   /// One frame: the frame's input (script or device), developer keys, the scene's frame, the audio device.
   void Frame(float seconds);
-  bool QuitRequested() const { return quit_; }
+  bool QuitRequested() const { return player_.QuitRequested(); }
   /// The script is a recorded session (it has a session line).
-  bool Replaying() const { return script_ && script_->session(); }
+  bool Replaying() const { return player_.session() != nullptr; }
   /// Frames a headless run plays when --frames is not given: 600, or all of a recorded session (up to its
   /// quit line; one cut short by a crash, with none, to 600 frames past its last line).
-  long DefaultFrames() const;
+  long DefaultFrames() const { return player_.DefaultFrames(); }
   long FrameIndex() const { return long(scene_->time().frame); }
   engine::Scene& scene() { return *scene_; }
   const HostOptions& options() const { return options_; }
@@ -61,15 +62,18 @@ class GameHost {
   std::vector<std::string>& warnings() { return warnings_; }
   /// Applies `action` in the next Frame, after that frame's script lines, exactly as a script line on that
   /// frame would be: a run played this way and recorded as a script replays the same (the soak plays so).
-  void Perform(ScriptAction action) { performed_.push_back(std::move(action)); }
+  void Perform(ScriptAction action) { player_.Perform(std::move(action)); }
   /// Why the boot check would refuse `action` (a button or console command this game does not have), or "".
   std::string Refusal(const ScriptAction& action) const;
 
   /// Device input for windowed runs: pointer in pixels with the origin at the bottom left.
   void SetDevicePointer(engine::Vec2 position, bool held);
+  /// The pointer the next frame sees, set by the device or the script, whichever came last.
+  engine::Vec2 devicePointer() const { return pointer_; }
   /// A key changed on the device; applied at the start of the next Frame, in call order.
   void SetDeviceKey(const std::string& key, bool held);
   void SetScreenSize(engine::Vec2 pixels);
+  engine::Vec2 screenSize() const { return screen_; }
   /// The game controller's left stick this frame (right and up positive); steers as the on-screen joystick.
   void SetDeviceStick(engine::Vec2 stick) { deviceStick_ = stick; }
   /// Whether the window (or the page's tab) has the player's attention. Losing it silences the sound output
@@ -77,7 +81,7 @@ class GameHost {
   /// replays the pause); coming back lets the sound through and leaves the game paused.
   /// `lostMeanwhile`: it was lost since the last frame, even if `focused` again (DeviceInput::focusLost).
   void SetDeviceFocus(bool focused, bool lostMeanwhile = false);
-  static constexpr const char* FocusLostKey = "Focus Lost";
+  static constexpr const char* FocusLostKey = DesktopControls::FocusLostKey;
   engine::DevCommands& devCommands() { return *devCommands_; }
   /// Runs a developer command the player gave (the console), recording it in a `--record` run. Returns
   /// whether the command is known; throws what the command throws.
@@ -99,15 +103,6 @@ class GameHost {
   void PollReload();
 
  private:
-  void ApplyScript();
-  void Apply(const ScriptAction& a);
-  void CheckScript() const;
-  void CheckSession() const;
-  [[noreturn]] void ScriptFail(const ScriptAction& a, const std::string& what) const;
-  void ApplyDesktopControls();
-  void Click(const ScriptAction& a);
-  std::optional<engine::Vec2> WorldToScreen(engine::Vec3 world) const;
-
   HostOptions options_;
   std::vector<std::string> warnings_;
   std::unique_ptr<engine::TemplateLibrary> library_;
@@ -127,27 +122,16 @@ class GameHost {
   std::unique_ptr<game::DeveloperOptions> developerOptions_;
   std::unique_ptr<game::EnemyExport> enemyExport_;
   std::unique_ptr<LiveTuning> tuning_;
-  std::optional<Script> script_;
+  ScriptPlayer player_;
+  DesktopControls desktop_;
   std::unique_ptr<InputRecorder> recorder_;
-  size_t nextAction_ = 0;
-  std::vector<ScriptAction> performed_;
   std::ofstream eventsFile_;
   std::ofstream dumpFile_;  // opened at boot, so a place that cannot be written fails before the run
-  bool quit_ = false;
   engine::Vec2 screen_{540, 960};
-
-  // A drag in progress: the path in screen pixels, one point per frame, released after the last.
-  std::vector<engine::Vec2> drag_;
-  size_t dragStep_ = 0;
-  std::vector<std::string> keysToRelease_;
   engine::Vec2 pointer_{};
   bool pointerHeld_ = false;
-  std::optional<engine::Vec2> joystick_;
-  std::optional<float> chaseThrottle_;  // a "chase" action is steering the joystick, at this throttle
-  Chaser chaser_;                       // and this pilot is holding it
   std::vector<std::pair<std::string, bool>> deviceKeys_;  // device key changes for the next Frame
   engine::Vec2 deviceStick_{};
-  bool keysSteer_ = false;  // arrow keys or a controller moved the joystick last frame
   bool deviceFocused_ = true;
   std::vector<engine::EventLog::Sink> extraSinks_;
 };

@@ -1,15 +1,9 @@
-#include "engine/core/JsonFields.h"
+#include "engine/core/JsonFieldsReader.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
-#include "engine/core/AssetError.h"
-#include "engine/core/CompiledTemplate.h"
-#include "engine/core/FloatChars.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -80,28 +74,6 @@ size_t LineAt(const std::string& text, size_t byte) {
 }
 
 }  // namespace
-
-std::string JsonPointerToken(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
-bool ToFloat(const json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-  out = float(d);
-  return true;
-}
-
 json ReadJsonFile(const std::string& path, const std::string& displayName) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw AssetError(displayName, "", "cannot open the file");
@@ -438,104 +410,6 @@ void JsonFieldReader::Record(std::string_view name, const std::function<void(Fie
   if (step) sub.RecordInto(&step->record);
   describe(sub);
   sub.Finish(name);
-}
-
-void JsonFieldWriter::Heading(std::string_view text) {
-  if (grouped_) group_ = std::string(text);
-}
-
-nlohmann::ordered_json& JsonFieldWriter::Target() {
-  if (group_.empty()) return out_;
-  auto& g = out_[group_];
-  if (!g.is_object()) g = nlohmann::ordered_json::object();
-  return g;
-}
-
-double ShortestDecimal(float f) {
-  char buf[32];
-  auto [end, ec] = FloatToChars(buf, buf + sizeof buf, f);
-  if (ec != std::errc()) return double(f);
-  return std::strtod(std::string(buf, end).c_str(), nullptr);
-}
-
-void JsonFieldWriter::Value(std::string_view name, FieldPtr field) {
-  std::string key(name);
-  auto& out = Target();
-  std::visit(
-      [&](auto* p) {
-        using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, Vec2>)
-          out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y)};
-        else if constexpr (std::is_same_v<T, Vec3>)
-          out[key] = {ShortestDecimal(p->x), ShortestDecimal(p->y), ShortestDecimal(p->z)};
-        else if constexpr (std::is_same_v<T, Quat>) {
-          Vec3 e = p->EulerAngles();
-          out[key] = {ShortestDecimal(e.x), ShortestDecimal(e.y), ShortestDecimal(e.z)};
-        } else if constexpr (std::is_same_v<T, Color>)
-          out[key] = {ShortestDecimal(p->r), ShortestDecimal(p->g), ShortestDecimal(p->b),
-                      ShortestDecimal(p->a)};
-        else if constexpr (std::is_same_v<T, float>)
-          out[key] = ShortestDecimal(*p);
-        else if constexpr (std::is_same_v<T, std::vector<float>>) {
-          auto arr = nlohmann::ordered_json::array();
-          for (float v : *p) arr.push_back(ShortestDecimal(v));
-          out[key] = arr;
-        } else if constexpr (std::is_same_v<T, std::vector<Vec3>>) {
-          auto arr = nlohmann::ordered_json::array();
-          for (auto& v : *p)
-            arr.push_back({ShortestDecimal(v.x), ShortestDecimal(v.y), ShortestDecimal(v.z)});
-          out[key] = arr;
-        } else if constexpr (std::is_same_v<T, TemplateRef> || std::is_same_v<T, AssetPath>) {
-          out[key] = p->path.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(p->path);
-        } else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>) {
-          auto arr = nlohmann::ordered_json::array();
-          for (auto& v : *p) arr.push_back(v.path);
-          out[key] = arr;
-        } else
-          out[key] = *p;
-      },
-      field);
-}
-
-void JsonFieldWriter::Enum(std::string_view name, int& value, std::span<const std::string_view> names) {
-  auto& out = Target();
-  if (value >= 0 && size_t(value) < names.size())
-    out[std::string(name)] = std::string(names[size_t(value)]);
-  else
-    out[std::string(name)] = value;
-}
-
-nlohmann::ordered_json JsonFieldWriter::RefText(std::string_view name, GameObject* target, size_t nth) const {
-  if (!target) return nullptr;
-  std::optional<std::string> path =
-      pathOf_ ? pathOf_(*target) : std::optional<std::string>("@" + target->Path());
-  if (!path) {
-    if (unwritable_) unwritable_(name);
-    return nullptr;
-  }
-  return nth > 0 ? *path + "#" + std::to_string(nth) : *path;
-}
-
-void JsonFieldWriter::Reference(std::string_view name, RefSlot slot) {
-  GameObject* g = slot.get();
-  Target()[std::string(name)] = RefText(name, g, g && slot.nth ? slot.nth() : 0);
-}
-
-void JsonFieldWriter::ReferenceList(std::string_view name, RefListSlot slot) {
-  auto arr = nlohmann::ordered_json::array();
-  for (size_t i = 0; i < slot.size(); ++i) {
-    GameObject* g = slot.get(i);
-    arr.push_back(RefText(name, g, g && slot.nth ? slot.nth(i) : 0));
-  }
-  Target()[std::string(name)] = arr;
-}
-
-void JsonFieldWriter::Record(std::string_view name, const std::function<void(FieldVisitor&)>& describe) {
-  auto& out = Target();
-  nlohmann::ordered_json sub = nlohmann::ordered_json::object();
-  JsonFieldWriter w(sub, false, pathOf_, unwritable_);
-  describe(w);
-  out[std::string(name)] = sub;
 }
 
 void LoadRecordFile(const std::string& path, const std::string& displayName,

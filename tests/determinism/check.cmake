@@ -1,0 +1,123 @@
+# Plays one run of runs.json and compares the hashes of its event log and final scene with hashes.json; with
+# the environment variable INKDERBY_UPDATE_HASHES=1 it writes the new hashes there instead (update.sh does so).
+#   cmake -DGAME=<inkderby> -DSOURCE=<source tree> -DOUT=<folder for the run's files> -DKIND=<machine kind>
+#         -DRUN=<run name> -P check.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(here "${SOURCE}/tests/determinism")
+set(hashFile "${here}/hashes.json")
+file(READ "${here}/runs.json" runs)
+
+string(JSON count LENGTH "${runs}" runs)
+math(EXPR last "${count} - 1")
+set(script "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${runs}" runs ${i} name)
+  if(name STREQUAL RUN)
+    string(JSON script GET "${runs}" runs ${i} script)
+    string(JSON frames GET "${runs}" runs ${i} frames)
+  endif()
+endforeach()
+if(script STREQUAL "")
+  message(FATAL_ERROR "${here}/runs.json: no run named \"${RUN}\"")
+endif()
+
+file(MAKE_DIRECTORY "${OUT}")
+set(events "${OUT}/${RUN}.events")
+set(scene "${OUT}/${RUN}.scene")
+set(command "${GAME}" --headless --seed 1 --frames ${frames} --script "${SOURCE}/${script}" --events "${events}"
+            --dump-scene "${scene}")
+execute_process(COMMAND ${command} WORKING_DIRECTORY "${SOURCE}" RESULT_VARIABLE played ERROR_VARIABLE said)
+if(NOT played EQUAL 0)
+  message(FATAL_ERROR "${RUN}: the run failed (${played}): ${said}")
+endif()
+file(SHA256 "${events}" eventsHash)
+file(SHA256 "${scene}" sceneHash)
+
+# The file holds one object per machine kind, one entry per run under it.
+if(EXISTS "${hashFile}")
+  file(READ "${hashFile}" kept)
+  string(JSON keptType ERROR_VARIABLE broken TYPE "${kept}")
+  if(broken OR NOT keptType STREQUAL "OBJECT")
+    message(FATAL_ERROR "${hashFile}: expected a JSON object of machine kinds (${broken})")
+  endif()
+else()
+  set(kept "{}")
+endif()
+
+if("$ENV{INKDERBY_UPDATE_HASHES}" STREQUAL "1")
+  # The runs of one ctest call update the file one at a time.
+  file(LOCK "${OUT}/hashes.lock" GUARD PROCESS)
+  if(EXISTS "${hashFile}")
+    file(READ "${hashFile}" kept)
+  endif()
+  string(JSON present ERROR_VARIABLE missing GET "${kept}" "${KIND}")
+  if(missing)
+    string(JSON kept SET "${kept}" "${KIND}" "{}")
+  endif()
+  string(JSON kept SET "${kept}" "${KIND}" "${RUN}" "{\"events\": \"${eventsHash}\", \"scene\": \"${sceneHash}\"}")
+  # Written by hand, one run a line, so a change reads as a one-line diff.
+  set(text "{\n")
+  string(JSON kinds LENGTH "${kept}")
+  math(EXPR lastKind "${kinds} - 1")
+  foreach(k RANGE ${lastKind})
+    string(JSON kindName MEMBER "${kept}" ${k})
+    string(APPEND text "  \"${kindName}\": {\n")
+    string(JSON entries LENGTH "${kept}" "${kindName}")
+    math(EXPR lastEntry "${entries} - 1")
+    foreach(e RANGE ${lastEntry})
+      string(JSON runName MEMBER "${kept}" "${kindName}" ${e})
+      string(JSON ev GET "${kept}" "${kindName}" "${runName}" events)
+      string(JSON sc GET "${kept}" "${kindName}" "${runName}" scene)
+      set(comma ",")
+      if(e EQUAL lastEntry)
+        set(comma "")
+      endif()
+      string(APPEND text "    \"${runName}\": {\"events\": \"${ev}\", \"scene\": \"${sc}\"}${comma}\n")
+    endforeach()
+    set(comma ",")
+    if(k EQUAL lastKind)
+      set(comma "")
+    endif()
+    string(APPEND text "  }${comma}\n")
+  endforeach()
+  string(APPEND text "}\n")
+  file(WRITE "${hashFile}" "${text}")
+  message(STATUS "${RUN}: hashes for ${KIND} written to ${hashFile}")
+  return()
+endif()
+
+string(JSON kindHashes ERROR_VARIABLE noKind GET "${kept}" "${KIND}")
+if(noKind)
+  # Floating point may round differently on another processor: such a machine starts its own list.
+  message(STATUS "${RUN}: no hashes kept for the machine kind \"${KIND}\"; passing. To keep them, run "
+                 "tests/determinism/update.sh on this machine and commit ${hashFile}.")
+  return()
+endif()
+foreach(part events scene)
+  string(JSON kept_${part} ERROR_VARIABLE missing GET "${kindHashes}" "${RUN}" ${part})
+  if(missing)
+    message(FATAL_ERROR "${hashFile}: /${KIND}/${RUN}/${part}: no hash kept for this run; write it with "
+                        "`tests/determinism/update.sh BUILD_DIR` and commit the file")
+  endif()
+endforeach()
+set(keptEvents "${kept_events}")
+set(keptScene "${kept_scene}")
+
+set(changed "")
+if(NOT keptEvents STREQUAL eventsHash)
+  string(APPEND changed "  the event log:   kept ${keptEvents}\n                   now  ${eventsHash}  (${events})\n")
+endif()
+if(NOT keptScene STREQUAL sceneHash)
+  string(APPEND changed "  the final scene: kept ${keptScene}\n                   now  ${sceneHash}  (${scene})\n")
+endif()
+if(NOT changed STREQUAL "")
+  list(JOIN command " " shown)
+  message(FATAL_ERROR
+          "The run \"${RUN}\" plays differently on ${KIND}:\n${changed}"
+          "The run: ${shown}\n"
+          "If the change is meant to alter play, rewrite the hashes with `tests/determinism/update.sh BUILD_DIR` "
+          "and commit ${hashFile} with the change, saying in the message why play changed. If it is not, the "
+          "change broke determinism or altered physics it should not have.")
+endif()
+message(STATUS "${RUN}: event log and final scene as kept for ${KIND}")
