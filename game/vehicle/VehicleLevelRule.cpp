@@ -17,8 +17,8 @@ void CheckVehiclesArmed(const std::string& levelPath, engine::GameObject& root) 
   for (ConnectedPart* body : bodies) {
     bool vehicle = dynamic_cast<PlayerConnectedPart*>(body) || dynamic_cast<Enemy*>(body);
     if (vehicle && !body->gameObject().GetComponentInChildren<Weapon>(true))
-      throw engine::AssetError(levelPath, "",
-                               body->gameObject().Path() + ": a vehicle body needs a Weapon on it or below it");
+      throw engine::AssetError(
+          levelPath, "", body->gameObject().Path() + ": a vehicle body needs a Weapon on it or below it");
   }
 }
 
