@@ -28,11 +28,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/Platform.h"
 #include "game/core/PlayerSettings.h"
-#include "game/core/RegisterGameComponents.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/EnemyExport.h"
 #include "game/ui/UIMediator.h"
+#include "game/wiring/RegisterGameComponents.h"
 
 namespace app {
 

@@ -65,8 +65,7 @@ std::string PadKeyName(std::string_view controllerButton);
 Vec2 StickFromAxes(int rawX, int rawY);
 
 /// Turns a device key name into the engine's: single characters upper-cased ("w" -> "W"), other names
-/// unchanged
-/// ("Escape", "F1", "Space"). Empty names stay empty (keys the device cannot name are ignored).
+/// unchanged ("Escape", "F1", "Space"). Empty names stay empty (keys the device cannot name are ignored).
 std::string NormalizeKeyName(std::string_view deviceName);
 
 }  // namespace engine

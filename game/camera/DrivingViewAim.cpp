@@ -10,8 +10,8 @@
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/RigidBody.h"
 #include "game/core/LevelCreator.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
@@ -44,9 +44,9 @@ engine::Vec3 Back(float yawDegrees) {
 float Approach(float seconds, float dt) { return seconds <= 0 ? 1.0f : 1.0f - std::exp(-dt / seconds); }
 
 // Where the vehicle heads, in the level plane: where its rear wheels roll, else its body's forward.
-std::optional<engine::Vec3> HeadingOf(const InputController& input, const PlayerConnectedPart& body) {
+std::optional<engine::Vec3> HeadingOf(const PlayerVehicle& player, const PlayerConnectedPart& body) {
   engine::Vec3 rolling{};
-  for (const auto& w : input.Wheels)
+  for (const auto& w : player.Wheels)
     if (w && !w->IsFrontWheel) rolling += w->RollingDirection();
   if (Level(rolling).Length() > 1e-2f) return Level(rolling).Normalized();
   engine::Vec3 forward = Level(body.transform().forward());
@@ -146,8 +146,8 @@ void DrivingViewAim::FindArena() {
 }
 
 void DrivingViewAim::OnFrame() {
-  InputController* input = ServiceLocator::InputController();
-  PlayerConnectedPart* body = input ? input->PlayerConnectedPart.Get() : nullptr;
+  PlayerVehicle* player = Player();
+  PlayerConnectedPart* body = player ? player->PlayerConnectedPart.Get() : nullptr;
   if (!body) {
     _tracking = false;  // nothing to follow: the view stays where it was
     return;
@@ -160,7 +160,7 @@ void DrivingViewAim::OnFrame() {
 
   engine::Vec3 focus = body->transform().position();
   _focus = snap ? focus : engine::Lerp(_focus, focus, Approach(followTime, dt));
-  if (auto heading = HeadingOf(*input, *body)) {
+  if (auto heading = HeadingOf(*player, *body)) {
     float want = YawOf(*heading);
     if (snap) {
       _yaw = want;

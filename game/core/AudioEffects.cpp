@@ -14,9 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "game/core/Platform.h"
-#include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
-#include "game/vehicle/PlayerConnectedPart.h"
+#include "game/core/Play.h"
 
 namespace game {
 
@@ -80,13 +78,8 @@ void AudioEffects::OnFirstFrame() {
 }
 
 void AudioEffects::OnFrame() {
-  InputController* input = ServiceLocator::InputController();
-  const bool playing = input && input->GamePhase() == GamePhase::Playing;
-  if (playing && !_wasPlaying) {
-    std::optional<engine::Vec3> at;
-    if (PlayerConnectedPart* body = input->PlayerConnectedPart.Get()) at = body->transform().position();
-    Start(Effect::Launch, at);
-  }
+  const bool playing = InPlay();
+  if (playing && !_wasPlaying) Start(Effect::Launch, PlayerBodyPosition());
   _wasPlaying = playing;
 }
 

@@ -3,8 +3,8 @@
 #include "engine/services/DevCommands.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelLauncher.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 
 namespace game {
 
@@ -32,8 +32,8 @@ void DeveloperOptions::GoToPreviousLevel() {
 }
 
 void DeveloperOptions::StartTheLevel() {
-  InputController* input = ServiceLocator::InputController();
-  if (!input || (input->GamePhase() != GamePhase::None && input->GamePhase() != GamePhase::Playing)) return;
+  const std::optional<GamePhase> phase = Phase();
+  if (!phase || (*phase != GamePhase::None && *phase != GamePhase::Playing)) return;
   GameManager* gm = ServiceLocator::GameManager();
   if (gm && gm->OnStart.HasHandlers()) gm->OnStart.Raise();
 }

@@ -1,14 +1,13 @@
 #include "game/core/LevelCreator.h"
 
+#include <algorithm>
+
 #include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "game/core/Config.h"
 #include "game/core/Factory.h"
 #include "game/core/SaveSystem.h"
-#include "game/vehicle/Enemy.h"
-#include "game/vehicle/PlayerConnectedPart.h"
-#include "game/vehicle/Weapon.h"
 
 namespace game {
 
@@ -16,20 +15,17 @@ namespace {
 constexpr const char* NoLevelPrefab = "the root of a level needs a LevelPrefab component";
 }  // namespace
 
+void LevelCreator::AddLevelRule(LevelRule rule) {
+  if (std::find(_levelRules.begin(), _levelRules.end(), rule) == _levelRules.end())
+    _levelRules.push_back(rule);
+}
+
 void LevelCreator::CheckLevel(engine::Scene& scene, const engine::TemplateRef& level,
                               const engine::TemplateLibrary* library,
                               const std::function<void(engine::GameObject&)>& inspect) {
   (library ? library : scene.templates())->Validate(scene, level, [&](engine::GameObject& root) {
     if (!root.GetComponent<LevelPrefab>()) throw engine::AssetError(level.path, "/components", NoLevelPrefab);
-    // The launch arms the first weapon below each vehicle body: a body without one would fight unarmed.
-    std::vector<ConnectedPart*> bodies;
-    root.GetComponentsInChildren(bodies, true);
-    for (ConnectedPart* body : bodies) {
-      bool vehicle = dynamic_cast<PlayerConnectedPart*>(body) || dynamic_cast<Enemy*>(body);
-      if (vehicle && !body->gameObject().GetComponentInChildren<Weapon>(true))
-        throw engine::AssetError(
-            level.path, "", body->gameObject().Path() + ": a vehicle body needs a Weapon on it or below it");
-    }
+    for (LevelRule rule : _levelRules) rule(level.path, root);
     if (inspect) inspect(root);
   });
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -30,14 +31,20 @@ class LevelCreator : public engine::Component, public IInjectable {
   const std::string& CurrentTemplate() const { return _currentTemplate; }
   /// Builds the level for the current LevelSortIndex.
   void CreateLevel();
-  /// Loads and checks a level template without keeping it: a template error, or a root with no LevelPrefab,
-  /// is an engine::AssetError naming the file. `library`: where the templates are read
+  /// A rule every level must keep, given the level's file and its root; it throws an engine::AssetError.
+  using LevelRule = void (*)(const std::string& levelPath, engine::GameObject& root);
+  /// Adds a rule that CheckLevel applies (once, however often it is added). The subsystems' rules live with
+  /// what they check; the wiring adds them at start-up.
+  static void AddLevelRule(LevelRule rule);
+  /// Loads and checks a level template without keeping it: a template error, a root with no LevelPrefab, or a
+  /// broken level rule is an engine::AssetError naming the file. `library`: where the templates are read
   /// (default: the scene's). `inspect`, if given, sees the checked tree before it goes.
   static void CheckLevel(engine::Scene& scene, const engine::TemplateRef& level,
                          const engine::TemplateLibrary* library = nullptr,
                          const std::function<void(engine::GameObject&)>& inspect = {});
 
  private:
+  static inline std::vector<LevelRule> _levelRules;
   engine::Ref<LevelPrefab> _currentLevel;
   std::string _currentTemplate;
   Factory* _factory = nullptr;

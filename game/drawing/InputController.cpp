@@ -13,6 +13,18 @@
 
 namespace game {
 
+std::optional<GamePhase> Phase() {
+  if (InputController* input = ServiceLocator::InputController()) return input->GamePhase();
+  return std::nullopt;
+}
+
+bool InPlay() {
+  InputController* input = ServiceLocator::InputController();
+  return input && input->IsAlive() && input->GamePhase() == GamePhase::Playing;
+}
+
+PlayerVehicle* Player() { return ServiceLocator::InputController(); }
+
 void InputController::Describe(engine::FieldVisitor& v) {
   v.Field("_joystick", _joystick);
   engine::RequiredTemplate(v, "_linePrefab", _linePrefab, "the stroke template to draw with");

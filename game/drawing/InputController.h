@@ -11,7 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "game/core/Container.h"
-#include "game/drawing/GamePhase.h"
+#include "game/core/GamePhase.h"
+#include "game/core/Play.h"
 
 namespace engine {
 class Joystick;
@@ -23,26 +24,12 @@ namespace game {
 class GameManager;
 class Config;
 class Line;
-class SphereConnector;
-class SphereInitializer;
-class PlayerConnectedPart;
-class WheelConnectedPart;
 
-class InputController : public engine::Component, public IInjectable, public IWheelController {
+class InputController : public engine::Component,
+                        public IInjectable,
+                        public IWheelController,
+                        public PlayerVehicle {
  public:
-  static constexpr int EnemyWheelsLayer = 11;
-  static constexpr int PlayerWheelsLayer = 8;
-  static constexpr int EnemyLayer = 10;
-  static constexpr int PlayerLayer = 9;
-
-  /// The camera's follow point for the player's vehicle ("CameraFollowTarget"), made by the launch.
-  engine::Ref<engine::GameObject> PlayerCenter;
-  std::vector<engine::Ref<SphereInitializer>> SphereInitializers;
-  engine::Ref<game::PlayerConnectedPart> PlayerConnectedPart;
-  std::vector<engine::Ref<WheelConnectedPart>> Wheels;
-  /// The player's connected spheres; the same list object is the body's Connections. Never replaced.
-  std::vector<engine::Ref<SphereConnector>> SphereConnectors;
-
   void Describe(engine::FieldVisitor& v) override;
   void Construct(GameManager* gameManager, Config* config);
   void Inject(Container& c) override;
@@ -124,8 +111,6 @@ class InputController : public engine::Component, public IInjectable, public IWh
   bool _subscribed = false;
   Drawing _keptStrokes;
   std::string _keptLevel;  // the level template they were drawn on
-
-  friend class InputControllerTestAccess;
 };
 
 }  // namespace game

@@ -8,8 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
+#include "game/core/Play.h"
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 
@@ -51,11 +50,11 @@ void EnemyMarkers::HideFrom(std::size_t first) {
 }
 
 void EnemyMarkers::OnFrame() {
-  InputController* input = ServiceLocator::InputController();
-  PlayerConnectedPart* body = input ? input->PlayerConnectedPart.Get() : nullptr;
+  PlayerVehicle* player = Player();
+  PlayerConnectedPart* body = player ? player->PlayerConnectedPart.Get() : nullptr;
   const engine::Camera* camera = scene().GetService<engine::Camera>();
   const engine::Canvas* canvas = gameObject().GetComponentInParent<engine::Canvas>();
-  if (!body || !camera || !canvas || input->GamePhase() != GamePhase::Playing) return HideFrom(0);
+  if (!body || !camera || !canvas || !InPlay()) return HideFrom(0);
 
   const engine::Vec3 from = body->transform().position();
   std::vector<engine::Vec3> enemies;

@@ -10,8 +10,8 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/core/AudioEffects.h"
 #include "game/core/GameManager.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/Enemy.h"
 #include "game/vehicle/MainPart.h"
@@ -54,8 +54,8 @@ std::string VehicleOf(const engine::GameObject& part) {
     if (o->GetComponent<PlayerConnectedPart>()) return "player";
     if (o->GetComponent<Enemy>()) return o->parent() ? o->parent()->name() : o->name();
   }
-  if (part.layer() == InputController::PlayerLayer) return "player";
-  if (part.layer() == InputController::EnemyLayer && part.parent()) return part.parent()->name();
+  if (part.layer() == PlayerVehicle::PlayerLayer) return "player";
+  if (part.layer() == PlayerVehicle::EnemyLayer && part.parent()) return part.parent()->name();
   return "loose";
 }
 

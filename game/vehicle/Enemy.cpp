@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/EnemyController.h"
 #include "game/vehicle/MainPart.h"
@@ -33,7 +33,7 @@ void Enemy::Initialize(PlayerConnectedPart& player,
   // no longer grow apart from the body's.
   ConnectedParts = player.ConnectedParts;
   JointHolders = player.JointHolders;
-  _connectors = &ServiceLocator::InputController()->SphereConnectors;
+  _connectors = &Player()->SphereConnectors;
   EnemyController& driver = gameObject().AddComponent<EnemyController>();
   _controller = &driver;
   driver.MainPart = player.MainPart;

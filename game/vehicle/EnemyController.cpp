@@ -7,19 +7,14 @@
 #include "game/camera/CameraController.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 #include "game/vehicle/MainPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
 
 namespace game {
 
 namespace {
-bool InPlay() {
-  InputController* input = ServiceLocator::InputController();
-  return input && input->IsAlive() && input->GamePhase() == GamePhase::Playing;
-}
-
 // The scene's own components may already be gone when a driver is destroyed with the whole scene.
 CameraController* Camera() {
   CameraController* cc = ServiceLocator::CameraController();

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-#include "game/drawing/GamePhase.h"
+#include "game/core/GamePhase.h"
 #include "game/vehicle/OutRule.h"
 
 namespace game {

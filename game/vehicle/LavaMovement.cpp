@@ -7,8 +7,8 @@
 #include "engine/physics/components/Collision.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/Damage.h"
 #include "game/vehicle/MainPart.h"
@@ -42,8 +42,7 @@ void LavaMovement::OnDestroy() {
 void LavaMovement::ResetPosition() { transform().SetPosition(_startPosition); }
 
 void LavaMovement::OnFrame() {
-  InputController* input = ServiceLocator::InputController();
-  if (!input || input->GamePhase() != GamePhase::Playing || !_config) return;
+  if (!InPlay() || !_config) return;
   engine::Vec3 p = transform().position();
   engine::Vec3 d = _destinationPoint - p;
   float s = _config->LavaSpeed * scene().time().deltaTime;
@@ -59,8 +58,7 @@ void LavaMovement::OnCollisionBegin(const engine::Collision& c) { Touch(*c.gameO
 void LavaMovement::OnTriggerBegin(engine::Collider& other) { Touch(other.gameObject()); }
 
 void LavaMovement::Touch(engine::GameObject& other) {
-  InputController* input = ServiceLocator::InputController();
-  if (!input || input->GamePhase() != GamePhase::Playing) return;
+  if (!InPlay()) return;
   if (auto* sphere = other.GetComponent<SphereConnector>()) BreakSphere(*sphere, "lava");
   if (auto* core = other.GetComponent<MainPart>()) KillCore(*core, "lava");
 }

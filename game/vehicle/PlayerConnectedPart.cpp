@@ -3,10 +3,17 @@
 #include "engine/core/Scene.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 
 namespace game {
+
+std::optional<engine::Vec3> PlayerBodyPosition() {
+  PlayerVehicle* player = Player();
+  PlayerConnectedPart* body = player ? player->PlayerConnectedPart.Get() : nullptr;
+  if (!body) return std::nullopt;
+  return body->transform().position();
+}
 
 void PlayerConnectedPart::Describe(engine::FieldVisitor& v) {
   ConnectedPart::Describe(v);
@@ -14,7 +21,7 @@ void PlayerConnectedPart::Describe(engine::FieldVisitor& v) {
 }
 
 std::vector<engine::Ref<SphereConnector>>& PlayerConnectedPart::Connections() {
-  return ServiceLocator::InputController()->SphereConnectors;
+  return Player()->SphereConnectors;
 }
 
 void PlayerConnectedPart::OnCreate() {
@@ -24,7 +31,7 @@ void PlayerConnectedPart::OnCreate() {
   engine::Vec3 p = transform().position();
   p.x = _config->OffsetPositions.at(1);
   transform().SetPosition(p);
-  ServiceLocator::InputController()->PlayerConnectedPart = this;
+  Player()->PlayerConnectedPart = this;
   if (engine::Ref<game::MainPart> core = MainPart) {
     core->OnDie.Add(this, &PlayerConnectedPart::LoseLevel);
     _subscribedCore = core;
@@ -36,21 +43,21 @@ void PlayerConnectedPart::OnDestroy() {
 }
 
 void PlayerConnectedPart::OnStep() {
-  InputController* input = ServiceLocator::InputController();
-  if (!input || input->GamePhase() != GamePhase::Playing) {
+  PlayerVehicle* player = Player();
+  if (!player || !InPlay()) {
     _out.Reset();
     return;
   }
   game::MainPart* core = _subscribedCore.Get();
   std::string_view out =
-      _out.Step(ReadPosture(transform(), input->Wheels, core), scene().time().fixedDeltaTime);
+      _out.Step(ReadPosture(transform(), player->Wheels, core), scene().time().fixedDeltaTime);
   if (out.empty()) return;
   NoteOut(gameObject(), core, out);
   if (GameManager* gm = ServiceLocator::GameManager()) gm->RaiseFailed("out", out);
 }
 
 void PlayerConnectedPart::LoseLevel() {
-  if (ServiceLocator::InputController()->GamePhase() != GamePhase::Playing) return;
+  if (!InPlay()) return;
   for (auto& j : JointHolders)
     if (engine::HingeJoint* joint = j.Get()) scene().Destroy(joint);
   GameManager* gm = ServiceLocator::GameManager();

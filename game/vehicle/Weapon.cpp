@@ -4,8 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/components/Collider.h"
-#include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
+#include "game/core/Play.h"
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/Damage.h"
 #include "game/vehicle/IHitable.h"
@@ -37,8 +36,7 @@ const std::vector<engine::Ref<SphereConnector>>& Weapon::Connectors() const {
 }
 
 void Weapon::OnTriggerBegin(engine::Collider& other) {
-  InputController* input = ServiceLocator::InputController();
-  if (!input || input->GamePhase() != GamePhase::Playing) return;
+  if (!InPlay()) return;
   engine::GameObject& obj = other.gameObject();
   if (auto* sphere = obj.GetComponent<SphereConnector>()) {
     const auto& own = Connectors();

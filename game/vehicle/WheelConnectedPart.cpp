@@ -11,8 +11,8 @@
 #include "game/core/AudioEffects.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 
 namespace game {
 
@@ -42,9 +42,9 @@ void WheelConnectedPart::RemoveHolder() {
 }
 
 void WheelConnectedPart::RemoveWheel() {
-  InputController* input = ServiceLocator::InputController();
-  if (!input || LiveHolderCount() > 0) return;
-  auto& wheels = input->Wheels;
+  PlayerVehicle* player = Player();
+  if (!player || LiveHolderCount() > 0) return;
+  auto& wheels = player->Wheels;
   auto it = std::find_if(wheels.begin(), wheels.end(), [this](const auto& w) { return w.Get() == this; });
   if (it == wheels.end()) return;
   wheels.erase(it);
@@ -53,7 +53,7 @@ void WheelConnectedPart::RemoveWheel() {
   if (wheels.size() == 2)
     for (auto& w : wheels)
       if (w) w->IsFrontWheel = true;
-  if (wheels.empty() && input->GamePhase() == GamePhase::Playing) {
+  if (wheels.empty() && InPlay()) {
     GameManager* gm = ServiceLocator::GameManager();
     if (gm) gm->RaiseFailed("wheels", gm->LastPlayerDamage());
   }

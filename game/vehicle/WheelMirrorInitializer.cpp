@@ -6,8 +6,8 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
+#include "game/core/Play.h"
 #include "game/core/ServiceLocator.h"
-#include "game/drawing/InputController.h"
 #include "game/vehicle/WheelConnectedPart.h"
 
 namespace game {
@@ -39,7 +39,7 @@ void WheelMirrorInitializer::CreateWheels() {
         scene(), _partPrefab, p + engine::Vec3{offset, 0, 0}, engine::Quat::Identity(), level);
     return w.GetComponent<WheelConnectedPart>();
   };
-  auto& wheels = ServiceLocator::InputController()->Wheels;
+  auto& wheels = Player()->Wheels;
   // A template without a wheel part places no wheel; its object stays as scenery.
   for (WheelConnectedPart* wheel : {make(offsets.front()), make(offsets.back())}) {
     if (!wheel) continue;

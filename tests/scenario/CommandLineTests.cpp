@@ -12,6 +12,10 @@
 #include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
+
+// The suites, each named for what its tests check.
+using CommandLineTest = ScenarioTest;
+using AssetCheckTest = ScenarioTest;
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,7 +48,7 @@ void Edit(const fs::path& file, const std::string& from, const std::string& to) 
 
 }  // namespace
 
-TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
+TEST_F(CommandLineTest, BadOptionsAndScriptLinesAreNamed) {
   std::string base = "--headless --frames 5 --data-dir " + DataDir() + " ";
   std::ofstream(dir_ / "bad.jsonl") << R"({"frame":1,"click":"startPlayButton"}
 {"frame":"two","key":"W"})";
@@ -103,7 +107,7 @@ TEST_F(ScenarioTest, BadOptionsAndScriptLinesAreNamed) {
   }
 }
 
-TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
+TEST_F(AssetCheckTest, BrokenAssetsNameTheFileAndPath) {
   struct Case {
     std::string file, from, to, says;
   };
@@ -178,7 +182,7 @@ TEST_F(ScenarioTest, BrokenAssetsNameTheFileAndPath) {
   }
 }
 
-TEST_F(ScenarioTest, BootRefusesWhatPlayWouldTripOn) {
+TEST_F(AssetCheckTest, BootRefusesWhatPlayWouldTripOn) {
   // Each of these booted and then stopped the game at the first stroke, at Go! or in the fight (naming no
   // file), soft-locked it after a win, or read a file outside the assets.
   for (const BrokenAsset& c : BrokenAssets()) {
@@ -209,7 +213,7 @@ TEST_F(ScenarioTest, BootRefusesWhatPlayWouldTripOn) {
   EXPECT_NE(o.err.find("templates/odd-wheel.json: /components/2/SteerAxis"), std::string::npos) << o.err;
 }
 
-TEST_F(ScenarioTest, HelpAndReadmeNameTheSameOptions) {
+TEST_F(CommandLineTest, HelpAndReadmeNameTheSameOptions) {
   fs::path out = dir_ / "help.txt";
   ASSERT_EQ(std::system((std::string(INKDERBY_BINARY) + " --help >" + out.string()).c_str()), 0);
   auto options = [](const fs::path& file) {

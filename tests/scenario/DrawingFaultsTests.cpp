@@ -7,16 +7,21 @@
 #include "game/drawing/SphereConnector.h"
 #include "game/ui/UIMediator.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 
+// The suites, each named for what its tests check.
+using DrawingFaultTest = ScenarioTest;
+
 namespace {}  // namespace
 
-TEST_F(ScenarioTest, AStrokeBegunOnTheLastDropOfInkLeavesNoAnchor) {
+TEST_F(DrawingFaultTest, AStrokeBegunOnTheLastDropOfInkLeavesNoAnchor) {
   level_ = "levels/workshop.json";
   // The standard vehicle, the gauge then brought down to its last drop, and a second press below the body.
   std::string script = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":10,"dragWorld":)" +
+                       StandardStroke + R"(,"frames":60}
 {"frame":90,"dragWorld":[[0,0.9,0.2],[0,0.6,0.3]],"frames":5})";
   size_t hidden = 0, handedOver = 0;
   Run(script, 90 + 400, false, [&](app::GameHost& h) {
@@ -31,11 +36,12 @@ TEST_F(ScenarioTest, AStrokeBegunOnTheLastDropOfInkLeavesNoAnchor) {
   EXPECT_EQ(hidden, 0u) << "a sphere was left kinematic and unseen in the vehicle";
 }
 
-TEST_F(ScenarioTest, ALoneDotLandsAndLiesOnTheGroundUntied) {
+TEST_F(DrawingFaultTest, ALoneDotLandsAndLiesOnTheGroundUntied) {
   level_ = "levels/workshop.json";
   // The vehicle, and a dot well behind it that touches nothing.
   std::string script = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":10,"dragWorld":)" +
+                       StandardStroke + R"(,"frames":60}
 {"frame":80,"dragWorld":[[0,2.0,-3.5]],"frames":1}
 {"frame":90,"click":"startGameButton"})";
   engine::Vec3 dot{};

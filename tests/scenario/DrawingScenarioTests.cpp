@@ -12,6 +12,7 @@
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 
@@ -19,9 +20,10 @@ namespace {
 
 // The drawing view looks at the vehicle from its side: z runs left (rear) to right (front) on screen.
 // Body at y 1.0..1.5, z -0.55..0.55; wheel spawners at y 0.45, z -1.15 (rear) and 1.15 (front).
-const char* StrokeAcrossBothSpawners =
+const std::string StrokeAcrossBothSpawners =
     R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":10,"dragWorld":)" +
+    StandardStroke + R"(,"frames":60}
 {"frame":80,"click":"startGameButton"})";
 constexpr long LaunchEnds = 80 + 3000 * 60 / 1000 + 1;  // the start-game frame plus the settling delay
 
@@ -51,8 +53,8 @@ TEST_F(DrawingTest, StrokeAcrossBothSpawnersHoldsTheWheelsAndDrivesForward) {
   });
   const Json* vehicle = First(run, "vehicle");
   ASSERT_NE(vehicle, nullptr);
-  EXPECT_EQ((*vehicle)["wheels"], 4);
-  EXPECT_GT((*vehicle)["spheres"].get<int>(), 4);
+  EXPECT_EQ(Field(*vehicle, "wheels"), 4);
+  EXPECT_GT(Field(*vehicle, "spheres").get<int>(), 4);
   EXPECT_EQ(FrameOf(run, "event", "name", "OnFailed"), -1);
   EXPECT_GE(after.z - before.z, 4.0f) << "moved " << after.z - before.z;
   EXPECT_LT(std::fabs(after.x - before.x), 1.0f);

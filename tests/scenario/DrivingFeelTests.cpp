@@ -7,13 +7,13 @@
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 
 namespace {
 
-const char* StandardVehicle =
-    R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+const std::string StandardVehicle = R"({"frame":10,"dragWorld":)" + StandardStroke + R"(,"frames":60})";
 
 /// Start, the strokes, and Go! on frame `go`.
 std::string Script(const std::string& strokes, long go) {
@@ -121,12 +121,12 @@ TEST_F(DrivingFeel, AParkedVehicleStaysPut) {
   // over the body, and a ring through both spawners. The ring's lowest spheres lie in the ground: at the
   // launch they lift the wheels off it, and the vehicle falls onto its side, where it must stay put too.
   struct Drawing {
-    const char* strokes;
+    std::string strokes;
     long go;  // the frame of the start-game press
   };
   const Drawing drawings[] = {
       {StandardVehicle, 90},
-      {R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+      {R"({"frame":10,"dragWorld":)" + StandardStroke + R"(,"frames":60}
 {"frame":80,"dragWorld":[[0,1.05,-0.7],[0,1.9,-0.6],[0,2.0,0.6],[0,1.05,0.7],[0,0.6,0.4],[0,0.6,-0.4],[0,1.05,-0.7]],"frames":70})",
        160},
       {R"({"frame":10,"dragWorld":[[0,1.25,-0.6],[0,0.45,-1.2],[0,-0.1,0],[0,0.45,1.2],[0,1.25,0.6],[0,1.9,0],[0,1.25,-0.6]],"frames":70})",

@@ -26,15 +26,21 @@
 #include "game/vehicle/Weapon.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
+
+// The suites, each named for what its tests check.
+using WinTest = ScenarioTest;
+using RetryTest = ScenarioTest;
 namespace fs = std::filesystem;
 
 namespace {
 
 // The standard vehicle: one stroke from the body down past the rear spawner and along to the front one.
-const char* DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+const std::string DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":)" + StandardStroke +
+                              R"(,"frames":60}
 {"frame":80,"click":"startGameButton"}
 )";
 constexpr long Playing = 80 + 180;  // the start-game frame plus the 3 s settling delay
@@ -70,7 +76,7 @@ class FightTest : public ScenarioTest {
 
 }  // namespace
 
-TEST_F(ScenarioTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
+TEST_F(WinTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
   level_ = "levels/level1.json";
   std::string script = std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})";
   Events run = Run(script, 1200);
@@ -78,13 +84,13 @@ TEST_F(ScenarioTest, Level1WonByDrivingAtItsEnemyFollowsWithPopupStarsAndSave) {
   ASSERT_GT(complete, Playing);
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ((*result)["cause"], "enemies");
+  EXPECT_EQ(Field(*result, "cause"), "enemies");
   EXPECT_GT(FrameOf(run, "broken", "by", "weapon") + FrameOf(run, "killed", "by", "weapon"), 0)
       << "the win came from the weapon";
   EXPECT_EQ(FrameOf(run, "destroyed", "what", "driver"), complete);
   const Json* save = First(run, "save");
   ASSERT_NE(save, nullptr);
-  EXPECT_NE((*save)["value"].get<std::string>().find("\"LevelIndex\":1"), std::string::npos);
+  EXPECT_NE(Field(*save, "value").get<std::string>().find("\"LevelIndex\":1"), std::string::npos);
   EXPECT_EQ(FrameOf(run, "popup", "name", "complete"), complete + 120);  // TimeToShowFinishUI 2000 ms
   ASSERT_NE(First(run, "stars"), nullptr);
 }
@@ -100,14 +106,14 @@ TEST_F(FightTest, TheEnemysWeaponBreakingThePlayersSpheresUntilNoWheelIsHeldFail
                    900);
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ((*result)["result"], "failed");
-  EXPECT_EQ((*result)["cause"], "wheels");
-  EXPECT_EQ((*result)["by"], "weapon");
+  EXPECT_EQ(Field(*result, "result"), "failed");
+  EXPECT_EQ(Field(*result, "cause"), "wheels");
+  EXPECT_EQ(Field(*result, "by"), "weapon");
   long firstBreak = -1;
   for (const auto& e : Of(run, "broken"))
     if (e["vehicle"] == "player" && e["by"] == "weapon" && firstBreak < 0) firstBreak = e["frame"];
   EXPECT_GT(firstBreak, 0);
-  EXPECT_LE(firstBreak, (*result)["frame"].get<long>());
+  EXPECT_LE(firstBreak, Field(*result, "frame").get<long>());
   EXPECT_EQ(Of(run, "wheel").back()["left"], 0);
 }
 
@@ -212,9 +218,9 @@ TEST_F(FightTest, PlayersCoreTouchingLavaFailsTheLevel) {
       });
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ((*result)["result"], "failed");
-  EXPECT_EQ((*result)["cause"], "core");
-  EXPECT_EQ((*result)["by"], "lava");
+  EXPECT_EQ(Field(*result, "result"), "failed");
+  EXPECT_EQ(Field(*result, "cause"), "core");
+  EXPECT_EQ(Field(*result, "by"), "lava");
   EXPECT_EQ(FrameOf(run, "killed", "vehicle", "player"), FrameOf(run, "event", "name", "OnFailed"));
   // The failed popup says why, in the log and on the screen.
   const Json* popup = First(run, "popup");
@@ -251,7 +257,8 @@ TEST_F(FightTest, DestroyerDeletesSpheresOnlyInItsFirstThreeSeconds) {
   for (Case c : {Case{10, true}, Case{240, false}}) {
     std::string f = std::to_string(c.drawFrame);
     std::string script = R"({"frame":5,"click":"startPlayButton"}
-{"frame":)" + f + R"(,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+{"frame":)" + f + R"(,"dragWorld":)" +
+                         StandardStroke + R"(,"frames":60})";
     Events run = Run(script, c.drawFrame + 70);
     EXPECT_EQ(FrameOf(run, "broken", "by", "destroyer") >= 0, c.deleted) << "stroke drawn at frame " << f;
   }
@@ -413,9 +420,9 @@ TEST_F(FightTest, PlayersCoreTouchingTheGroundFailsTheLevel) {
       });
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr) << "drove to z " << reachedZ << " without a result";
-  EXPECT_EQ((*result)["result"], "failed");
-  EXPECT_EQ((*result)["cause"], "core");
-  EXPECT_EQ((*result)["by"], "ground");
+  EXPECT_EQ(Field(*result, "result"), "failed");
+  EXPECT_EQ(Field(*result, "cause"), "core");
+  EXPECT_EQ(Field(*result, "by"), "ground");
   long failed = FrameOf(run, "event", "name", "OnFailed");
   EXPECT_GT(failed, Playing + 60) << "failed before the drive reached the overhang";
   EXPECT_EQ(FrameOf(run, "killed", "by", "ground"), failed);
@@ -455,15 +462,15 @@ TEST_F(FightTest, TheLaunchArmsTheWeaponsAnEnemyParkedOnTheLanceDiesAtTheLaunchN
   // first steps of play it dies, and with the only driver gone the level is won.
   const Json* killed = First(run, "killed");
   ASSERT_NE(killed, nullptr);
-  EXPECT_EQ((*killed)["by"], "weapon");
-  EXPECT_EQ((*killed)["vehicle"], "Foe");
-  EXPECT_GE((*killed)["frame"].get<long>(), playing);
-  EXPECT_LE((*killed)["frame"].get<long>(), playing + 2);
+  EXPECT_EQ(Field(*killed, "by"), "weapon");
+  EXPECT_EQ(Field(*killed, "vehicle"), "Foe");
+  EXPECT_GE(Field(*killed, "frame").get<long>(), playing);
+  EXPECT_LE(Field(*killed, "frame").get<long>(), playing + 2);
   for (const auto& e : Of(run, "broken")) EXPECT_GE(e["frame"].get<long>(), playing) << e.dump();
-  EXPECT_EQ(FrameOf(run, "event", "name", "OnComplete"), (*killed)["frame"].get<long>());
+  EXPECT_EQ(FrameOf(run, "event", "name", "OnComplete"), Field(*killed, "frame").get<long>());
 }
 
-TEST_F(ScenarioTest, EveryAttemptLeavesTheSceneAsTheFirstDid) {
+TEST_F(RetryTest, EveryAttemptLeavesTheSceneAsTheFirstDid) {
   // Six launches on level 1, each restarted from the pause panel a second into the fight: the scene's top
   // holds what it held in the first fight (the enemy's camera centre goes with its driver).
   level_ = "levels/level1.json";
@@ -474,8 +481,8 @@ TEST_F(ScenarioTest, EveryAttemptLeavesTheSceneAsTheFirstDid) {
     script += at(5) +
               R"(,"click":"startPlayButton"})"
               "\n" +
-              at(10) +
-              R"(,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})"
+              at(10) + R"(,"dragWorld":)" + StandardStroke +
+              R"(,"frames":60})"
               "\n" +
               at(80) +
               R"(,"click":"startGameButton"})"
@@ -607,16 +614,16 @@ TEST_P(OutRuleTest, AVehicleThatCannotFightIsOutAfterThreeSeconds) {
   EXPECT_LE(at, Tipped + 240) << "it took longer than settling and 3 s";
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ((*result)["frame"], at);
+  EXPECT_EQ(Field(*result, "frame"), at);
   if (c.enemy) {
     // The enemy's end counts as a dead core's does: its driver ends and, the only one, wins the level.
     EXPECT_EQ(FrameOf(run, "destroyed", "why", "out"), at);
-    EXPECT_EQ((*result)["result"], "complete");
-    EXPECT_EQ((*result)["cause"], "enemies");
+    EXPECT_EQ(Field(*result, "result"), "complete");
+    EXPECT_EQ(Field(*result, "cause"), "enemies");
   } else {
-    EXPECT_EQ((*result)["result"], "failed");
-    EXPECT_EQ((*result)["cause"], "out");
-    EXPECT_EQ((*result)["by"], std::string(c.by));
+    EXPECT_EQ(Field(*result, "result"), "failed");
+    EXPECT_EQ(Field(*result, "cause"), "out");
+    EXPECT_EQ(Field(*result, "by"), std::string(c.by));
     const Json* popup = First(run, "popup");
     ASSERT_NE(popup, nullptr);
     std::string words = c.words;

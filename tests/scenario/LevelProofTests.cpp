@@ -47,15 +47,15 @@ TEST_P(LevelProof, PlaysToItsOutcome) {
   const Json* result = First(run, "result");
   ASSERT_NE(result, nullptr) << p.level << ": no result within " << MaxFrames << " frames";
   if (p.outcome == "win") {
-    EXPECT_EQ((*result)["result"], "complete") << result->dump();
-    EXPECT_EQ((*result)["cause"], "enemies") << result->dump();
+    EXPECT_EQ(Field(*result, "result"), "complete") << result->dump();
+    EXPECT_EQ(Field(*result, "cause"), "enemies") << result->dump();
   } else {
-    EXPECT_EQ((*result)["result"], "failed") << result->dump();
-    EXPECT_NE((*result)["cause"], "developer") << result->dump();
+    EXPECT_EQ(Field(*result, "result"), "failed") << result->dump();
+    EXPECT_NE(Field(*result, "cause"), "developer") << result->dump();
   }
   const Json* level = First(run, "level");
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ((*level)["path"], p.level);
+  EXPECT_EQ(Field(*level, "path"), p.level);
 }
 
 std::vector<Proof> AllProofs() {

@@ -1,6 +1,7 @@
 // The outer life of a level, played headless: start, result, popups, saving, sequencing, analytics.
 #include <set>
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Joystick.h"
@@ -18,6 +19,14 @@
 #include "tests/support/ForeignLock.h"
 
 using namespace scenario;
+
+// The suites, each named for what its tests check.
+using ProgressTest = ScenarioTest;
+using PauseTest = ScenarioTest;
+using RestartTest = ScenarioTest;
+using RetryTest = ScenarioTest;
+using LevelFlowTest = ScenarioTest;
+using ControlsTest = ScenarioTest;
 
 namespace {
 
@@ -40,7 +49,7 @@ std::vector<std::string> Labels(const Events& events, const std::string& status)
 
 }  // namespace
 
-TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
+TEST_F(ProgressTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
   Events run = Run(R"({"frame":10,"key":"W"}
 {"frame":200,"click":"nextLevelButton"})",
                    210, /*dev=*/true);
@@ -52,15 +61,15 @@ TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
   for (const auto& e : run)
     if (e["type"] == "event" && e["name"] == "OnComplete") complete = &e;
   ASSERT_NE(complete, nullptr);
-  EXPECT_EQ((*complete)["frame"], 10);
+  EXPECT_EQ(Field(*complete, "frame"), 10);
   const Json* popup = First(run, "popup");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ((*popup)["name"], "complete");
-  EXPECT_NEAR((*popup)["t"].get<double>() - (*complete)["t"].get<double>(), 2.0, 1e-6);
+  EXPECT_EQ(Field(*popup, "name"), "complete");
+  EXPECT_NEAR(Field(*popup, "t").get<double>() - Field(*complete, "t").get<double>(), 2.0, 1e-6);
   const Json* stars = First(run, "stars");
   ASSERT_NE(stars, nullptr);
-  EXPECT_EQ((*stars)["count"], 3);
-  EXPECT_GE((*stars)["t"].get<double>() - (*popup)["t"].get<double>(),
+  EXPECT_EQ(Field(*stars, "count"), 3);
+  EXPECT_GE(Field(*stars, "t").get<double>() - Field(*popup, "t").get<double>(),
             0.35 - 1e-6);  // after the 0.35 s scale-in
   // Completion is labelled with the completed level; the next start with the next one.
   EXPECT_EQ(Labels(run, "complete"), std::vector<std::string>{"Level - 1"});
@@ -74,7 +83,7 @@ TEST_F(ScenarioTest, NewPlayerWinsWithTheDeveloperKeyAndMovesOn) {
   EXPECT_EQ(Labels(second, "start"), std::vector<std::string>{"Level - 2"});
 }
 
-TEST_F(ScenarioTest, PauseHoldsThePopupBack) {
+TEST_F(PauseTest, PauseHoldsThePopupBack) {
   Events run = Run(R"({"frame":10,"key":"W"}
 {"frame":20,"timeScale":0}
 {"frame":400,"timeScale":1})",
@@ -82,11 +91,11 @@ TEST_F(ScenarioTest, PauseHoldsThePopupBack) {
   const Json* popup = First(run, "popup");
   ASSERT_NE(popup, nullptr);
   // 10 frames of delay ran before the pause; the other 110 only after it.
-  EXPECT_GE((*popup)["frame"].get<long>(), 400 + 100);
-  EXPECT_NEAR((*popup)["t"].get<double>(), 10.0 / 60 + 2.0, 1e-4);
+  EXPECT_GE(Field(*popup, "frame").get<long>(), 400 + 100);
+  EXPECT_NEAR(Field(*popup, "t").get<double>(), 10.0 / 60 + 2.0, 1e-4);
 }
 
-TEST_F(ScenarioTest, QuittingDuringThePopupDelayKeepsTheProgress) {
+TEST_F(ProgressTest, QuittingDuringThePopupDelayKeepsTheProgress) {
   Events run = Run(R"({"frame":10,"key":"W"}
 {"frame":50,"quit":true})",
                    500, true);
@@ -95,7 +104,7 @@ TEST_F(ScenarioTest, QuittingDuringThePopupDelayKeepsTheProgress) {
   EXPECT_EQ(Of(next, "level")[0]["levelIndex"], 1);
 }
 
-TEST_F(ScenarioTest, HeldLossKeyFailsEveryFrameAndStoresNothing) {
+TEST_F(ProgressTest, HeldLossKeyFailsEveryFrameAndStoresNothing) {
   Events run = Run(R"({"frame":10,"key":"L","down":true}
 {"frame":13,"key":"L","down":false})",
                    200, true);
@@ -106,7 +115,7 @@ TEST_F(ScenarioTest, HeldLossKeyFailsEveryFrameAndStoresNothing) {
   EXPECT_EQ(Stored(DataDir()), "<absent>");
 }
 
-TEST_F(ScenarioTest, RestartReportsTwoStartsAndBuildsTheLevelTwice) {
+TEST_F(RestartTest, RestartReportsTwoStartsAndBuildsTheLevelTwice) {
   Events run = Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":20,"click":"restartLevelButton2"})",
                    40);
@@ -125,7 +134,7 @@ TEST_F(ScenarioTest, RestartReportsTwoStartsAndBuildsTheLevelTwice) {
   EXPECT_FALSE(restartShown);
 }
 
-TEST_F(ScenarioTest, DrawingRestartButtonRestoresNormalTime) {
+TEST_F(RestartTest, DrawingRestartButtonRestoresNormalTime) {
   float scaleAfter = -1;
   Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":8,"timeScale":0}
@@ -134,7 +143,7 @@ TEST_F(ScenarioTest, DrawingRestartButtonRestoresNormalTime) {
   EXPECT_EQ(scaleAfter, 1.0f);
 }
 
-TEST_F(ScenarioTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
+TEST_F(LevelFlowTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
   Events run = Run(R"({"frame":5,"console":"GoToPreviousLevel"}
 {"frame":6,"console":"GoToNextLevel"}
 {"frame":7,"console":"GoToNextLevel"}
@@ -152,7 +161,7 @@ TEST_F(ScenarioTest, DeveloperCommandsMoveBetweenLevelsWithoutStartEvents) {
   EXPECT_EQ(Stored(DataDir()), "<absent>");
 }
 
-TEST_F(ScenarioTest, PastTheLastTemplateLevelsAreDrawnAtRandomAndStillCount) {
+TEST_F(ProgressTest, PastTheLastTemplateLevelsAreDrawnAtRandomAndStillCount) {
   Store(
       DataDir(),
       R"({"LevelIndex":40,"LevelSortIndex":0,"Money":7,"MoneyIncomeLevel":2,"BallSizeSpeedLevel":3,"HealthLevel":4,"IsTutorialComplete":true})");
@@ -175,7 +184,7 @@ TEST_F(ScenarioTest, PastTheLastTemplateLevelsAreDrawnAtRandomAndStillCount) {
       std::string::npos);
 }
 
-TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
+TEST_F(ProgressTest, UnreadableProgressStartsOverWithoutLosingTheText) {
   const std::string broken[] = {
       "{not json",
       "[1,2,3]",
@@ -204,7 +213,7 @@ TEST_F(ScenarioTest, UnreadableProgressStartsOverWithoutLosingTheText) {
   }
 }
 
-TEST_F(ScenarioTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
+TEST_F(ProgressTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
   const std::string last =
       R"({"LevelIndex":2147483646,"LevelSortIndex":0,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
   Store(DataDir(), last);
@@ -222,7 +231,7 @@ TEST_F(ScenarioTest, TheLastLevelIndexIsPlayedNamedAndKeptWithoutWrapping) {
   EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "<absent>");
 }
 
-TEST_F(ScenarioTest, EveryUnreadableTextIsKeptOnce) {
+TEST_F(ProgressTest, EveryUnreadableTextIsKeptOnce) {
   Store(DataDir(), "{first");
   Run("", 1);
   Store(DataDir(), "{second");
@@ -233,7 +242,7 @@ TEST_F(ScenarioTest, EveryUnreadableTextIsKeptOnce) {
   EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable.3"), "<absent>");
 }
 
-TEST_F(ScenarioTest, AStoreLockedByAnotherProgramIsPlayedFromAndLeftAlone) {
+TEST_F(ProgressTest, AStoreLockedByAnotherProgramIsPlayedFromAndLeftAlone) {
   const std::string second =
       R"({"LevelIndex":1,"LevelSortIndex":1,"Money":100,"MoneyIncomeLevel":1,"BallSizeSpeedLevel":1,"HealthLevel":1,"IsTutorialComplete":false})";
   Store(DataDir(), second);
@@ -252,14 +261,14 @@ TEST_F(ScenarioTest, AStoreLockedByAnotherProgramIsPlayedFromAndLeftAlone) {
   EXPECT_EQ(Stored(DataDir()), second);
 }
 
-TEST_F(ScenarioTest, EmptyStoredTextIsAFirstRun) {
+TEST_F(ProgressTest, EmptyStoredTextIsAFirstRun) {
   Store(DataDir(), "");
   Events run = Run("", 2);
   EXPECT_EQ(Of(run, "level")[0]["levelIndex"], 0);
   EXPECT_EQ(Stored(DataDir(), "SaveData_KEY.unreadable"), "<absent>");
 }
 
-TEST_F(ScenarioTest, FirstStartDoesNotReachTheUiHubButLaterStartsDo) {
+TEST_F(LevelFlowTest, FirstStartDoesNotReachTheUiHubButLaterStartsDo) {
   Events run = Run(R"({"frame":10,"key":"W"}
 {"frame":200,"click":"nextLevelButton"})",
                    210, true);
@@ -274,7 +283,7 @@ TEST_F(ScenarioTest, FirstStartDoesNotReachTheUiHubButLaterStartsDo) {
   EXPECT_TRUE(startShown);
 }
 
-TEST_F(ScenarioTest, ClickOnAHiddenButtonDoesNothing) {
+TEST_F(ControlsTest, ClickOnAHiddenButtonDoesNothing) {
   Events run = Run(R"({"frame":5,"click":"startGameButton"}
 {"frame":6,"click":"nextLevelButton"})",
                    10);
@@ -289,19 +298,20 @@ bool Shown(const char* button) {
 }
 
 // Three level starts before the drive: boot, the drawing-phase restart, then "Try again" after a loss.
-const char* ThirdStartThenDrive = R"({"frame":5,"click":"startPlayButton"}
+const std::string ThirdStartThenDrive = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"click":"restartLevelButton2"}
 {"frame":15,"key":"L"}
 {"frame":150,"click":"restartLevelButton"}
 {"frame":155,"click":"startPlayButton"}
-{"frame":156,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":3}
+{"frame":156,"dragWorld":)" + StandardStroke +
+                                        R"(,"frames":3}
 {"frame":160,"click":"startGameButton"}
 )";
 constexpr long Driving = 160 + 180 + 5;  // Go!, the 3 s settling delay, the frame that shows the pause button
 
 }  // namespace
 
-TEST_F(ScenarioTest, PauseResumesAndRestartsOnTheThirdLevelStart) {
+TEST_F(PauseTest, PauseResumesAndRestartsOnTheThirdLevelStart) {
   struct Case {
     const char* second;  // the press on the pause panel
     bool restarts;
@@ -343,7 +353,7 @@ TEST_F(ScenarioTest, PauseResumesAndRestartsOnTheThirdLevelStart) {
 // A window put in the background, or a tab switched away, pauses the fight with the panel up and silences
 // the output; on the way back the sound plays again and the fight waits on the panel. A recording carries
 // the loss as its key, so the replay pauses on the same frame; while drawing there is nothing to pause.
-TEST_F(ScenarioTest, LosingTheFocusPausesAndSilencesTheGame) {
+TEST_F(PauseTest, LosingTheFocusPausesAndSilencesTheGame) {
   struct Case {
     const char* label;
     long away;   // the frame on which the focus goes
@@ -388,12 +398,13 @@ TEST_F(ScenarioTest, LosingTheFocusPausesAndSilencesTheGame) {
   EXPECT_TRUE(paused);
 }
 
-TEST_F(ScenarioTest, KeysPlayAsTheScreenDoes) {
+TEST_F(ControlsTest, KeysPlayAsTheScreenDoes) {
   // Return presses Start and then Go!, the up arrow drives forward, P pauses and resumes. In the workshop no
   // enemy ends the level on the way.
   level_ = "levels/workshop.json";
-  const char* script = R"({"frame":5,"key":"Return"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+  const std::string script = R"({"frame":5,"key":"Return"}
+{"frame":10,"dragWorld":)" + StandardStroke +
+                             R"(,"frames":60}
 {"frame":80,"key":"Return"}
 {"frame":270,"key":"Up","down":true}
 {"frame":390,"key":"Up","down":false}
@@ -436,7 +447,7 @@ TEST_F(ScenarioTest, KeysPlayAsTheScreenDoes) {
   EXPECT_EQ(stickLetGo, (engine::Vec2{}));  // letting go of the key lets go of the joystick
 }
 
-TEST_F(ScenarioTest, InLandscapeGoAndTheJoystickStandAsideFromTheVehicle) {
+TEST_F(ControlsTest, InLandscapeGoAndTheJoystickStandAsideFromTheVehicle) {
   struct Case {
     engine::Vec2 screen;
     engine::Vec2 bottomCentre;  // where the vehicle and its wheel spots are seen
@@ -446,7 +457,8 @@ TEST_F(ScenarioTest, InLandscapeGoAndTheJoystickStandAsideFromTheVehicle) {
     SCOPED_TRACE(c.screen.x);
     std::string goAt, stickAt;
     Run(R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":30}
+{"frame":10,"dragWorld":)" +
+            StandardStroke + R"(,"frames":30}
 {"frame":80,"click":"startGameButton"})",
         266, false, [&](app::GameHost& h) {
           h.SetScreenSize(c.screen);
@@ -465,8 +477,7 @@ TEST_F(ScenarioTest, InLandscapeGoAndTheJoystickStandAsideFromTheVehicle) {
 
 namespace {
 
-const char* StandardStroke =
-    R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+const std::string StrokeLine = R"({"frame":10,"dragWorld":)" + StandardStroke + R"(,"frames":60})";
 // Rows over the body, 0.6 apart so that their spheres touch: more than the gauge holds, so the ink runs out.
 const char* InkOutScribble =
     R"({"frame":80,"dragWorld":[[0,1.6,-1],[0,1.6,2],[0,2.2,2],[0,2.2,-2],[0,2.8,-2],[0,2.8,2],[0,3.4,2],[0,3.4,-2],[0,4,-2],[0,4,2]],"frames":150})";
@@ -475,7 +486,7 @@ float Ink() { return game::ServiceLocator::UIMediator()->DrawLineSlider()->value
 
 }  // namespace
 
-TEST_F(ScenarioTest, ARetryAfterALaunchOpensOnTheLaunchedVehicleAndGoRelaunchesIt) {
+TEST_F(RetryTest, ARetryAfterALaunchOpensOnTheLaunchedVehicleAndGoRelaunchesIt) {
   level_ = "levels/workshop.json";  // no enemy to end the drive before the developer's loss
   struct Case {
     const char* label;
@@ -483,7 +494,7 @@ TEST_F(ScenarioTest, ARetryAfterALaunchOpensOnTheLaunchedVehicleAndGoRelaunchesI
     long retry;
   };
   const std::string start =
-      std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + StandardStroke + "\n";
+      std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + StrokeLine + "\n";
   const Case cases[] = {
       {"Go!, lost, Try again", start + R"({"frame":80,"click":"startGameButton"}
 {"frame":300,"key":"L"}
@@ -523,10 +534,9 @@ TEST_F(ScenarioTest, ARetryAfterALaunchOpensOnTheLaunchedVehicleAndGoRelaunchesI
   }
 }
 
-TEST_F(ScenarioTest, ARetryStartsEmptyWhenNothingWasLaunchedOrTheKeptVehicleWasTakenApart) {
+TEST_F(RetryTest, ARetryStartsEmptyWhenNothingWasLaunchedOrTheKeptVehicleWasTakenApart) {
   level_ = "levels/workshop.json";
-  const std::string draw =
-      std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + StandardStroke + "\n";
+  const std::string draw = std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" + StrokeLine + "\n";
   const std::string launchedThenRetried = draw + R"({"frame":80,"click":"startGameButton"}
 {"frame":300,"key":"L"}
 {"frame":430,"click":"restartLevelButton"})";
@@ -582,7 +592,7 @@ namespace {
 
 // Drawn and launched in the workshop; the pause button is up from frame 261.
 const std::string DrivingInTheWorkshop = std::string(R"({"frame":5,"click":"startPlayButton"})") + "\n" +
-                                         StandardStroke + "\n" + R"({"frame":80,"click":"startGameButton"})" +
+                                         StrokeLine + "\n" + R"({"frame":80,"click":"startGameButton"})" +
                                          "\n";
 
 engine::Vec2 ButtonCentre(const char* name) {
@@ -592,7 +602,7 @@ engine::Vec2 ButtonCentre(const char* name) {
 
 }  // namespace
 
-TEST_F(ScenarioTest, ARebuildDuringTheResultsDelayDropsItsPopup) {
+TEST_F(RestartTest, ARebuildDuringTheResultsDelayDropsItsPopup) {
   level_ = "levels/workshop.json";
   struct Case {
     const char* result;  // the developer key at frame 300
@@ -614,7 +624,7 @@ TEST_F(ScenarioTest, ARebuildDuringTheResultsDelayDropsItsPopup) {
   }
 }
 
-TEST_F(ScenarioTest, NoPauseOverAResultPopup) {
+TEST_F(PauseTest, NoPauseOverAResultPopup) {
   level_ = "levels/workshop.json";
   bool pauseShownUnderPopup = true;
   float scale = -1;
@@ -632,7 +642,7 @@ TEST_F(ScenarioTest, NoPauseOverAResultPopup) {
     EXPECT_FALSE(e["control"] == "pausePanel" && e["active"] == true) << e.dump();
 }
 
-TEST_F(ScenarioTest, AQuickDoubleTapOnStartOpensTheDrawingAndLaunchesNothing) {
+TEST_F(LevelFlowTest, AQuickDoubleTapOnStartOpensTheDrawingAndLaunchesNothing) {
   // The second tap lands on Go!, which has just taken Start's place; 4, 9 and 18 frames are 60, 150 and 300
   // ms.
   for (long gap : {4L, 9L, 18L}) {
@@ -654,7 +664,7 @@ TEST_F(ScenarioTest, AQuickDoubleTapOnStartOpensTheDrawingAndLaunchesNothing) {
   }
 }
 
-TEST_F(ScenarioTest, AWinWhileDrawingThenNextLevelShowsStart) {
+TEST_F(LevelFlowTest, AWinWhileDrawingThenNextLevelShowsStart) {
   bool start = false, drawingControls = true;
   Run(R"({"frame":5,"click":"startPlayButton"}
 {"frame":20,"key":"W"}
@@ -670,7 +680,7 @@ TEST_F(ScenarioTest, AWinWhileDrawingThenNextLevelShowsStart) {
   EXPECT_FALSE(drawingControls) << "the ink gauge and Go! belong to the drawing, not to the start screen";
 }
 
-TEST_F(ScenarioTest, ARestartPastTheLastTemplatePlaysTheSameArena) {
+TEST_F(RestartTest, ARestartPastTheLastTemplatePlaysTheSameArena) {
   Store(DataDir(), R"({"LevelIndex":40})");
   std::set<int> drawn;
   for (uint32_t seed = 1; seed <= 4; ++seed) {
@@ -689,7 +699,7 @@ TEST_F(ScenarioTest, ARestartPastTheLastTemplatePlaysTheSameArena) {
   EXPECT_GT(drawn.size(), 1u) << "a new level past the list is still drawn at random";
 }
 
-TEST_F(ScenarioTest, ALevelThatEndsWhileTheVehicleSettlesIsNotDrivenAfterwards) {
+TEST_F(LevelFlowTest, ALevelThatEndsWhileTheVehicleSettlesIsNotDrivenAfterwards) {
   level_ = "levels/workshop.json";
   for (const char* key : {"L", "W"}) {
     SCOPED_TRACE(key);

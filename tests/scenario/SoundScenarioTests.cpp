@@ -14,6 +14,7 @@
 #include "game/vehicle/Damage.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ namespace {
 const char* OpenDrawing = R"({"frame":5,"click":"startPlayButton"}
 )";
 // The standard stroke from the body down past the rear spawner and along to the front one, then Go!.
-const char* StrokeAndGo = R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+const std::string StrokeAndGo = R"({"frame":10,"dragWorld":)" + StandardStroke + R"(,"frames":60}
 {"frame":80,"click":"startGameButton"}
 )";
 constexpr long PlayingFrame = 80 + 180;  // Go! plus the 3 s settling delay
@@ -134,8 +135,7 @@ TEST_F(SoundTest, EveryHitOfTheFightSoundsInTheFrameItLands) {
 TEST_F(SoundTest, TenSpheresBrokenInOneFrameStartTheCrunchAtMostAFewTimes) {
   // Two strokes, so the vehicle has spheres enough to lose ten at once.
   const std::string twoStrokes =
-      std::string(OpenDrawing) +
-      R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":40}
+      std::string(OpenDrawing) + R"({"frame":10,"dragWorld":)" + StandardStroke + R"(,"frames":40}
 {"frame":60,"dragWorld":[[0,1.45,0.4],[0,1.3,1.0],[0,2.1,1.0],[0,2.1,0.2]],"frames":40}
 {"frame":110,"click":"startGameButton"}
 )";

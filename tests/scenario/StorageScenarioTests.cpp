@@ -10,9 +10,13 @@
 #include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
+
+// The suites, each named for what its tests check.
+using EventLogTest = ScenarioTest;
+using StorageTest = ScenarioTest;
 namespace fs = std::filesystem;
 
-TEST_F(ScenarioTest, TheEventLogFileHasEachFramesLinesAsSoonAsTheFrameEnds) {
+TEST_F(EventLogTest, TheEventLogFileHasEachFramesLinesAsSoonAsTheFrameEnds) {
   // A window's run ends as often by a kill as by a quit; what reached the file before then is what is left.
   app::HostOptions o;
   o.headless = true;
@@ -63,7 +67,7 @@ const char* SecondLevel =
 
 }  // namespace
 
-TEST_F(ScenarioTest, AFullDiskPlaysOnFromTheSavedLevelAndSaysOnceThatProgressIsNotKept) {
+TEST_F(StorageTest, AFullDiskPlaysOnFromTheSavedLevelAndSaysOnceThatProgressIsNotKept) {
   engine::SqliteStore(DataDir() + "/progress.db").Set("SaveData_KEY", SecondLevel);
   app::HostOptions o;
   o.headless = true;
@@ -95,7 +99,7 @@ TEST_F(ScenarioTest, AFullDiskPlaysOnFromTheSavedLevelAndSaysOnceThatProgressIsN
   EXPECT_EQ(SavedIn(DataDir()), SecondLevel);
 }
 
-TEST_F(ScenarioTest, HeadlessRunsAndReplaysLeaveTheDataFolderAloneUnlessGivenOne) {
+TEST_F(StorageTest, HeadlessRunsAndReplaysLeaveTheDataFolderAloneUnlessGivenOne) {
   const fs::path home = dir_ / "home", xdg = dir_ / "xdg", given = dir_ / "given";
   const std::string recording =
       dir_.Write("recording.jsonl", R"({"frame":0,"session":{"fps":60,"seed":1,"dev":true,"saved":null}}
@@ -125,7 +129,7 @@ TEST_F(ScenarioTest, HeadlessRunsAndReplaysLeaveTheDataFolderAloneUnlessGivenOne
   }
 }
 
-TEST_F(ScenarioTest, HelpAndReadmeSayWhereProgressGoesWhenNoFolderIsNamed) {
+TEST_F(StorageTest, HelpAndReadmeSayWhereProgressGoesWhenNoFolderIsNamed) {
   const fs::path help = dir_ / "help.txt";
   ASSERT_EQ(std::system((std::string(INKDERBY_BINARY) + " --help >" + help.string()).c_str()), 0);
   auto text = [](const fs::path& file) {
@@ -140,7 +144,7 @@ TEST_F(ScenarioTest, HelpAndReadmeSayWhereProgressGoesWhenNoFolderIsNamed) {
     EXPECT_NE(readme.find(phrase), std::string::npos) << phrase;
 }
 
-TEST_F(ScenarioTest, ASaveRefusedByADiskThatFilledDuringPlayIsLoggedAsRefused) {
+TEST_F(StorageTest, ASaveRefusedByADiskThatFilledDuringPlayIsLoggedAsRefused) {
   engine::SqliteStore(DataDir() + "/progress.db").Set("SaveData_KEY", SecondLevel);
   std::optional<FullDisk> full;
   Events run = Run(R"({"frame":3,"key":"W"})", 6, true, [&](app::GameHost& h) {

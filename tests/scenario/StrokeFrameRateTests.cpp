@@ -10,14 +10,18 @@
 #include "game/drawing/SphereConnector.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
+
+// The suites, each named for what its tests check.
+using StrokeGapTest = ScenarioTest;
 
 namespace {
 
 // Seen from the drawing view's side; the wheel spawners stand at y 0.45, z -1.15 (rear) and 1.15 (front).
 // The standard vehicle's stroke: from the body down past the rear spawner and along to the front one.
-const char* BentStroke = "[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]]";
+const char* BentStroke = StandardStroke.c_str();
 // Straight along both spawners.
 const char* StraightStroke = "[[0,0.48,-1.35],[0,0.45,1.35]]";
 
@@ -119,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, StrokeFrameRate,
 // A held pointer that leaves the surface and comes back far away bridges the gap with one straight segment:
 // a sphere where it comes back and one midpoint sphere, however wide the gap. A step's long jump is filled
 // in only between two points on the surface.
-TEST_F(ScenarioTest, APointerBackOnTheSurfaceFarAwayBridgesTheGapWithOneMidpointSphere) {
+TEST_F(StrokeGapTest, APointerBackOnTheSurfaceFarAwayBridgesTheGapWithOneMidpointSphere) {
   level_ = "levels/workshop.json";
   std::vector<engine::Vec3> spheres;
   Run(R"({"frame":5,"click":"startPlayButton"}

@@ -9,13 +9,17 @@
 #include "game/drawing/SphereConnector.h"
 #include "game/ui/UIMediator.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
+
+// The suites, each named for what its tests check.
+using ReplayTest = ScenarioTest;
 
 namespace {
 
 const char* Start = R"({"frame":5,"click":"startPlayButton"})";
-const char* StrokeOne = R"({"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+const std::string StrokeOne = R"({"frame":10,"dragWorld":)" + StandardStroke + R"(,"frames":60})";
 // Two more strokes that touch the first and each other.
 const char* StrokeTwo = R"({"frame":80,"dragWorld":[[0,1.45,0.2],[0,2.0,0.6],[0,1.5,1.1]],"frames":30})";
 const char* StrokeThree = R"({"frame":120,"dragWorld":[[0,1.9,0.5],[0,1.9,-0.6],[0,1.2,-0.7]],"frames":30})";
@@ -72,13 +76,14 @@ TEST_F(UndoTest, UndoingTheStrokeThatReachedTheSpawnersLeavesNoWheelHeld) {
   // A stroke on the body alone, then the one down to the wheels, taken back before Go!.
   Events run = Run(std::string(Start) + R"(
 {"frame":10,"dragWorld":[[0,1.45,-0.4],[0,2.0,0],[0,1.45,0.4]],"frames":30}
-{"frame":50,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":50,"dragWorld":)" +
+                       StandardStroke + R"(,"frames":60}
 {"frame":120,"key":"Backspace"}
 {"frame":130,"click":"startGameButton"})",
                    130 + 185);
   const Json* vehicle = First(run, "vehicle");
   ASSERT_NE(vehicle, nullptr);
-  EXPECT_EQ((*vehicle)["wheels"], 0);
+  EXPECT_EQ(Field(*vehicle, "wheels"), 0);
 }
 
 TEST_F(UndoTest, UndoDoesNothingDuringTheLaunchOrInPlay) {
@@ -108,7 +113,8 @@ class GoneOrder : public engine::Component {
 // address order; the second is taken back too.
 const std::string UndoTwice = std::string(Start) + "\n" + StrokeOne + R"(
 {"frame":75,"click":"undoButton"}
-{"frame":80,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":80,"dragWorld":)" + StandardStroke +
+                              R"(,"frames":60}
 {"frame":160,"click":"undoButton"})";
 
 }  // namespace
@@ -131,10 +137,11 @@ TEST_F(UndoTest, AStrokeTakenBackGoesSphereBySphereInTheOrderItWasDrawn) {
   EXPECT_EQ(gone, inOrder);
 }
 
-TEST_F(ScenarioTest, AFightDrawnWithUndoPlaysTheSameWhateverTheDataFolderIsCalled) {
+TEST_F(ReplayTest, AFightDrawnWithUndoPlaysTheSameWhateverTheDataFolderIsCalled) {
   // The folder's name is the one thing that differs, and it moves every later allocation of the run.
   const std::string script = std::string(Start) + R"(
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":40}
+{"frame":10,"dragWorld":)" + StandardStroke +
+                             R"(,"frames":40}
 {"frame":60,"dragWorld":[[0,1.45,0.4],[0,1.3,1.0],[0,2.1,1.0],[0,2.1,0.2]],"frames":40}
 {"frame":105,"click":"undoButton"}
 {"frame":110,"dragWorld":[[0,1.45,-0.4],[0,2.2,-0.2],[0,2.2,0.8],[0,1.4,1.1]],"frames":40}

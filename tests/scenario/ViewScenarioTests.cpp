@@ -39,6 +39,13 @@
 
 using namespace scenario;
 
+// The suites, each named for what its tests check.
+using DrawingViewTest = ScenarioTest;
+using DrivingViewTest = ScenarioTest;
+using JoystickTest = ScenarioTest;
+using AssetCheckTest = ScenarioTest;
+using EnemyMarkersTest = ScenarioTest;
+
 namespace {
 
 template <class T>
@@ -58,7 +65,7 @@ std::vector<engine::GameObject*> Named(engine::Scene& scene, const std::string& 
 
 }  // namespace
 
-TEST_F(ScenarioTest, DrawingShowsTheSurfaceAndTheWheelSpotsUntilGo) {
+TEST_F(DrawingViewTest, DrawingShowsTheSurfaceAndTheWheelSpotsUntilGo) {
   // A pointer held below the surface (bottom left, beside Go!) and then on it, then a one-point stroke.
   const char* script = R"({"frame":5,"click":"startPlayButton"}
 {"frame":20,"pointer":[40,920],"down":true}
@@ -115,7 +122,7 @@ TEST_F(ScenarioTest, DrawingShowsTheSurfaceAndTheWheelSpotsUntilGo) {
 // Go! sits beside the drawing surface, never on it, whatever the screen's shape: on a wide screen its
 // portrait place (bottom centre) would cover the wheel spots, and its first landscape place covered the
 // surface's lower right corner.
-TEST_F(ScenarioTest, GoStaysOffTheDrawingSurfaceOnEveryScreenShape) {
+TEST_F(DrawingViewTest, GoStaysOffTheDrawingSurfaceOnEveryScreenShape) {
   for (engine::Vec2 screen :
        {engine::Vec2{540, 960}, {1170, 2289}, {960, 540}, {1280, 800}, {2532, 927}, {1920, 1080}}) {
     SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
@@ -148,9 +155,10 @@ TEST_F(ScenarioTest, GoStaysOffTheDrawingSurfaceOnEveryScreenShape) {
   }
 }
 
-TEST_F(ScenarioTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatternedGround) {
-  const char* script = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+TEST_F(DrivingViewTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatternedGround) {
+  const std::string script = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":)" + StandardStroke +
+                             R"(,"frames":60}
 {"frame":80,"click":"startGameButton"}
 {"frame":270,"joystick":[0.7,0.4]})";
   int framesChecked = 0, framesInView = 0;
@@ -210,7 +218,7 @@ TEST_F(ScenarioTest, TheDrivingViewKeepsPlayerAndEnemyInFrameFromBehindOverAPatt
   EXPECT_EQ(wheelsWithShadow, wheels);
 }
 
-TEST_F(ScenarioTest, ShadowsAreCastOnlyWhereTheSceneIsDrawn) {
+TEST_F(DrivingViewTest, ShadowsAreCastOnlyWhereTheSceneIsDrawn) {
   for (bool drawn : {false, true}) {
     SCOPED_TRACE(drawn ? "drawn" : "headless");
     size_t shadows = 0;
@@ -222,11 +230,12 @@ TEST_F(ScenarioTest, ShadowsAreCastOnlyWhereTheSceneIsDrawn) {
   }
 }
 
-TEST_F(ScenarioTest, TheDrivingViewFollowsTheVehicleAsItDrives) {
+TEST_F(DrivingViewTest, TheDrivingViewFollowsTheVehicleAsItDrives) {
   // The workshop has no enemy: the view frames the player alone, from behind, wherever it drives.
   level_ = "levels/workshop.json";
-  const char* script = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+  const std::string script = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":)" + StandardStroke +
+                             R"(,"frames":60}
 {"frame":80,"click":"startGameButton"}
 {"frame":270,"joystick":[0,1]})";
   constexpr long FirstSample = 80 + 180 + 90, LastSample = 750;  // after the launch and the blend
@@ -277,8 +286,9 @@ TEST_F(ScenarioTest, TheDrivingViewFollowsTheVehicleAsItDrives) {
 namespace {
 
 // The standard vehicle: one stroke from the body down past the rear spawner and along to the front one.
-const char* DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+const std::string DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
+{"frame":10,"dragWorld":)" + StandardStroke +
+                              R"(,"frames":60}
 {"frame":80,"click":"startGameButton"}
 )";
 constexpr long ViewDriving = 270;  // the start-game frame, the 3 s launch and a few frames more
@@ -422,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DrivingViewOnEveryLevel, ::testing::ValuesIn(Co
                            return std::filesystem::path(param.param).stem().string();
                          });
 
-TEST_F(ScenarioTest, TheDrivingViewComesInBeforeAPillarAndTheWallBehindTheVehicle) {
+TEST_F(DrivingViewTest, TheDrivingViewComesInBeforeAPillarAndTheWallBehindTheVehicle) {
   struct Case {
     const char* what;
     const char* extra;  // objects added to the workshop
@@ -461,41 +471,11 @@ TEST_F(ScenarioTest, TheDrivingViewComesInBeforeAPillarAndTheWallBehindTheVehicl
   }
 }
 
-TEST(ArenaBoundsTest, TheGroundCutAtTheInnerFacesOfItsBoundaryWalls) {
-  // A ground of 30 x 20 off the origin; walls on three sides (the east one well inside the ground's edge),
-  // none on the south; a pillar, an inner wall, a lava strip and a vehicle body that must not count.
-  engine::Scene scene;
-  engine::GameObject& level = scene.CreateObject("Level");
-  auto box = [&](const char* name, int layer, engine::Vec3 at, engine::Vec3 size) -> engine::GameObject& {
-    engine::GameObject& o = scene.CreateObject(name, &level);
-    o.SetLayer(layer);
-    o.transform().SetPosition(at);
-    o.AddComponent<engine::BoxCollider>().size = size;
-    return o;
-  };
-  box("Ground", 7, {5, -0.5f, 0}, {30, 1, 20});
-  box("North", 0, {5, 0.5f, 9.5f}, {30, 1, 1});
-  box("West", 0, {-9.5f, 0.5f, 0}, {1, 1, 20});
-  box("East", 0, {16, 0.5f, 0}, {1, 1, 16});
-  engine::GameObject& pillar = box("Pillar", 0, {10, 1.5f, -8}, {1, 3, 1});
-  box("InnerWall", 0, {5, 0.75f, 2}, {12, 1.5f, 0.6f});
-  box("Lava", 12, {5, 0.6f, -9}, {30, 1.2f, 2}).GetComponent<engine::BoxCollider>()->SetTrigger(true);
-  engine::GameObject& body = box("Body", 0, {5, 0.5f, -9.5f}, {30, 1, 1});
-  body.AddComponent<engine::RigidBody>();
-  auto arena = game::ArenaBounds::Of(level);
-  ASSERT_TRUE(arena);
-  EXPECT_FLOAT_EQ(arena->minX, -9);
-  EXPECT_FLOAT_EQ(arena->maxX, 15.5f);
-  EXPECT_FLOAT_EQ(arena->minZ, -10);  // the ground's own edge
-  EXPECT_FLOAT_EQ(arena->maxZ, 9);
-  EXPECT_FALSE(game::ArenaBounds::Of(pillar));  // no ground: nothing
-}
-
-TEST_F(ScenarioTest, AStrokeRightAfterARestartIsLaidAsOnTheFirstStart) {
+TEST_F(DrivingViewTest, AStrokeRightAfterARestartIsLaidAsOnTheFirstStart) {
   // The same stroke, drawn five frames after Start, on the first start and after a restart from the
   // driving view (pause, Restart, which brings the launched vehicle back: Undo takes it away first): the
   // camera must already be back at the drawing pose.
-  const std::string stroke = R"("dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})";
+  const std::string stroke = R"("dragWorld":)" + StandardStroke + R"(,"frames":60})";
   const std::string first = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,)" + stroke;
   const std::string again = R"({"frame":5,"click":"startPlayButton"}
@@ -527,7 +507,7 @@ TEST_F(ScenarioTest, AStrokeRightAfterARestartIsLaidAsOnTheFirstStart) {
   EXPECT_LT((atStart - drawingPose).Length(), 1e-3f);
 }
 
-TEST_F(ScenarioTest, TheJoystickIsFaintWhileNotHeld) {
+TEST_F(JoystickTest, TheJoystickIsFaintWhileNotHeld) {
   // It stands over the lower screen, where the vehicle drives: at rest it must hide little of it.
   float resting = -1, held = -1, released = -1, handleResting = -1, handleHeld = -1;
   Run(std::string(DrawAndGo) + R"({"frame":300,"joystick":[0,1]}
@@ -547,7 +527,7 @@ TEST_F(ScenarioTest, TheJoystickIsFaintWhileNotHeld) {
   EXPECT_FLOAT_EQ(released, resting);
 }
 
-TEST_F(ScenarioTest, ABrokenCameraRigOrJoystickNamesTheFileAndTheField) {
+TEST_F(AssetCheckTest, ABrokenCameraRigOrJoystickNamesTheFileAndTheField) {
   struct Case {
     std::string from, to, says;
   };
@@ -572,32 +552,7 @@ TEST_F(ScenarioTest, ABrokenCameraRigOrJoystickNamesTheFileAndTheField) {
   }
 }
 
-TEST(EnemyMarkersEdge, SitsOnTheInsetEdgeInTheBearingAndPointsThatWay) {
-  // A 540x960 screen: half 270 x 480, 34 in from the sides and the bottom, 150 down from the top.
-  struct Case {
-    engine::Vec2 bearing, offset;
-    float degrees;
-  };
-  const Case cases[] = {
-      {{0, 5}, {0, 330}, 0},      // ahead: the top, below the label and the pause button
-      {{3, 0}, {236, 0}, -90},    // to the right: a quarter turn clockwise
-      {{-3, 0}, {-236, 0}, 90},   // to the left
-      {{0, -2}, {0, -446}, 180},  // behind: the bottom
-      {{1, 1}, {236, 236}, -45},  // ahead and to the right leaves by the side first on a tall screen
-      {{0, 0}, {0, 330}, 0},      // on the vehicle: taken as ahead
-  };
-  for (const Case& c : cases) {
-    auto place = game::EnemyMarkers::OnEdge(c.bearing, {270, 480}, 150, 34);
-    EXPECT_NEAR(place.offset.x, c.offset.x, 1e-3) << c.bearing.x << "," << c.bearing.y;
-    EXPECT_NEAR(place.offset.y, c.offset.y, 1e-3) << c.bearing.x << "," << c.bearing.y;
-    EXPECT_NEAR(std::fabs(place.degrees), std::fabs(c.degrees), 1e-3) << c.bearing.x << "," << c.bearing.y;
-    if (std::fabs(c.degrees) < 179) {
-      EXPECT_NEAR(place.degrees, c.degrees, 1e-3);
-    }
-  }
-}
-
-TEST_F(ScenarioTest, AnEnemyOutOfSightGetsAMarkerOnItsSideAndOneInSightNone) {
+TEST_F(EnemyMarkersTest, AnEnemyOutOfSightGetsAMarkerOnItsSideAndOneInSightNone) {
   // Level 1's enemy crosses the path: driven straight ahead, the vehicle meets it ahead and leaves it
   // beside and behind, out of the view that looks over the vehicle.
   const std::string script = StandardDrawAndGo() + R"({"frame":270,"joystick":[0,1]})";

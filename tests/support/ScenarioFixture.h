@@ -40,6 +40,13 @@ inline std::vector<std::string> ConfiguredLevels() {
   return levels;
 }
 
+/// The value of `key` in an event line, null when the line has none: a check of it then fails, where indexing
+/// a const line by a missing key would abort the whole test binary.
+inline Json Field(const Json& line, const std::string& key) {
+  auto it = line.find(key);
+  return it == line.end() ? Json() : *it;
+}
+
 /// The frame of the first `type` line whose `key` is `value`, or -1.
 inline long FrameOf(const Events& events, const std::string& type, const std::string& key,
                     const std::string& value) {

@@ -8,10 +8,14 @@ namespace scenario {
 
 inline constexpr long StandardGoFrame = 80;
 
+/// The standard stroke's points, as a script's `dragWorld` takes them.
+inline const std::string StandardStroke = "[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]]";
+
 /// Start, the stroke, Go!: the script lines that draw and launch the standard vehicle.
 inline std::string StandardDrawAndGo() {
   return R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":10,"dragWorld":)" +
+         StandardStroke + R"(,"frames":60}
 {"frame":80,"click":"startGameButton"}
 )";
 }

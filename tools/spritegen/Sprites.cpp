@@ -34,28 +34,13 @@ std::vector<P> StarPoints(P centre, float outer, float inner) {
 
 }  // namespace
 
-Canvas EnemyIcon(int level) {
-  if (level < 0 || level >= EnemyIconCount)
-    throw std::out_of_range("no enemy icon for level " + std::to_string(level));
-  // Red, violet, green: told apart at a glance, and none of them the player's blue.
-  const Rgba bodies[EnemyIconCount] = {
-      {0.88f, 0.24f, 0.2f, 1}, {0.58f, 0.32f, 0.82f, 1}, {0.24f, 0.66f, 0.3f, 1}};
-  const Rgba body = bodies[level];
+Canvas EnemyIcon() {
+  // Red: told apart from the player's blue at a glance.
+  const Rgba body{0.88f, 0.24f, 0.2f, 1};
   const Rgba rim = Shade(body, 0.5f);
   const Rgba dark{0.12f, 0.12f, 0.14f, 1};
   const Rgba white{1, 1, 1, 1};
   Canvas c(128, 128);
-
-  // Topping behind the cabin, so the cabin's rim overlaps its foot.
-  if (level == 1) {
-    for (float side : {-1.0f, 1.0f}) {
-      Shape horn = Polygon({{64 + side * 18, 34}, {64 + side * 34, 8}, {64 + side * 32, 36}});
-      Outlined(c, horn, {0.96f, 0.92f, 0.8f, 1}, Shade(rim, 0.8f), 3);
-    }
-  } else if (level == 2) {
-    c.Fill(Segment({64, 30}, {74, 10}, 4), dark);
-    Outlined(c, Circle({75, 9}, 6), {1, 0.85f, 0.2f, 1}, dark, 2.5f);
-  }
 
   // Wheels under the body.
   for (float x : {32.0f, 96.0f}) {
@@ -93,17 +78,6 @@ Canvas Star() {
     return Lerp({1, 1, 1, 1}, {0.82f, 0.8f, 0.78f, 1}, t);
   });
   c.Fill(Intersect(Grow(star, -12), Circle({54, 48}, 22)), Rgba{1, 1, 1, 0.55f});
-  return c;
-}
-
-Canvas ButtonFace() {
-  Canvas c(192, 64);
-  Shape face = RoundBox({96, 32}, 94, 30, 22);
-  c.Fill(face, Rgba{0.62f, 0.62f, 0.64f, 1});
-  c.Fill(RoundBox({96, 29}, 90, 25, 19), [](P p) {
-    float t = std::clamp((p.y - 4) / 52, 0.0f, 1.0f);
-    return Lerp({1, 1, 1, 1}, {0.86f, 0.86f, 0.88f, 1}, t);
-  });
   return c;
 }
 

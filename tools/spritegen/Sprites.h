@@ -1,21 +1,16 @@
-// The game's pictures, each drawn from shapes: an enemy face per level, the result star, a button face, the
-// off-screen enemy marker, the app's icon.
+// The game's pictures, each drawn from shapes: an enemy face, the result star, the off-screen enemy marker,
+// the app's icon.
 #pragma once
 
 #include "Canvas.h"
 
 namespace spritegen {
 
-/// How many levels have an enemy icon of their own.
-inline constexpr int EnemyIconCount = 3;
-
-/// A little car with a cross face, 128 x 128 on a clear background; each level's enemy has its own colour
-/// and topping (none, horns, an antenna). `level` is 0-based, below EnemyIconCount.
-Canvas EnemyIcon(int level);
+/// A little red car with a cross face, 128 x 128 on a clear background: the workshop's enemy picture (the
+/// levels' own are rendered from their enemies).
+Canvas EnemyIcon();
 /// A five-pointed star, 128 x 128, in light greys with a darker rim so the image's tint gives its colour.
 Canvas Star();
-/// A rounded button face, 192 x 64, white with a soft lower shade, to be tinted by the button's colour.
-Canvas ButtonFace();
 /// An arrowhead pointing up, 64 x 64, light with a dark rim: the marker of an enemy off the screen.
 Canvas Pointer();
 /// The game's own icon for a phone's home screen, `size` x `size`: an ink stroke of spheres on two wheels

@@ -1,4 +1,4 @@
-// inkderby-spritegen: draws the game's pictures (enemy icons, star, button face, marker, app icon) into a
+// inkderby-spritegen: draws the game's pictures (enemy icon, star, marker, app icon) into a
 // folder as PNGs.
 #include <cstdio>
 #include <exception>
@@ -11,8 +11,7 @@
 int main(int argc, char** argv) {
   std::filesystem::path out = ".";
   constexpr const char* About =
-      "Draws enemy1.png .. enemy3.png, star.png, button.png, pointer.png and the app icons icon-192.png, "
-      "icon-512.png into a folder.";
+      "Draws enemy1.png, star.png, pointer.png and the app icons icon-192.png, icon-512.png into a folder.";
   if (auto exit = tools::ParseGeneratorCommandLine("inkderby-spritegen", About, argc, argv, out))
     return *exit;
   try {
@@ -21,10 +20,8 @@ int main(int argc, char** argv) {
       canvas.WritePng(path.string());
       std::printf("%s: %dx%d\n", path.string().c_str(), canvas.width(), canvas.height());
     };
-    for (int level = 0; level < spritegen::EnemyIconCount; ++level)
-      write("enemy" + std::to_string(level + 1) + ".png", spritegen::EnemyIcon(level));
+    write("enemy1.png", spritegen::EnemyIcon());
     write("star.png", spritegen::Star());
-    write("button.png", spritegen::ButtonFace());
     write("pointer.png", spritegen::Pointer());
     for (int size : {192, 512}) write("icon-" + std::to_string(size) + ".png", spritegen::AppIcon(size));
   } catch (const std::exception& e) {

@@ -240,8 +240,8 @@ TEST_F(LiveTuningTest, AReloadRefusesWhatBootRefusesAndTheLevelPlaysOnAsItWas) {
   std::vector<std::string> reports, before, after;
   auto script = [](long f) { return "{\"frame\":" + std::to_string(f) + ","; };
   Events run = Run(script(broken + 5) + R"("click":"startPlayButton"})" + "\n" + script(broken + 10) +
-                       R"("dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60})" + "\n" +
-                       script(broken + 80) + R"("click":"startGameButton"})",
+                       R"("dragWorld":)" + StandardStroke + R"(,"frames":60})" + "\n" + script(broken + 80) +
+                       R"("click":"startGameButton"})",
                    broken + 80 + 200, true, [&](app::GameHost& h) {
                      const long i = h.FrameIndex() - First;
                      if (h.FrameIndex() == broken) {
@@ -286,7 +286,8 @@ TEST_F(LiveTuningTest, ARebuildDuringTheLaunchsSettlingEndsTheLaunch) {
        {Case{"ResetLevel", false}, Case{"GoToNextLevel", false}, Case{"a changed level file", true}}) {
     SCOPED_TRACE(c.label);
     std::string script = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":60}
+{"frame":10,"dragWorld":)" +
+                         StandardStroke + R"(,"frames":60}
 {"frame":80,"click":"startGameButton"})";
     if (!c.reload) script += std::string("\n{\"frame\":120,\"console\":\"") + c.label + "\"}";
     Events run = Run(script, 80 + 180 + 60, true, [&](app::GameHost& h) {

@@ -4,10 +4,14 @@
 
 #include "app/soak/SoakPlayer.h"
 #include "tests/support/ScenarioFixture.h"
+#include "tests/support/StandardVehicle.h"
 
 using namespace scenario;
 
-TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
+// The suites, each named for what its tests check.
+using SoakTest = ScenarioTest;
+
+TEST_F(SoakTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
   const uint32_t seed = 13;  // one whose play does all of the below in its 4000 frames
   app::soak::Player player(seed);
   app::soak::Watch watch(60 * 120);
@@ -38,21 +42,23 @@ TEST_F(ScenarioTest, ASoakRunRecordedAsAScriptReplaysTheSameGame) {
   for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "line " << i;
 }
 
-TEST_F(ScenarioTest, TheSoakWatchNamesATimeStoppedForGoodButNotAPause) {
+TEST_F(SoakTest, TheSoakWatchNamesATimeStoppedForGoodButNotAPause) {
   struct Case {
-    const char* script;
+    std::string script;
     bool locked;
   };
   const Case cases[] = {
       // The pause panel shows Resume and Restart: standing still, not stuck.
       {R"({"frame":5,"click":"startPlayButton"}
-{"frame":6,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":3}
+{"frame":6,"dragWorld":)" +
+           StandardStroke + R"(,"frames":3}
 {"frame":10,"click":"startGameButton"}
 {"frame":300,"click":"pauseButton"})",
        false},
       // Time stopped from outside while driving: nothing on the screen can start it again.
       {R"({"frame":5,"click":"startPlayButton"}
-{"frame":6,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":3}
+{"frame":6,"dragWorld":)" +
+           StandardStroke + R"(,"frames":3}
 {"frame":10,"click":"startGameButton"}
 {"frame":300,"timeScale":0})",
        true},

@@ -15,6 +15,9 @@
 
 using namespace scenario;
 
+// The suites, each named for what its tests check.
+using WiringTest = ScenarioTest;
+
 TEST(GameAudio, LinearVolumeMapsOntoDecibels) {
   struct Case {
     float volume, db;
@@ -43,7 +46,7 @@ TEST(GameSaveData, ReadsWhatItWritesAndWhatTheSerializerAccepts) {
   EXPECT_NE(why.find("LevelSortIndex"), std::string::npos);
 }
 
-TEST_F(ScenarioTest, WiringBindsTheNewestLevelAndNamesTheLevelCreatorObject) {
+TEST_F(WiringTest, WiringBindsTheNewestLevelAndNamesTheLevelCreatorObject) {
   bool checked = false;
   Run(R"({"frame":2,"console":"GoToNextLevel"})", 4, false, [&](app::GameHost& h) {
     if (h.FrameIndex() != 3) return;

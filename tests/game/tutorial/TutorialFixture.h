@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/RegisterGameComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
+#include "game/wiring/RegisterGameComponents.h"
 #include "tests/support/PointerFrame.h"
 #include "tests/support/TemplateFolder.h"
 

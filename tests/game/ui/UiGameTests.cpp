@@ -16,6 +16,11 @@
 
 using namespace scenario;
 
+// The suites, each named for what its tests check.
+using PopupTest = ScenarioTest;
+using MoneyTokenTest = ScenarioTest;
+using EnemyIconTest = ScenarioTest;
+
 TEST(GameStars, ThresholdsAreStrict) {
   struct Case {
     float progress;
@@ -36,7 +41,7 @@ namespace {
 engine::GameObject* Find(app::GameHost& h, const std::string& path) { return h.scene().Find(path); }
 }  // namespace
 
-TEST_F(ScenarioTest, ReopeningAPopupRestartsItsScaleInAndHidingLeavesTheTweenRunning) {
+TEST_F(PopupTest, ReopeningAPopupRestartsItsScaleInAndHidingLeavesTheTweenRunning) {
   std::vector<float> scales;
   Run("", 40, false, [&](app::GameHost& h) {
     long f = h.FrameIndex();
@@ -59,7 +64,7 @@ TEST_F(ScenarioTest, ReopeningAPopupRestartsItsScaleInAndHidingLeavesTheTweenRun
   EXPECT_NEAR(scales[2], 1.0f, 1e-3);
 }
 
-TEST_F(ScenarioTest, MoneyTokenTravelsHomeAndStopsWhilePaused) {
+TEST_F(MoneyTokenTest, MoneyTokenTravelsHomeAndStopsWhilePaused) {
   long arrived = -1;
   Run(R"({"frame":60,"timeScale":0}
 {"frame":90,"timeScale":1})",
@@ -76,7 +81,7 @@ TEST_F(ScenarioTest, MoneyTokenTravelsHomeAndStopsWhilePaused) {
   EXPECT_NEAR(double(arrived), 151.0, 2.0);
 }
 
-TEST_F(ScenarioTest, TwoStartsInOneFrameShowTheLastLevelsEnemyAndOneDrawingView) {
+TEST_F(EnemyIconTest, TwoStartsInOneFrameShowTheLastLevelsEnemyAndOneDrawingView) {
   // Level 1 is built, then level 2 over it, in one frame: the icon, filled a frame after each start, shows
   // the enemy of the level that stands, and the drawing view comes on once, a frame later.
   bool drawingOnNextFrame = false, drivingOff = false, drawingOffAtOnce = false;

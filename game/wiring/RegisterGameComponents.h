@@ -2,6 +2,7 @@
 #pragma once
 
 namespace game {
-/// Registers every engine and game component type with the template loader; call once at start-up.
+/// Registers every engine and game component type with the template loader and adds the subsystems' level
+/// rules; call once at start-up.
 void RegisterGameComponents();
 }  // namespace game

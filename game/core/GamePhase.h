@@ -1,4 +1,4 @@
-// The phases of a level, held by the input controller.
+// The phases of a level (held by the input controller) and the marker of what drives a vehicle.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/core/RegisterGameComponents.h"
+#include "game/wiring/RegisterGameComponents.h"
 
 #include "engine/camera/RegisterCameraComponents.h"
 #include "engine/core/ComponentRegistry.h"
@@ -43,6 +43,7 @@
 #include "game/vehicle/MainPart.h"
 #include "game/vehicle/PlayerConnectedPart.h"
 #include "game/vehicle/SphereConnectorDestroyer.h"
+#include "game/vehicle/VehicleLevelRule.h"
 #include "game/vehicle/Weapon.h"
 #include "game/vehicle/WheelConnectedPart.h"
 #include "game/vehicle/WheelMirrorInitializer.h"
@@ -99,6 +100,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GroundShadows>("GroundShadows");
   ComponentRegistry::Register<LandscapePlace>("LandscapePlace");
   RegisterTutorialComponents();
+  LevelCreator::AddLevelRule(&CheckVehiclesArmed);
 }
 
 }  // namespace game
