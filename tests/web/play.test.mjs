@@ -429,7 +429,8 @@ try {
   const firstFrameMs = await js(phone, "window.inkderbyFirstFrameMs");
   const canvasBox = () => js(phone, `(() => { const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
     return { top: r.top, bottom: innerHeight - r.bottom, left: r.left, right: innerWidth - r.right,
-             width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight }; })()`);
+             width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+             ratio: window.inkderbyDrawing.ratio }; })()`);
   const first = await canvasBox();
   if (insetsEmulated)
     check(first.top === Insets.top && first.bottom === Insets.bottom && first.left === 0 && first.right === 0,
@@ -441,26 +442,31 @@ try {
   // in its figures, and the game follows (its screen is the canvas).
   await until(phone, "window.inkderbyDrawing.ratio < 3 && document.getElementById('canvas').width < 1170", 20000);
   const drawingFigures = await js(phone, "window.inkderbyDrawing");
+  // The ratio may step again at any second: the canvas and the ratio it follows are read in one look, and
+  // the canvas is given the frame it takes to follow.
+  const follows = "(() => { const c = document.getElementById('canvas'); return c.width === Math.round(c.clientWidth * window.inkderbyDrawing.ratio); })()";
+  await until(phone, follows, 3000);
   const lower = await canvasBox();
-  check(drawingFigures.ratio < 3 && lower.width === Math.round(lower.cssWidth * drawingFigures.ratio),
-        `phone: slow frames (${drawingFigures.fps.toFixed(1)} a second) draw at ${drawingFigures.ratio.toFixed(2)} pixels a point (${lower.width}x${lower.height})`);
+  check(lower.ratio < 3 && lower.width === Math.round(lower.cssWidth * lower.ratio),
+        `phone: slow frames (${drawingFigures.fps.toFixed(1)} a second) draw at ${lower.ratio.toFixed(2)} pixels a point (${lower.width}x${lower.height})`);
   const idleStats = JSON.parse(await js(phone, "UTF8ToString(Module._inkderbyStats())"));
   // Turned to landscape: the canvas and the game's screen follow.
   await phone.setViewport({ ...Phone, width: Phone.height, height: Phone.width });
   await until(phone, "document.getElementById('canvas').width > document.getElementById('canvas').height", 30000);
   const before = await frameOf(phone);
   await until(phone, `Module._inkderbyFrame() > ${before + 3}`, 30000);
+  await until(phone, follows, 3000);
   const landscape = await canvasBox();
-  check(landscape.width > landscape.height && landscape.width === Math.round(landscape.cssWidth * (await js(phone, "window.inkderbyDrawing.ratio"))),
+  check(landscape.width > landscape.height && landscape.width === Math.round(landscape.cssWidth * landscape.ratio),
         `phone: turned, the canvas follows (${landscape.width}x${landscape.height})`);
   await phone.screenshot({ path: join(out, "phone-landscape.png") });
   // The game draws for the canvas it has (SDL reckoned its screen from the CSS pixels and the device's ratio,
   // so a lowered canvas showed only a corner of a bigger screen).
   // (The page may step the ratio at any second: the two are compared in one look, a frame apart at most.)
   const sameScreen = "(() => { const c = document.getElementById('canvas'), s = JSON.parse(UTF8ToString(Module._inkderbyStats())).screen; return s[0] === c.width && s[1] === c.height; })()";
-  const follows = await until(phone, sameScreen, 5000);
+  const sameAsCanvas = await until(phone, sameScreen, 5000);
   const screen = await js(phone, "JSON.parse(UTF8ToString(Module._inkderbyStats())).screen.join('x') + ' for ' + document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
-  check(follows, `phone: the game's screen is the canvas (${screen})`);
+  check(sameAsCanvas, `phone: the game's screen is the canvas (${screen})`);
   await phoneContext.close();
   lap("phone start, notch, resolution and landscape");
 
