@@ -46,9 +46,12 @@ void DesktopControls::Apply(engine::Scene& scene, engine::Vec2 deviceStick) {
 
   game::UIMediator* ui = game::ServiceLocator::UIMediator();
   if (!ui) return;
+  // The sound panel lies over the start screen or the pause panel: the main key closes it, and the pause key
+  // leaves alone what lies beneath it.
+  const bool settingsOpen = Shown(ui->ButtonByName("settingsCloseButton"));
   if (AnyWentDown(input, {"Return", "Space", "Pad A"}))
-    for (const char* name :
-         {"unPauseButton", "nextLevelButton", "restartLevelButton", "startPlayButton", "startGameButton"})
+    for (const char* name : {"settingsCloseButton", "unPauseButton", "nextLevelButton", "restartLevelButton",
+                             "startPlayButton", "startGameButton"})
       if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {
         b->Click();
         break;
@@ -56,7 +59,7 @@ void DesktopControls::Apply(engine::Scene& scene, engine::Vec2 deviceStick) {
   // Gone from the player's sight, a fight stands still; the panel is there on the way back.
   if (input.KeyWentDown(FocusLostKey))
     if (engine::Button* b = ui->ButtonByName("pauseButton"); Shown(b)) b->Click();
-  if (AnyWentDown(input, {"P", "Pad Start"}))
+  if (!settingsOpen && AnyWentDown(input, {"P", "Pad Start"}))
     for (const char* name : {"pauseButton", "unPauseButton"})
       if (engine::Button* b = ui->ButtonByName(name); Shown(b)) {
         b->Click();

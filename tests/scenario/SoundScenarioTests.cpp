@@ -252,6 +252,46 @@ TEST_F(SoundTest, TheSoundButtonIsOnTheStartScreenAndOverThePausePanel) {
   EXPECT_EQ(FrameOf(run, "ui", "control", "settingsPanel"), 285);
 }
 
+// The keys act on the panel that is open: Return closes the sound panel (it pressed Start beneath it), and P
+// does nothing under it (it resumed the fight beneath the open panel).
+TEST_F(SoundTest, KeysUnderAnOpenSoundPanelCloseItAndTouchNothingBeneath) {
+  struct Case {
+    const char* label;
+    std::string script;  // the panel opened on frame `open`, a key pressed 5 frames later
+    long open;
+    const char* key;
+    bool panelClosedByKey;
+  };
+  const std::string paused = std::string(OpenDrawing) + StrokeAndGo + R"({"frame":280,"click":"pauseButton"}
+)";
+  const Case cases[] = {
+      {"Return on the start screen", "", 3, "Return", true},
+      {"Space over the pause panel", paused, 285, "Space", true},
+      {"P over the pause panel", paused, 285, "P", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string script = c.script + "{\"frame\":" + std::to_string(c.open) +
+                               ",\"click\":\"settingsButton\"}\n{\"frame\":" + std::to_string(c.open + 5) +
+                               ",\"key\":\"" + c.key + "\",\"down\":true}";
+    float timeScale = -1;
+    Events run = Run(script, c.open + 10, false, [&](app::GameHost& h) {
+      if (h.FrameIndex() - 1 == c.open + 8) timeScale = h.scene().time().timeScale;
+    });
+    const auto panel = Of(run, "ui");
+    bool closed = false;
+    for (const auto& e : panel)
+      if (e["control"] == "settingsPanel" && e["active"] == false) closed = true;
+    EXPECT_EQ(closed, c.panelClosedByKey);
+    if (c.open == 3) {
+      EXPECT_EQ(FrameOf(run, "event", "name", "OnPreparePhase"), -1)
+          << "Start was not pressed beneath the panel";
+    } else {
+      EXPECT_EQ(timeScale, 0) << "the fight stays paused";
+    }
+  }
+}
+
 TEST_F(SoundTest, MuteOnTheCommandLineMutesThisRunWithoutStoringIt) {
   std::string output;
   ASSERT_EQ(RunCommand(std::string(INKDERBY_BINARY) +
