@@ -34,6 +34,7 @@ app::HostOptions OptionsOf(const app::ScriptSession& s) {
   o.tutorial = s.tutorial.value_or(o.tutorial);
   o.createEnemy = s.createEnemy.value_or(o.createEnemy);
   o.level = s.level.value_or(o.level);
+  o.mute = s.mute.value_or(o.mute);
   return o;
 }
 
@@ -44,20 +45,22 @@ std::string Read(const fs::path& file) {
   return s.str();
 }
 
-// The recorder's session line for the options and saved progress read from `session` reads back as them.
+// The recorder's session line for the options, saved progress and settings read from `session` reads back as
+// them.
 void CheckSessionRoundTrip(const app::ScriptAction& session, const fs::path& file) {
   const app::HostOptions o = OptionsOf(session.session);
   const std::optional<std::string> saved = session.session.saved.value_or(std::nullopt);
+  const std::optional<std::string> settings = session.session.settings.value_or(std::nullopt);
   {
     app::InputRecorder recorder(file.string());
-    recorder.Session(o, saved);
+    recorder.Session(o, saved, settings);
   }
   std::vector<std::string> warnings;
   app::Script back = app::Script::Parse(Read(file), "recorded.jsonl", warnings);
   const app::ScriptAction* again = back.session();
   if (!again || !warnings.empty()) std::abort();
   app::ScriptAction expected = session;
-  expected.session = {o.fps, o.seed, o.dev, o.tutorial, o.createEnemy, o.level, saved};
+  expected.session = {o.fps, o.seed, o.dev, o.tutorial, o.createEnemy, o.level, saved, settings, o.mute};
   if (app::ToScriptLine(*again) != app::ToScriptLine(expected)) std::abort();
 }
 

@@ -108,10 +108,13 @@ void GameHost::Boot() {
 
   library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
   OpenStore();
-  if (recorder_) recorder_->Session(options_, store_->Get(game::SaveSystem::SaveKey));
+  if (recorder_)
+    recorder_->Session(options_, store_->Get(game::SaveSystem::SaveKey),
+                       store_->Get(game::SettingsStore::Key));
   settings_ = std::make_unique<game::SettingsStore>(store_.get());
   settings_->Load();
-  if (options_.mute) settings_->MuteThisRun();
+  const ScriptAction* recorded = player_.session();
+  if (options_.mute || (recorded && recorded->session.mute.value_or(false))) settings_->MuteThisRun();
   OpenAnalytics();
   devCommands_ = std::make_unique<engine::DevCommands>();
 
@@ -221,6 +224,8 @@ void GameHost::OpenStore() {
   if (const ScriptAction* a = player_.session(); a && a->session.saved) {
     store_ = std::make_unique<engine::OverlayStore>();
     if (const auto& saved = *a->session.saved) store_->Set(game::SaveSystem::SaveKey, *saved);
+    if (a->session.settings && *a->session.settings)
+      store_->Set(game::SettingsStore::Key, **a->session.settings);
     return;
   }
   if (inMemory_) {

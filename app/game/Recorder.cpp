@@ -25,10 +25,13 @@ InputRecorder::InputRecorder(const std::string& path) : out_(path, std::ios::tru
 
 void InputRecorder::Write(const std::string& line) { out_ << line << '\n'; }
 
-void InputRecorder::Session(const HostOptions& o, const std::optional<std::string>& saved) {
+void InputRecorder::Session(const HostOptions& o, const std::optional<std::string>& saved,
+                            const std::optional<std::string>& settings) {
   json s = {{"fps", o.fps},           {"seed", o.seed},   {"dev", o.dev},
             {"tutorial", o.tutorial}, {"level", o.level}, {"createEnemy", o.createEnemy}};
   s["saved"] = saved ? json(*saved) : json(nullptr);
+  s["settings"] = settings ? json(*settings) : json(nullptr);
+  s["mute"] = o.mute;
   Write(json{{"frame", 0}, {"session", s}}.dump());
   out_.flush();
 }

@@ -30,7 +30,9 @@ class InputRecorder {
   /// Opens (truncates) the file; throws std::runtime_error naming it when it cannot be written.
   explicit InputRecorder(const std::string& path);
   /// The first line: the options that shape the run, and the saved progress it starts from.
-  void Session(const HostOptions& o, const std::optional<std::string>& saved);
+  /// `settings`: the player's sound settings entry as stored, if any.
+  void Session(const HostOptions& o, const std::optional<std::string>& saved,
+               const std::optional<std::string>& settings);
   void Console(long frame, const std::string& command);
   void Frame(const RecordedFrame& f);
   /// The last line: the replay stops where the session did. Returns whether every line reached the file.

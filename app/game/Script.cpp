@@ -128,6 +128,11 @@ ScriptSession ParseSession(const json& j, const LineContext& ctx) {
     } else if (key == "saved") {
       if (!v.is_string() && !v.is_null()) ctx.Fail("session \"saved\" must be a text or null");
       s.saved = v.is_null() ? std::optional<std::string>() : v.get<std::string>();
+    } else if (key == "settings") {
+      if (!v.is_string() && !v.is_null()) ctx.Fail("session \"settings\" must be a text or null");
+      s.settings = v.is_null() ? std::optional<std::string>() : v.get<std::string>();
+    } else if (key == "mute") {
+      s.mute = flag(v, key);
     } else {
       ctx.Fail("unknown session field \"" + key + "\"");
     }
@@ -360,6 +365,9 @@ std::string ToScriptLine(const ScriptAction& a) {
       if (s.createEnemy) o["createEnemy"] = *s.createEnemy;
       if (s.saved)
         o["saved"] = *s.saved ? nlohmann::ordered_json(**s.saved) : nlohmann::ordered_json(nullptr);
+      if (s.settings)
+        o["settings"] = *s.settings ? nlohmann::ordered_json(**s.settings) : nlohmann::ordered_json(nullptr);
+      if (s.mute) o["mute"] = *s.mute;
       j["session"] = o;
       break;
     }

@@ -29,6 +29,10 @@ struct ScriptSession {
   /// The saved progress the session started from; nothing inside means a first run. When given, the replay
   /// plays on that record in memory and neither reads nor writes the data folder's progress.
   std::optional<std::optional<std::string>> saved;
+  /// The player's sound settings entry it started from (nothing inside: none stored), and whether it ran
+  /// with --mute; the replay plays with the same, so its log has the same settings lines.
+  std::optional<std::optional<std::string>> settings;
+  std::optional<bool> mute;
 };
 
 struct ScriptAction {

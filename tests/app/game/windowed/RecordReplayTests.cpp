@@ -19,6 +19,7 @@
 #include "engine/storage/SqliteStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
@@ -92,8 +93,12 @@ TEST_F(RecordReplay, AWindowedSessionReplaysHeadlessToTheSameEventLog) {
   // The session starts from saved progress (level 2), which the replay's empty data folder does not have.
   const std::string saved = R"({"LevelIndex":1,"LevelSortIndex":1})";
   engine::SqliteStore(dir_ / "window" / "progress.db").Set(game::SaveSystem::SaveKey, saved);
+  // And from the player's own sound settings, run muted: the replay's log names the same settings.
+  engine::SqliteStore(dir_ / "window" / "progress.db")
+      .Set(game::SettingsStore::Key, R"({"Muted":false,"MusicVolume":0.3,"EffectVolume":0.5})");
 
   HostOptions o = Options("window");
+  o.mute = true;
   o.record = (dir_ / "session.jsonl").string();
   o.width = 300, o.height = 500;  // not the reference screen's size or shape
   o.frames = 330;
