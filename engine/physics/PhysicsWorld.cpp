@@ -113,7 +113,7 @@ class SlotArray {
       free_.pop_back();
     } else {
       index = static_cast<std::uint32_t>(slots_.size());
-      slots_.emplace_back();
+      slots_.emplace_back().generation = baseGeneration_;
     }
     Slot& s = slots_[index];
     s.alive = true;
@@ -137,14 +137,26 @@ class SlotArray {
     free_.push_back(index);
     --count_;
   }
+  /// With no slot alive: hands out ids as a new array would, index 0 first and every generation alike, so
+  /// ids compare (and events sort) as in a fresh world; every generation is above any handed out before, so
+  /// an old id stays stale.
+  void Renew() {
+    std::uint32_t top = baseGeneration_;
+    for (const Slot& s : slots_) top = std::max(top, s.generation);
+    baseGeneration_ = top + 1 == 0 ? 1 : top + 1;
+    for (Slot& s : slots_) s.generation = baseGeneration_;
+    free_.clear();
+    for (std::uint32_t i = static_cast<std::uint32_t>(slots_.size()); i-- > 0;) free_.push_back(i);
+  }
   std::vector<Slot>& Slots() { return slots_; }
   const std::vector<Slot>& Slots() const { return slots_; }
   std::size_t Count() const { return count_; }
 
  private:
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> free_;  // a stack: the top is the next index handed out
   std::size_t count_ = 0;
+  std::uint32_t baseGeneration_ = 1;
 };
 
 }  // namespace
@@ -171,12 +183,38 @@ struct PhysicsWorld::Impl {
     HingeDesc desc;
   };
 
+  // Bullet's own objects. They carry history (the broadphase's proxy counter and tree, the order of the pair
+  // cache, of the manifolds and of the world's object array), so an emptied world builds them anew: a scene
+  // built after another plays exactly as in a fresh world (a level rebuilt for a replay plays its fight to
+  // the bit).
+  struct Bullet {
+    explicit Bullet(const PhysicsSettings& settings) {
+      world.setGravity(ToBt(settings.gravity));
+      world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+      // Friction across the whole contact plane, not only along the way a point already slides: a body that
+      // touches at one point (a sphere, a wheel) is otherwise free across that line, and a load the solver
+      // brings to it there (through joints or other contacts) pushes it a little further every step.
+      world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    }
+    // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms (4.4 MB, allocated
+    // whole); the busiest fight (bench_fight) peaks at 272 of each, a level at about 100. Past the pool
+    // Bullet takes them from the heap, so a bigger scene only allocates more.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+      btDefaultCollisionConstructionInfo info;
+      info.m_defaultMaxPersistentManifoldPoolSize = 512;
+      info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+      return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  };
+
   PhysicsSettings settings;
-  btDefaultCollisionConfiguration configuration{PoolSizes()};
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::unique_ptr<Bullet> bt;
+  bool used = false;  // a body was made since Bullet's objects were built
 
   SlotArray<Body> bodies;
   SlotArray<Joint> joints;
@@ -187,37 +225,30 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<btVector3, btVector3>> velocitiesBefore;  // by body slot, linear and angular
   std::vector<std::uint32_t> wakeQueue;                           // body slots whose touching bodies to wake
 
-  // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms (4.4 MB, allocated
-  // whole); the busiest fight (bench_fight) peaks at 272 of each, a level at about 100. Past the pool Bullet
-  // takes them from the heap, so a bigger scene only allocates more.
-  static btDefaultCollisionConstructionInfo PoolSizes() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
-    return info;
-  }
-
-  explicit Impl(const PhysicsSettings& s) : settings(s) {
-    world.setGravity(ToBt(settings.gravity));
-    world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
-    // Friction across the whole contact plane, not only along the way a point already slides: a body that
-    // touches at one point (a sphere, a wheel) is otherwise free across that line, and a load the solver
-    // brings to it there (through joints or other contacts) pushes it a little further every step.
-    world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
-  }
+  explicit Impl(const PhysicsSettings& s) : settings(s), bt(std::make_unique<Bullet>(settings)) {}
 
   ~Impl() {
     for (auto& slot : joints.Slots()) {
-      if (slot.alive) world.removeConstraint(slot.value.constraint.get());
+      if (slot.alive) bt->world.removeConstraint(slot.value.constraint.get());
     }
     for (auto& slot : bodies.Slots()) {
       if (!slot.alive) continue;
       if (slot.value.rigid) {
-        world.removeRigidBody(slot.value.rigid);
+        bt->world.removeRigidBody(slot.value.rigid);
       } else {
-        world.removeCollisionObject(slot.value.object.get());
+        bt->world.removeCollisionObject(slot.value.object.get());
       }
     }
+  }
+
+  // The world is empty (no body, so no joint): start over as a new world would.
+  void FreshStart() {
+    bt = std::make_unique<Bullet>(settings);
+    bodies.Renew();
+    joints.Renew();
+    tracker.Clear();
+    wakeQueue.clear();
+    used = false;
   }
 
   Body* Find(BodyId id) { return id.IsNull() ? nullptr : bodies.Find(id.index, id.generation); }
@@ -242,14 +273,14 @@ struct PhysicsWorld::Impl {
     if (!proxy) return;
     proxy->m_collisionFilterGroup = Group(b);
     proxy->m_collisionFilterMask = Mask(b);
-    world.refreshBroadphaseProxy(b.object.get());
+    bt->world.refreshBroadphaseProxy(b.object.get());
   }
 
   void AddToWorld(Body& b) {
     if (b.rigid) {
-      world.addRigidBody(b.rigid, Group(b), Mask(b));
+      bt->world.addRigidBody(b.rigid, Group(b), Mask(b));
     } else {
-      world.addCollisionObject(b.object.get(), Group(b), Mask(b));
+      bt->world.addCollisionObject(b.object.get(), Group(b), Mask(b));
     }
   }
 
@@ -268,9 +299,9 @@ struct PhysicsWorld::Impl {
   }
   void WakeQueuedTouching() {
     if (wakeQueue.empty()) return;
-    const int n = dispatcher.getNumManifolds();
+    const int n = bt->dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      btPersistentManifold* m = bt->dispatcher.getManifoldByIndexInternal(i);
       const btCollisionObject* o0 = m->getBody0();
       const btCollisionObject* o1 = m->getBody1();
       if (WakeQueued(o0) && !o1->isStaticObject()) const_cast<btCollisionObject*>(o1)->activate(true);
@@ -282,9 +313,9 @@ struct PhysicsWorld::Impl {
   // At once, for a change that drops the body's pairs.
   void WakeTouching(const btCollisionObject* object) {
     WakeQueuedTouching();
-    const int n = dispatcher.getNumManifolds();
+    const int n = bt->dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      btPersistentManifold* m = bt->dispatcher.getManifoldByIndexInternal(i);
       const btCollisionObject* other = nullptr;
       if (m->getBody0() == object) other = m->getBody1();
       if (m->getBody1() == object) other = m->getBody0();
@@ -308,7 +339,7 @@ struct PhysicsWorld::Impl {
 
   void DestroyJointRecord(std::uint32_t index) {
     Joint& j = joints.Slots()[index].value;
-    world.removeConstraint(j.constraint.get());
+    bt->world.removeConstraint(j.constraint.get());
     const JointId id{index, joints.Slots()[index].generation};
     for (BodyId bid : {j.a, j.b}) {
       if (Body* b = Find(bid)) std::erase(b->joints, id);
@@ -318,15 +349,15 @@ struct PhysicsWorld::Impl {
 
   void CollectContacts() {
     std::vector<TouchingPair>& pairs = tracker.Current();
-    const int n = dispatcher.getNumManifolds();
+    const int n = bt->dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      btPersistentManifold* m = bt->dispatcher.getManifoldByIndexInternal(i);
       const btCollisionObject* o0 = m->getBody0();
       const btCollisionObject* o1 = m->getBody1();
       // Pairs that push nothing (a trigger, or two unmovable bodies) may pass right through each other, and a
       // persisted point then keeps a deep negative distance long after they part. Their points are worth
       // nothing to the solver, so they are judged on this step's fresh points alone and cleared below.
-      const bool noResponse = !dispatcher.needsResponse(o0, o1);
+      const bool noResponse = !bt->dispatcher.needsResponse(o0, o1);
       const btScalar touch = noResponse ? btScalar(0) : btScalar(settings.touchDistance);
       const int points = m->getNumContacts();
       int deepest = -1;
@@ -410,7 +441,7 @@ struct PhysicsWorld::Impl {
   void MakeKinematic(Body& b) {
     btRigidBody* rb = b.rigid;
     WakeQueuedTouching();  // removing the body drops its manifolds
-    world.removeRigidBody(rb);
+    bt->world.removeRigidBody(rb);
     rb->setMassProps(0, btVector3(0, 0, 0));  // also flags it static, which we undo: a static one would sleep
     rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                           btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -429,7 +460,7 @@ struct PhysicsWorld::Impl {
   void MakeDynamic(Body& b) {
     btRigidBody* rb = b.rigid;
     WakeQueuedTouching();  // removing the body drops its manifolds
-    world.removeRigidBody(rb);
+    bt->world.removeRigidBody(rb);
     rb->setCollisionFlags(rb->getCollisionFlags() &
                           ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
     rb->setMassProps(b.mass, b.localInertia);
@@ -465,7 +496,7 @@ void PhysicsWorld::Step(float dt) {
   // No sub-stepping and no interpolation: one call is one solver step of exactly dt.
   impl_->WakeQueuedTouching();
   impl_->SaveVelocities();
-  impl_->world.stepSimulation(dt, 0, dt);
+  impl_->bt->world.stepSimulation(dt, 0, dt);
   impl_->CollectContacts();
   impl_->CollectMoved();
 }
@@ -521,6 +552,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   b.object->setFriction(desc.friction);
   b.object->setRestitution(desc.restitution);
 
+  if (impl_->bodies.Count() == 0 && impl_->used) impl_->FreshStart();
+  impl_->used = true;
   btCollisionObject* object = b.object.get();
   auto [index, generation] = impl_->bodies.Add(std::move(b));
   object->setUserIndex(static_cast<int>(index));
@@ -542,9 +575,9 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
   // Removing the object drops its broadphase pairs and their manifolds, so nothing in Bullet points at it
   // after.
   if (b->rigid) {
-    impl_->world.removeRigidBody(b->rigid);
+    impl_->bt->world.removeRigidBody(b->rigid);
   } else {
-    impl_->world.removeCollisionObject(b->object.get());
+    impl_->bt->world.removeCollisionObject(b->object.get());
   }
   impl_->bodies.Remove(id.index);
   return true;
@@ -661,7 +694,7 @@ bool PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     b->object->setWorldTransform(t);
   }
   // Until its box is refreshed a moved body is missed by raycasts.
-  impl_->world.updateSingleAabb(b->object.get());
+  impl_->bt->world.updateSingleAabb(b->object.get());
   return true;
 }
 
@@ -679,7 +712,7 @@ bool PhysicsWorld::MoveKinematic(BodyId id, const Pose& target) {
   }
   // The step derives the body's velocity from its interpolation pose (kept) to this one.
   b->rigid->setWorldTransform(ToBt(target));
-  impl_->world.updateSingleAabb(b->object.get());
+  impl_->bt->world.updateSingleAabb(b->object.get());
   return true;
 }
 
@@ -796,7 +829,7 @@ JointId PhysicsWorld::CreateHinge(const HingeDesc& desc) {
   joint.desc = desc;
   bullet::HingeConstraint* constraint = joint.constraint.get();
   auto [index, generation] = impl_->joints.Add(std::move(joint));
-  impl_->world.addConstraint(constraint, !desc.enableCollision);
+  impl_->bt->world.addConstraint(constraint, !desc.enableCollision);
   const JointId id{index, generation};
   a->joints.push_back(id);
   if (Impl::Body* b = impl_->Find(desc.connectedBody)) b->joints.push_back(id);
@@ -881,7 +914,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     bool triggers;
   } callback(segment->from, segment->to, layerMask, includeTriggers);
 
-  impl_->world.rayTest(segment->from, segment->to, callback);
+  impl_->bt->world.rayTest(segment->from, segment->to, callback);
   return impl_->HitOf(callback, segment->length);
 }
 
@@ -905,7 +938,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastBodies(const Ray& ray, float maxD
 
 namespace bullet {
 
-btDiscreteDynamicsWorld& WorldAccess::World(PhysicsWorld& world) { return world.impl_->world; }
+btDiscreteDynamicsWorld& WorldAccess::World(PhysicsWorld& world) { return world.impl_->bt->world; }
 
 std::vector<JointView> WorldAccess::Joints(const PhysicsWorld& world) {
   std::vector<JointView> out;

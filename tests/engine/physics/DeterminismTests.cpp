@@ -19,9 +19,9 @@ struct Hash {
   void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
 };
 
-std::uint64_t RunScene() {
-  PhysicsTestContext ctx;
-  std::vector<BodyId> bodies;
+// Plays the scene in a world without a floor of its own (it lays its own, so it can be taken away).
+std::uint64_t RunScene(PhysicsTestContext& ctx, std::vector<BodyId>& bodies) {
+  const BodyId floor = ctx.AddStaticBox({0, -0.5f, 0}, {50, 0.5f, 50}, false, GroundLayer, 7000);
   // A drawn frame: a bent stroke of kinematic triggers, jointed, dropped onto a box and a wheel-like
   // cylinder.
   for (int i = 0; i < 20; ++i) {
@@ -49,6 +49,7 @@ std::uint64_t RunScene() {
   wheel.pose = {{-1.5f, 0.6f, 0}, Quat::Euler(90, 0, 0)};
   bodies.push_back(ctx.world.CreateBody(wheel));
 
+  bodies.push_back(floor);
   Hash h;
   for (int step = 0; step < 300; ++step) {
     if (step == 20) {
@@ -58,7 +59,7 @@ std::uint64_t RunScene() {
       }
     }
     if (step > 40)
-      ctx.world.SetLinearVelocity(bodies.back(), {1.5f, ctx.world.GetLinearVelocity(bodies.back()).y, 0});
+      ctx.world.SetLinearVelocity(bodies[21], {1.5f, ctx.world.GetLinearVelocity(bodies[21]).y, 0});
     ctx.Step();
     for (const MovedBody& m : ctx.world.MovedBodies()) {
       h.Add(m.position);
@@ -66,6 +67,8 @@ std::uint64_t RunScene() {
     }
     for (const ContactEvent& e : ctx.world.Contacts()) {
       h.Add(&e.kind, sizeof e.kind);
+      h.Add(&e.a.index, sizeof e.a.index);
+      h.Add(&e.b.index, sizeof e.b.index);
       h.Add(e.point);
       h.Add(e.relativeSpeed);
     }
@@ -73,10 +76,34 @@ std::uint64_t RunScene() {
   return h.value;
 }
 
+std::uint64_t RunScene() {
+  PhysicsTestContext ctx({}, false);
+  std::vector<BodyId> bodies;
+  return RunScene(ctx, bodies);
+}
+
 TEST(PhysicsDeterminism, SameSceneTwiceGivesIdenticalHash) {
   const std::uint64_t first = RunScene();
   const std::uint64_t second = RunScene();
   EXPECT_EQ(first, second);
+}
+
+// A level rebuilt after another one (a restart, a replay) must play as it did in a fresh world, though the
+// world has been stepped, its slots freed in another order and Bullet's pair cache filled before.
+TEST(PhysicsDeterminism, AnEmptiedWorldPlaysASceneAsAFreshWorldDoes) {
+  const std::uint64_t fresh = RunScene();
+  PhysicsTestContext ctx({}, false);
+  std::vector<BodyId> before;
+  RunScene(ctx, before);
+  for (int i = 0; i < 3; ++i) ctx.world.DestroyBody(before[static_cast<std::size_t>(i) * 5]);
+  for (int i = 0; i < 7; ++i) before.push_back(ctx.AddSphere({0.3f * float(i), 0.5f, 0}));
+  for (int step = 0; step < 10; ++step) ctx.Step();
+  // Every body goes, in an order of its own.
+  for (auto it = before.rbegin(); it != before.rend(); ++it) ctx.world.DestroyBody(*it);
+  ASSERT_EQ(ctx.world.BodyCount(), 0u);
+  std::vector<BodyId> after;
+  EXPECT_EQ(RunScene(ctx, after), fresh);
+  for (BodyId old : before) EXPECT_FALSE(ctx.world.IsValid(old));
 }
 
 }  // namespace
