@@ -28,6 +28,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Platform.h"
 #include "game/core/PlayerSettings.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/EnemyExport.h"
@@ -318,18 +319,39 @@ void GameHost::Frame(float seconds) {
     FlushEvents();
     return;
   }
-  input.SetPointer(pointer_, pointerHeld_);
-  for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
-  deviceKeys_.clear();
-  player_.Steer(scene);
-  desktop_.Apply(scene, deviceStick_);
-  // The UI takes the pointer first; what it takes, the game's frame does not see.
-  if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
-  if (options_.dev)
-    if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
-  scene.RunFrame(seconds);
+  game::Replays* replays = scene.GetService<game::Replays>();
+  if (replays) replays->BetweenFrames();
+  if (replays && replays->Playing()) {
+    ReplayFrames(*replays);
+  } else {
+    input.SetPointer(pointer_, pointerHeld_);
+    for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
+    deviceKeys_.clear();
+    player_.Steer(scene);
+    desktop_.Apply(scene, deviceStick_);
+    // The UI takes the pointer first; what it takes, the game's frame does not see.
+    if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
+    if (options_.dev)
+      if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
+    scene.RunFrame(seconds);
+  }
+  replayPressHeld_ = pointerHeld_;
   if (audioDevice_) audioDevice_->Advance(seconds);
   FlushEvents();
+}
+
+void GameHost::ReplayFrames(game::Replays& replays) {
+  engine::Scene& scene = *scene_;
+  // The game plays from the record: the player's pointer, keys and stick reach nothing, and a tap only
+  // speeds the replay up.
+  deviceKeys_.clear();
+  if (pointerHeld_ && !replayPressHeld_) replays.Tap();
+  const int frames = replays.FramesNow();
+  for (int i = 0; i < frames && replays.Playing(); ++i) {
+    if (i > 0) scene.input().BeginFrame();
+    scene.input().SetPointer(pointer_, false);
+    scene.RunFrame(replays.NextFrame());
+  }
 }
 
 void GameHost::FlushEvents() {

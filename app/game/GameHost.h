@@ -26,6 +26,7 @@ class UiSystem;
 }  // namespace engine
 
 namespace game {
+class Replays;
 class DeveloperOptions;
 class EnemyExport;
 class GameManager;
@@ -108,6 +109,8 @@ class GameHost {
   std::unique_ptr<engine::TemplateLibrary> library_;
   void OpenStore();
   void FlushEvents();
+  /// A frame of the host while a replay plays: the recorded frames it runs now.
+  void ReplayFrames(game::Replays& replays);
   bool inMemory_ = false;  // progress and analytics kept in memory; the data folder is not touched
   void OpenAnalytics();
 
@@ -130,6 +133,7 @@ class GameHost {
   engine::Vec2 screen_{540, 960};
   engine::Vec2 pointer_{};
   bool pointerHeld_ = false;
+  bool replayPressHeld_ = false;  // the pointer as the last frame had it, for a replay's tap
   std::vector<std::pair<std::string, bool>> deviceKeys_;  // device key changes for the next Frame
   engine::Vec2 deviceStick_{};
   bool deviceFocused_ = true;

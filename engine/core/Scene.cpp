@@ -158,6 +158,7 @@ void Scene::RunStep() {
 void Scene::RunFrame(float frameSeconds) {
   time_.inFrame = true;
   time_.unscaledDeltaTime = frameSeconds;
+  time_.frameTimeScale = time_.timeScale;
   time_.deltaTime = frameSeconds * time_.timeScale;
   time_.unscaledTime += frameSeconds;
   time_.gameTime += time_.deltaTime;

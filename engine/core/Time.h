@@ -17,6 +17,8 @@ struct Time {
   float fixedDeltaTime = 0.02f;
   /// 0 pauses physics, waits and tweens; 1 is normal speed.
   float timeScale = 1;
+  /// The time scale this frame began with (the one its deltaTime was made with).
+  float frameTimeScale = 1;
   /// Frames completed before this one (0 during the first frame).
   int64_t frame = 0;
   /// Physics steps run so far.

@@ -7,6 +7,7 @@
 #include "engine/services/ISocial.h"
 #include "game/core/GameManager.h"
 #include "game/core/Platform.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 
 namespace game {
@@ -49,6 +50,9 @@ void AnalyticsManager::LevelFailedReport(int currentLevelIndex) { Report("fail",
 void AnalyticsManager::LevelCompleteReport(int currentLevelIndex) { Report("complete", currentLevelIndex); }
 
 void AnalyticsManager::Report(const char* status, int currentLevelIndex) {
+  // A replay plays a level already reported.
+  if (const Replays* replays = _gameManager->scene().GetService<Replays>(); replays && replays->Replaying())
+    return;
   std::string label = "Level - " + std::to_string(currentLevelIndex);
   if (auto* a = Platform::Current().analytics) {
     using S = engine::ProgressionStatus;

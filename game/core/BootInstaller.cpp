@@ -12,6 +12,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
 #include "game/core/LevelLauncher.h"
+#include "game/core/Platform.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
@@ -86,6 +88,8 @@ void BootInstaller::BindBasis() {
   // LevelLauncher for ServiceLocator).
   auto& saveSystem = c.BindOwned(std::make_unique<SaveSystem>());  // 6
   saveSystem.SetLog(&scene().log());
+  // Before anything raises a level's events: the recording of every attempt hears them from the first.
+  scene().AddSystem<Replays>(scene(), c.Resolve<GameManager>(), Platform::Current().store);
   c.BindOwned(std::make_unique<AnalyticsManager>(&c.Resolve<GameManager>(), &saveSystem));  // 5
   auto& launcher = c.BindOwned(
       std::make_unique<LevelLauncher>(&c.Resolve<LevelCreator>(), &saveSystem, _loadedConfig.get()));  // 8

@@ -4,6 +4,7 @@
 #include "game/core/Config.h"
 #include "game/core/LevelCreator.h"
 #include "game/core/LevelLauncher.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/ui/UIMediator.h"
@@ -75,8 +76,12 @@ void GameManager::CompeleteEventInitialize() {
 }
 
 void GameManager::CompleteRoutine() {
-  _saveSystem->GetSaveData().AdvanceLevel();
-  _saveSystem->Save();
+  // A replay's win is the win already counted: nothing advances or is stored.
+  const Replays* replays = scene().GetService<Replays>();
+  if (!replays || !replays->Replaying()) {
+    _saveSystem->GetSaveData().AdvanceLevel();
+    _saveSystem->Save();
+  }
   PopupLater({ResultOwner()}, true);
 }
 
@@ -97,6 +102,10 @@ engine::Task GameManager::PopupLater(engine::OwnedBy /*level*/, bool complete) {
   engine::Ref<GameManager> self = this;
   co_await engine::WaitMs(_config->TimeToShowFinishUI);
   if (!self) co_return;  // the level outlived the scene's manager (the run ended)
+  if (Replays* replays = scene().GetService<Replays>(); replays && replays->Replaying()) {
+    replays->Finish();
+    co_return;
+  }
   if (complete)
     _uiMediator->ShowCompletePopup(1.0f);
   else
@@ -110,5 +119,7 @@ void GameManager::Tick() {
 }
 
 void GameManager::Play() { OnPlaying.Raise(); }
+
+void GameManager::ShowResultAgain() { _uiMediator->ShowCompletePopup(); }
 
 }  // namespace game

@@ -37,6 +37,8 @@ class GameManager : public engine::Component, public IInjectable {
   /// Handler of OnFailed: shows the failed popup after the delay.
   void FailedEventInitialize();
   void Play();
+  /// The complete popup again, without its stars: where the replay of a win ends.
+  void ShowResultAgain();
   /// Why the level is about to end ("enemies", "core", "wheels", "body", "developer"), said by whoever raises
   /// OnComplete or OnFailed just before raising it; `by` says what killed a core. Logged with the result.
   void SetResultCause(std::string_view cause, std::string_view by = {});

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "game/core/Config.h"
 #include "game/core/Factory.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 
 namespace game {
@@ -40,12 +41,21 @@ void LevelCreator::Inject(Container& c) {
   Construct(&c.Resolve<Factory>(), &c.Resolve<Config>(), &c.Resolve<SaveSystem>());
 }
 
-void LevelCreator::CreateLevel() {
+void LevelCreator::CreateLevel() { Build(_saveSystem->GetSaveData().LevelSortIndex); }
+
+bool LevelCreator::CreateLevelAt(int templateIndex, const std::string& expectedPath) {
+  if (templateIndex < 0 || size_t(templateIndex) >= _config->LevelPrefabs.size() ||
+      _config->LevelPrefabs[size_t(templateIndex)].path != expectedPath)
+    return false;
+  Build(templateIndex);
+  return true;
+}
+
+void LevelCreator::Build(int index) {
   // At once, not at the end of the frame: no frame ever sees two levels, and the old level's handlers are
   // gone before the new level subscribes its own.
   if (LevelPrefab* old = _currentLevel.Get()) scene().DestroyImmediate(&old->gameObject());
   _currentTemplate.clear();
-  int index = _saveSystem->GetSaveData().LevelSortIndex;
   const engine::TemplateRef& level = _config->LevelPrefabs.at(size_t(index));
   _currentLevel =
       _factory->Create<LevelPrefab>(level, nullptr, engine::Vec3::Zero(), engine::Quat::Identity(), scene());
@@ -55,6 +65,8 @@ void LevelCreator::CreateLevel() {
   scene().log().Emit(
       "level",
       {{"levelIndex", _saveSystem->GetSaveData().LevelIndex}, {"template", index}, {"path", level.path}});
+  if (Replays* replays = scene().GetService<Replays>())
+    replays->LevelBuilt(level.path, index, _saveSystem->GetSaveData().LevelIndex + 1);
 }
 
 }  // namespace game

@@ -31,6 +31,9 @@ class LevelCreator : public engine::Component, public IInjectable {
   const std::string& CurrentTemplate() const { return _currentTemplate; }
   /// Builds the level for the current LevelSortIndex.
   void CreateLevel();
+  /// Builds the level of a template index of the configuration's LevelPrefabs (a replay's); false when
+  /// there is none at that index or it is another template.
+  bool CreateLevelAt(int templateIndex, const std::string& expectedPath);
   /// A rule every level must keep, given the level's file and its root; it throws an engine::AssetError.
   using LevelRule = void (*)(const std::string& levelPath, engine::GameObject& root);
   /// Adds a rule that CheckLevel applies (once, however often it is added). The subsystems' rules live with
@@ -44,6 +47,7 @@ class LevelCreator : public engine::Component, public IInjectable {
                          const std::function<void(engine::GameObject&)>& inspect = {});
 
  private:
+  void Build(int templateIndex);
   static inline std::vector<LevelRule> _levelRules;
   engine::Ref<LevelPrefab> _currentLevel;
   std::string _currentTemplate;

@@ -4,6 +4,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 
@@ -26,6 +27,12 @@ void LevelLauncher::SortLevels() {
 }
 
 void LevelLauncher::StartLevel() {
+  // A replay builds the level it recorded, whatever the progress says now.
+  if (Replays* replays = _levelCreator->scene().GetService<Replays>())
+    if (const AttemptRecord* pending = replays->Pending()) {
+      _levelCreator->CreateLevelAt(pending->templateIndex, pending->level);
+      return;
+    }
   SortLevels();
   _levelCreator->CreateLevel();
 }

@@ -4,19 +4,13 @@
 
 namespace game {
 
-namespace {
-
-// Far above any real record (about 150 bytes); a larger text is not ours.
-constexpr size_t MaxStoredText = 64 * 1024;
-
-}  // namespace
-
-std::optional<nlohmann::json> ParseStoredObject(std::string_view text, std::string* why) {
+std::optional<nlohmann::json> ParseStoredObject(std::string_view text, std::string* why,
+                                                std::size_t maxBytes) {
   auto fail = [&](std::string reason) -> std::optional<nlohmann::json> {
     if (why) *why = std::move(reason);
     return std::nullopt;
   };
-  if (text.size() > MaxStoredText) return fail("the text is " + std::to_string(text.size()) + " bytes long");
+  if (text.size() > maxBytes) return fail("the text is " + std::to_string(text.size()) + " bytes long");
   if (text.find('\0') != std::string_view::npos) return fail("bytes after the JSON value (a NUL byte)");
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return fail("not valid JSON");

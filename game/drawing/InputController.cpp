@@ -8,6 +8,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
+#include "game/core/Replays.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/Line.h"
 
@@ -59,7 +60,15 @@ void InputController::Subscribe(bool on) {
   engine::SubscribeEach(on, this, table);
 }
 
-void InputController::OnCreate() { _camera = scene().GetService<engine::Camera>(); }
+void InputController::OnCreate() {
+  _camera = scene().GetService<engine::Camera>();
+  if (Replays* replays = scene().GetService<Replays>()) {
+    engine::Ref<InputController> self = this;
+    replays->SetDrawingActs([self](const AttemptRecord::Step& act) {
+      if (InputController* input = self.Get()) input->PerformAct(act);
+    });
+  }
+}
 
 void InputController::OnDestroy() { Subscribe(false); }
 
@@ -144,8 +153,12 @@ InputController::Drawing InputController::TakeKeptDrawing() {
 
 void InputController::LayDrawing(const Drawing& strokes) {
   if (_phase != GamePhase::Prepare) return;
+  Replays* replays = scene().GetService<Replays>();
   for (const auto& points : strokes)
-    if (!points.empty()) NewLine(points.front())->Lay(points);
+    if (!points.empty()) {
+      if (replays) replays->Record(AttemptRecord::Act::LayLine, {}, points);
+      NewLine(points.front())->Lay(points);
+    }
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/core/Container.h"
 #include "game/core/GamePhase.h"
 #include "game/core/Play.h"
+#include "game/core/Replays.h"
 
 namespace engine {
 class Joystick;
@@ -77,6 +78,11 @@ class InputController : public engine::Component,
   void FillJump(engine::Vec2 from, engine::Vec3 fromHit, engine::Vec2 to, engine::Vec3 toHit);
   void DrivingStep();
   Line* NewLine(engine::Vec3 at);
+  /// The pointer's strokes, through the recording of the attempt.
+  void StartLine(engine::Vec3 at);
+  void DrawTo(engine::Vec3 at);
+  /// A recorded act of the drawing, played by a replay.
+  void PerformAct(const AttemptRecord::Step& act);
   void Launch();
   /// What belongs to the live level (its object, or this controller's before the first level): a rebuild ends
   /// the waits it owns.

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
 #include "game/core/LevelPrefab.h"
+#include "game/core/Replays.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
 #include "game/drawing/Line.h"
@@ -38,6 +39,38 @@ uint32_t MaskOf(const std::vector<int>& layers) {
 }
 }  // namespace
 
+void InputController::StartLine(engine::Vec3 at) {
+  if (Replays* replays = scene().GetService<Replays>()) replays->Record(AttemptRecord::Act::NewLine, at);
+  NewLine(at);
+}
+
+void InputController::DrawTo(engine::Vec3 at) {
+  if (Replays* replays = scene().GetService<Replays>()) replays->Record(AttemptRecord::Act::Point, at);
+  _currentLines.back()->SetPosition(at);
+}
+
+void InputController::PerformAct(const AttemptRecord::Step& act) {
+  switch (act.act) {
+    case AttemptRecord::Act::NewLine:
+      NewLine(act.point);
+      break;
+    case AttemptRecord::Act::Point:
+      std::erase_if(_currentLines, [](const engine::Ref<Line>& l) { return !l; });
+      if (!_currentLines.empty() && _phase == GamePhase::Prepare)
+        _currentLines.back()->SetPosition(act.point);
+      break;
+    case AttemptRecord::Act::LayLine:
+      LayDrawing({act.points});
+      break;
+    case AttemptRecord::Act::Undo:
+      UndoLastStroke();
+      break;
+    case AttemptRecord::Act::Prepare:
+    case AttemptRecord::Act::Launch:
+      break;  // the record's own, raised by it
+  }
+}
+
 Line* InputController::NewLine(engine::Vec3 at) {
   engine::GameObject& obj =
       scene().templates()->Instantiate(scene(), _linePrefab, at, engine::Quat::Identity());
@@ -47,6 +80,11 @@ Line* InputController::NewLine(engine::Vec3 at) {
 }
 
 void InputController::DrawingStep() {
+  if (Replays* replays = scene().GetService<Replays>(); replays && replays->Playing()) {
+    // A replay draws what the recorded steps drew, whatever the pointer does.
+    for (const AttemptRecord::Step* act : replays->StepActs()) PerformAct(*act);
+    return;
+  }
   engine::Camera* camera = _camera.Get();
   auto* physics = scene().GetService<engine::PhysicsSystem>();
   if (!camera || !physics) return;
@@ -67,19 +105,19 @@ void InputController::DrawingStep() {
   if (!hit || !hit->collider) return;
   if (held) _stepHit = hit->point;
   if (input.PointerWentDown()) {
-    NewLine(hit->point);
+    StartLine(hit->point);
     lastHit.reset();
   }
   if (held) {
     std::erase_if(_currentLines, [](const engine::Ref<Line>& l) { return !l; });
     if (_currentLines.empty()) {
-      NewLine(hit->point);
+      StartLine(hit->point);
     } else if (lastHit && lastPointer) {
       FillJump(*lastPointer, *lastHit, at, hit->point);
       // A point in between emptied the gauge: driving has begun and takes no more points.
       if (_phase != GamePhase::Prepare) return;
     }
-    _currentLines.back()->SetPosition(hit->point);
+    DrawTo(hit->point);
   }
 }
 
@@ -110,7 +148,7 @@ void InputController::FillJump(engine::Vec2 from, engine::Vec3 fromHit, engine::
     // Each point is cast on its own, so a pointer that crossed off the surface in between leaves a gap.
     const engine::Vec2 at = from + (to - from) * (float(i) / float(pieces));
     auto hit = physics->Raycast(camera->ScreenPointToRay(at), RayLength, MaskOf(_layerMask));
-    if (hit && hit->collider) _currentLines.back()->SetPosition(hit->point);
+    if (hit && hit->collider) DrawTo(hit->point);
   }
 }
 
@@ -123,6 +161,7 @@ bool InputController::HasDrawing() const {
 
 void InputController::UndoLastStroke() {
   if (!CanUndo()) return;
+  if (Replays* replays = scene().GetService<Replays>()) replays->Record(AttemptRecord::Act::Undo);
   std::erase_if(_currentLines, [](const engine::Ref<Line>& l) { return !l; });
   Line* last = _currentLines.back().Get();
   _currentLines.pop_back();
@@ -132,6 +171,12 @@ void InputController::UndoLastStroke() {
 
 void InputController::DrivingStep() {
   engine::Vec2 stick = _joystick ? _joystick->Direction() : engine::Vec2{};
+  if (Replays* replays = scene().GetService<Replays>()) {
+    if (replays->Playing())
+      stick = replays->StepStick();
+    else
+      replays->RecordStick(stick);
+  }
   auto mean = WheelConnectedPart::DriveFrontWheels(Wheels, stick.x * _config->RotateSpeed,
                                                    _config->MoveSpeed * stick.y);
   if (mean)

@@ -1,11 +1,14 @@
 #include "game/ui/UIMediator.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Scene.h"
 #include "game/core/AudioEffects.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/InputController.h"
@@ -34,6 +37,11 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   v.Field("_drawLineSlider", _drawLineSlider, engine::Required);
   v.Field("_enemyIconParent", _enemyIconParent);
   v.Field("_failedReason", _failedReason);
+  v.Field("_replayButton", _replayButton);
+  v.Field("_watchBestButton", _watchBestButton);
+  v.Field("_bestRun", _bestRun);
+  v.Field("_bestRunTime", _bestRunTime);
+  v.Field("_replayBanner", _replayBanner);
 }
 
 void UIMediator::Construct(GameManager* gameManager, game::SaveSystem* saveSystem, game::Config* config) {
@@ -56,7 +64,9 @@ engine::Button* UIMediator::ButtonByName(std::string_view name) const {
       {"pauseButton", &_pauseButton},
       {"unPauseButton", &_unPauseButton},
       {"startPlayButton", &_startPlayButton},
-      {"startGameButton", &_startGameButton}};
+      {"startGameButton", &_startGameButton},
+      {"replayButton", &_replayButton},
+      {"watchBestButton", &_watchBestButton}};
   for (auto& [n, ref] : table)
     if (n == name) return ref->Get();
   // The sound settings keep their own buttons; scripts click them by name as the hub's.
@@ -86,6 +96,7 @@ std::function<void()> Raises(GameEvent& event) {
 
 void UIMediator::OnFirstFrame() {
   HideRestartButton();
+  ShowBestRun();  // the first start screen opened before this mediator heard of starts
   if (GameManager* gm = _gameManager) {
     Bind(_startPlayButton.Get(), this, Raises(gm->OnPreparePhase), this);
     // With nothing drawn there is nothing to launch: a second tap of a quick double tap on Start lands here.
@@ -116,6 +127,18 @@ void UIMediator::OnFirstFrame() {
         },
         this);
   }
+  Bind(
+      _replayButton.Get(), this,
+      [this] {
+        if (Replays* replays = scene().GetService<Replays>()) replays->Start(Replays::Source::LastWin);
+      },
+      this);
+  Bind(
+      _watchBestButton.Get(), this,
+      [this] {
+        if (Replays* replays = scene().GetService<Replays>()) replays->Start(Replays::Source::Best);
+      },
+      this);
   Bind(
       _undoButton.Get(), this,
       [] {
@@ -150,6 +173,11 @@ void UIMediator::OnFrame() {
   const engine::Input& keys = scene().input();
   const bool ctrl = keys.KeyHeld("Left Ctrl") || keys.KeyHeld("Right Ctrl");
   if (keys.KeyWentDown("Backspace") || (ctrl && keys.KeyWentDown("Z"))) input->UndoLastStroke();
+  if (engine::UiImage* banner = _replayBanner.Get()) {
+    const Replays* replays = scene().GetService<Replays>();
+    const bool replaying = replays && replays->Replaying();
+    if (banner->gameObject().activeSelf() != replaying) Set(banner, "replayBanner", replaying);
+  }
   engine::Button* undo = _undoButton.Get();
   if (!undo) return;
   const bool want = input->CanUndo();
@@ -181,8 +209,39 @@ void UIMediator::HidePauseForResult() {
     Set(pause, "pauseButton", false);
 }
 
+void UIMediator::ShowReplayButton() {
+  const Replays* replays = scene().GetService<Replays>();
+  const LevelCreator* creator = ServiceLocator::LevelCreator();
+  const bool can =
+      replays && creator && replays->LastWin() && replays->LastWin()->level == creator->CurrentTemplate();
+  if (engine::Button* b = _replayButton.Get(); b && b->gameObject().activeSelf() != can)
+    Set(b, "replayButton", can);
+}
+
+void UIMediator::ShowBestRun() {
+  engine::RectTransform* panel = _bestRun.Get();
+  if (!panel) return;
+  Replays* replays = scene().GetService<Replays>();
+  const LevelCreator* creator = ServiceLocator::LevelCreator();
+  const AttemptRecord* best =
+      replays && !replays->Replaying() && creator ? replays->Best(creator->CurrentTemplate()) : nullptr;
+  if (best)
+    if (engine::Text* text = _bestRunTime.Get()) {
+      char words[48];
+      std::snprintf(words, sizeof words, "Best: %.1f s", best->seconds);
+      text->text = words;
+    }
+  if (panel->gameObject().activeSelf() != (best != nullptr)) Set(panel, "bestRun", best != nullptr);
+}
+
+void UIMediator::HideBestRun() {
+  if (engine::RectTransform* panel = _bestRun.Get(); panel && panel->gameObject().activeSelf())
+    Set(panel, "bestRun", false);
+}
+
 void UIMediator::ShowCompletePopup(float progress) {
   HidePauseForResult();
+  ShowReplayButton();
   StarsActivator* stars = _starsActivator.Get();
   scene().log().Emit("popup", {{"name", "complete"}});
   AudioEffects::Play(scene(), AudioEffects::Effect::Win);
@@ -198,6 +257,7 @@ void UIMediator::ShowCompletePopup(float progress) {
 
 void UIMediator::ShowCompletePopup() {
   HidePauseForResult();
+  ShowReplayButton();
   scene().log().Emit("popup", {{"name", "complete"}});
   AudioEffects::Play(scene(), AudioEffects::Effect::Win);
   if (UIScaler* popup = _completePopup.Required()) popup->Show();
@@ -236,6 +296,7 @@ void UIMediator::OnStartGame() {
   ShowRestartButton();
   Set(_enemyIconParent.Get(), "enemyIconParent", true);
   Set(_startPlayButton.Get(), "startPlayButton", true);
+  ShowBestRun();
 }
 
 void UIMediator::PreparePhase() {
@@ -248,6 +309,7 @@ void UIMediator::PreparePhase() {
   Set(_startGameButton.Get(), "startGameButton", true);
   Set(slider, "drawLineSlider", true);
   Set(_startPlayButton.Get(), "startPlayButton", false);
+  HideBestRun();
 }
 
 void UIMediator::OnStartPlay() {

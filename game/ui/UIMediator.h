@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -60,6 +61,10 @@ class UIMediator : public engine::Component, public IInjectable {
   void HideRestartButton();
   void Retry();
   void HidePauseForResult();
+  /// The start screen's best run of the level: its time and the button that plays it.
+  void ShowBestRun();
+  void HideBestRun();
+  void ShowReplayButton();
   void Set(engine::Component* control, std::string_view name, bool active);
   void Subscribe(bool on);
 
@@ -78,6 +83,11 @@ class UIMediator : public engine::Component, public IInjectable {
   engine::Ref<engine::Slider> _drawLineSlider;
   engine::Ref<engine::UiImage> _enemyIconParent;
   engine::Ref<engine::Text> _failedReason;
+  engine::Ref<engine::Button> _replayButton;
+  engine::Ref<engine::Button> _watchBestButton;
+  engine::Ref<engine::RectTransform> _bestRun;
+  engine::Ref<engine::Text> _bestRunTime;
+  engine::Ref<engine::UiImage> _replayBanner;
   game::Config* _config = nullptr;
   GameManager* _gameManager = nullptr;
   game::SaveSystem* _saveSystem = nullptr;

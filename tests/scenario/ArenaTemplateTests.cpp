@@ -51,7 +51,7 @@ TEST_P(ArenaTemplate, AWrittenOutArenaPlaysTheSameFight) {
   ASSERT_EQ(nested.size(), written.size());
   ASSERT_GT(Of(nested, "enemy").size(), 0u) << "the fight began";
   for (size_t i = 0; i < nested.size(); ++i) {
-    if (nested[i]["type"] == "level") continue;  // names the file played
+    if (nested[i]["type"] == "level" || nested[i]["type"] == "bestRun") continue;  // name the file played
     EXPECT_EQ(nested[i], written[i]) << "line " << i;
   }
 }

@@ -275,6 +275,7 @@ TEST_F(LevelFlowTest, FirstStartDoesNotReachTheUiHubButLaterStartsDo) {
   // Boot: only the hub's first-frame hiding of the drawing restart button; the next start runs its handlers.
   for (const auto& e : Of(run, "ui")) {
     if (e["frame"].get<long>() >= 200) continue;
+    if (e["control"] == "replayButton") continue;  // the popup's own: a developer's win has no replay
     EXPECT_EQ(e["control"], "restartLevelButton2") << e.dump();
   }
   bool startShown = false;
