@@ -333,7 +333,11 @@ void GameHost::Frame(float seconds) {
     if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
     if (options_.dev)
       if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
-    scene.RunFrame(seconds);
+    // A press of Replay or Watch just built the replay's level: its first frame is the record's.
+    if (replays && replays->Playing())
+      ReplayFrames(*replays);
+    else
+      scene.RunFrame(seconds);
   }
   replayPressHeld_ = pointerHeld_;
   if (audioDevice_) audioDevice_->Advance(seconds);

@@ -22,11 +22,11 @@ namespace {
 using Act = AttemptRecord::Act;
 
 constexpr std::array<std::pair<Act, const char*>, 6> ActNames{{{Act::Prepare, "prepare"},
-                                                                 {Act::Launch, "launch"},
-                                                                 {Act::Undo, "undo"},
-                                                                 {Act::NewLine, "line"},
-                                                                 {Act::Point, "point"},
-                                                                 {Act::LayLine, "lay"}}};
+                                                               {Act::Launch, "launch"},
+                                                               {Act::Undo, "undo"},
+                                                               {Act::NewLine, "line"},
+                                                               {Act::Point, "point"},
+                                                               {Act::LayLine, "lay"}}};
 
 // Frame lengths and sticks are packed as little-endian float bits in base64: exact, and about a third of the
 // text the shortest decimal forms take (a fight is thousands of them). The JSON library has no text form of
@@ -190,7 +190,8 @@ std::optional<AttemptRecord> AttemptRecord::FromJson(std::string_view text, std:
     return UnpackFloats(it->get<std::string>());
   };
   auto lengths = unpack("frames"), scales = unpack("timeScales"), stickValues = unpack("sticks");
-  if (!lengths || !scales || lengths->size() != scales->size()) return fail("/frames: not packed frame lengths");
+  if (!lengths || !scales || lengths->size() != scales->size())
+    return fail("/frames: not packed frame lengths");
   if (!stickValues || stickValues->size() % 2) return fail("/sticks: not packed stick values");
   for (std::size_t i = 0; i < lengths->size(); ++i) {
     const float s = (*lengths)[i], t = (*scales)[i];
@@ -466,15 +467,17 @@ std::vector<const AttemptRecord::Step*> Replays::StepActs() {
 engine::Vec2 Replays::StepStick() {
   if (!Playing() || _playing.stickStep < 0) return {};
   const std::int64_t i = _scene.time().steps - _startSteps - _playing.stickStep;
-  return i >= 0 && i < std::int64_t(_playing.sticks.size()) ? _playing.sticks[std::size_t(i)] : engine::Vec2{};
+  return i >= 0 && i < std::int64_t(_playing.sticks.size()) ? _playing.sticks[std::size_t(i)]
+                                                            : engine::Vec2{};
 }
 
 int Replays::FramesNow() const {
   if (!Playing()) return 0;
   const std::int64_t left = std::int64_t(_playing.frames.size()) - _frame;
   // Before the launch there is nothing to watch: it is played at once (a long drawing in a few frames).
-  const std::int64_t n = _frame < _playing.launchFrame ? std::min<std::int64_t>(_playing.launchFrame - _frame, 600)
-                                                       : (_fast ? 4 : 1);
+  const std::int64_t n = _frame < _playing.launchFrame
+                             ? std::min<std::int64_t>(_playing.launchFrame - _frame, 600)
+                             : (_fast ? 4 : 1);
   return int(std::max<std::int64_t>(0, std::min(n, left)));
 }
 

@@ -22,16 +22,17 @@ namespace game {
 
 class GameManager;
 
-/// What the player did in one attempt, enough to play it again: the state the level was built in, each frame's
-/// length, and the player's acts keyed to the frame or the physics step they came in. Input only: no poses.
+/// What the player did in one attempt, enough to play it again: the state the level was built in, each
+/// frame's length, and the player's acts keyed to the frame or the physics step they came in. Input only: no
+/// poses.
 struct AttemptRecord {
   enum class Act {
-    Prepare,   // the start screen's Play (the drawing opens)
-    Launch,    // Go!
-    Undo,      // a stroke taken back
-    NewLine,   // a stroke begun at `point`
-    Point,     // the newest stroke drawn on to `point`
-    LayLine,   // a kept stroke laid again at once (a retry), `points`
+    Prepare,  // the start screen's Play (the drawing opens)
+    Launch,   // Go!
+    Undo,     // a stroke taken back
+    NewLine,  // a stroke begun at `point`
+    Point,    // the newest stroke drawn on to `point`
+    LayLine,  // a kept stroke laid again at once (a retry), `points`
   };
   struct Step {
     /// Frames since the build: the frame the act comes before (between frames), or the one it ran in.
@@ -47,9 +48,9 @@ struct AttemptRecord {
     float timeScale = 1;
   };
 
-  std::string level;     // the level's template ("levels/level1.json")
+  std::string level;      // the level's template ("levels/level1.json")
   int templateIndex = 0;  // its place in the configuration's LevelPrefabs
-  int levelNumber = 1;   // the number the player saw (LevelIndex + 1)
+  int levelNumber = 1;    // the number the player saw (LevelIndex + 1)
   engine::Random::State random;
   double stepPhase = 0;  // game time not yet stepped when the level was built
   std::vector<Frame> frames;
@@ -94,7 +95,9 @@ class Replays : public engine::SceneSystem {
   /// While a replay's level is being built: the record it plays (the launcher builds its level).
   const AttemptRecord* Pending() const;
   /// Who lays a replay's drawing acts between frames (the drawing, which this floor cannot see).
-  void SetDrawingActs(std::function<void(const AttemptRecord::Step&)> perform) { _drawingActs = std::move(perform); }
+  void SetDrawingActs(std::function<void(const AttemptRecord::Step&)> perform) {
+    _drawingActs = std::move(perform);
+  }
   /// Whether the game is being played from a record (the drawing and the stick come from it).
   bool Playing() const { return _state == State::Playing; }
   /// From the start until the replay is over (its result shown): nothing is saved or reported meanwhile.

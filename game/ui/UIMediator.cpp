@@ -283,7 +283,11 @@ void UIMediator::HideFailedPopup() {
 }
 void UIMediator::Pause() { scene().time().timeScale = 0; }
 void UIMediator::UnPause() { scene().time().timeScale = 1; }
-void UIMediator::ShowPauseButton() { Set(_pauseButton.Get(), "pauseButton", true); }
+void UIMediator::ShowPauseButton() {
+  // A replay takes no touch but the tap that speeds it up.
+  if (const Replays* replays = scene().GetService<Replays>(); replays && replays->Replaying()) return;
+  Set(_pauseButton.Get(), "pauseButton", true);
+}
 
 void UIMediator::OnStartGame() {
   Set(_pauseButton.Get(), "pauseButton", false);

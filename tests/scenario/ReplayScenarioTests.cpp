@@ -14,8 +14,8 @@ using WatchAgainTest = ScenarioTest;
 namespace {
 
 std::string ProofOf(int level, const char* outcome = "win") {
-  std::ifstream in(std::string(INKDERBY_SOURCE) + "/tests/scenario/levels/level" + std::to_string(level) + "." +
-                   outcome + ".jsonl");
+  std::ifstream in(std::string(INKDERBY_SOURCE) + "/tests/scenario/levels/level" + std::to_string(level) +
+                   "." + outcome + ".jsonl");
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -32,12 +32,14 @@ void StoreAt(const std::string& dataDir, const std::string& key, const std::stri
   store.Set(key, value);
 }
 // Back to level 1, as a player who chose it again would be.
-void BackToTheFirstLevel(const std::string& dataDir) { StoreAt(dataDir, "SaveData_KEY", R"({"LevelIndex":0})"); }
+void BackToTheFirstLevel(const std::string& dataDir) {
+  StoreAt(dataDir, "SaveData_KEY", R"({"LevelIndex":0})");
+}
 
 // The fight as its lines tell it, each frame counted from the launch (the OnPlaying event) in its part.
 std::vector<std::string> FightOf(const Events& events, size_t from, size_t to) {
-  static const std::set<std::string> kinds{"enemy",  "vehicle", "broken", "killed", "destroyed",
-                                           "wheel",  "out",     "result", "phase"};
+  static const std::set<std::string> kinds{"enemy", "vehicle", "broken", "killed", "destroyed",
+                                           "wheel", "out",     "result", "phase"};
   std::vector<std::string> out;
   long launch = -1;
   for (size_t i = from; i < to && i < events.size(); ++i) {
@@ -93,12 +95,12 @@ TEST_F(WatchAgainTest, AWinReplaysToTheSameFightAndChangesNothing) {
     ASSERT_GT(popup, 0) << script;
     std::filesystem::remove_all(DataDir());
     std::filesystem::create_directories(DataDir());
-    Events run = RunUntil(script + R"({"frame":)" + std::to_string(popup + 30) + R"(,"click":"replayButton"})" +
-                              "\n",
-                          8000, false, [&](app::GameHost&, const Events& events) {
-                            const size_t end = LineOf(events, "replay", "end");
-                            return end < events.size() && events.back()["frame"] > events[end]["frame"];
-                          });
+    Events run =
+        RunUntil(script + R"({"frame":)" + std::to_string(popup + 30) + R"(,"click":"replayButton"})" + "\n",
+                 8000, false, [&](app::GameHost&, const Events& events) {
+                   const size_t end = LineOf(events, "replay", "end");
+                   return end < events.size() && events.back()["frame"] > events[end]["frame"];
+                 });
     const size_t start = LineOf(run, "replay", "start"), end = LineOf(run, "replay", "end");
     ASSERT_LT(start, run.size()) << script;
     ASSERT_LT(end, run.size()) << script;
@@ -113,7 +115,8 @@ TEST_F(WatchAgainTest, AWinReplaysToTheSameFightAndChangesNothing) {
       for (const char* type : {"save", "analytics", "stars", "bestRun"})
         EXPECT_NE(run[i]["type"], type) << script << "\n" << run[i].dump();
     ASSERT_LT(end + 1, run.size());
-    EXPECT_EQ(FrameOf(Events(run.begin() + long(end), run.end()), "popup", "name", "complete"), run[end]["frame"]);
+    EXPECT_EQ(FrameOf(Events(run.begin() + long(end), run.end()), "popup", "name", "complete"),
+              run[end]["frame"]);
   }
 }
 
@@ -141,12 +144,14 @@ TEST_F(WatchAgainTest, TheBestRunIsReplacedOnlyByAQuickerWinAndIsWatchedAfterARe
 
   // A new game on the same data: the start screen offers the best run, and watching it plays that fight.
   BackToTheFirstLevel(DataDir());
-  Events watched = RunUntil(R"({"frame":5,"click":"watchBestButton"})", 3000, false,
-                            [](app::GameHost&, const Events& events) {
+  // Tapped as a finger would (through the screen's controls, not a script's click): the press lands between
+  // frames inside the host's input pass.
+  Events watched = RunUntil(R"({"frame":5,"pointer":[270,705],"down":true}
+{"frame":6,"pointer":[270,705],"down":false})",
+                            3000, false, [](app::GameHost&, const Events& events) {
                               return LineOf(events, "replay", "end") < events.size() &&
-                                     std::count_if(events.begin(), events.end(), [](const Json& e) {
-                                       return e["type"] == "level";
-                                     }) >= 3;
+                                     std::count_if(events.begin(), events.end(),
+                                                   [](const Json& e) { return e["type"] == "level"; }) >= 3;
                             });
   EXPECT_EQ(FrameOf(watched, "ui", "control", "bestRun"), 0);
   const size_t start = LineOf(watched, "replay", "start"), end = LineOf(watched, "replay", "end");
