@@ -50,6 +50,8 @@ function check(ok, what) {
 // Screen points of the 540x960 reference screen, origin top left (as the script's pointer).
 const StartButton = [270, 810];
 const JoystickCentre = [270, 770];
+const ReplayButton = [370, 610];
+const WatchButton = [270, 705];
 const Stroke = [[204, 566], [92, 638], [448, 645]];
 
 // The stroke sampled evenly along its length, one point per frame.
@@ -261,6 +263,34 @@ try {
   check(vehicle(played) === vehicle(expected), `touch: the drawn vehicle as natively: ${vehicle(played)}`);
   const saved = played.find((e) => e.type === "save");
 
+  // Replay, tapped on the popup: the fight won by touch (clock-free here, but frame by frame the page's own)
+  // plays again to the same lines, counted from its launch, and nothing is saved meanwhile.
+  const fightOf = (list) => {
+    const launch = list.find((e) => e.type === "event" && e.name === "OnPlaying");
+    const end = list.findIndex((e) => e.type === "result");
+    return list.slice(0, end + 1)
+      .filter((e) => ["enemy", "vehicle", "broken", "killed", "wheel", "out", "result"].includes(e.type))
+      .map((e) => JSON.stringify({ ...e, t: undefined, frame: e.frame - launch.frame }));
+  };
+  const untilPopup = (list) => list.filter((e) => e.type === "popup").length;
+  frame = await touchPlan(page, tap(frame + 5, ReplayButton));
+  for (let n = 0; n < 40 && !(await events(page)).some((e) => e.type === "replay" && e.phase === "end"); n++)
+    frame = await step(page, 60);
+  const withReplay = await events(page);
+  const start = withReplay.findIndex((e) => e.type === "replay" && e.phase === "start");
+  const end = withReplay.findIndex((e) => e.type === "replay" && e.phase === "end");
+  check(start > 0 && end > start && withReplay[end].matched === true,
+        `replay: a tap on Replay plays the win again, to its end (${JSON.stringify(withReplay[end])})`);
+  const during = withReplay.slice(start, end);
+  check(JSON.stringify(fightOf(during)) === JSON.stringify(fightOf(played)) && fightOf(played).length > 2,
+        `replay: the same fight, frame for frame from the launch (${fightOf(during).length} lines)`);
+  check(!during.some((e) => ["save", "analytics", "stars"].includes(e.type)), "replay: nothing saved, reported or starred");
+  await step(page, 10);
+  check(untilPopup(await events(page)) === untilPopup(played) + 1, "replay: it ends back on the popup");
+  const bestKept = await js(page, "localStorage.getItem('inkderby:BestRun_KEY/levels/level1.json')");
+  check(bestKept && JSON.parse(bestKept).level === "levels/level1.json",
+        `best run: kept in the browser's storage (${bestKept ? bestKept.length : 0} bytes)`);
+
   lap("touch run");
   // 2. Reload: the completed level's save is in the browser's storage, so level 2 is built.
   check(saved && JSON.parse(saved.value).LevelIndex === 1, "touch: the completion saved LevelIndex 1");
@@ -269,6 +299,20 @@ try {
   await step(page, 2);
   const level = (await events(page)).find((e) => e.type === "level");
   check(level && level.levelIndex === 1, `reload: level ${level && level.levelIndex} is built (0-based; 1 expected)`);
+  // Back on level 1 (as the progress had it), its start screen offers the best run; a tap on Watch plays it.
+  await js(page, `localStorage.setItem("inkderby:SaveData_KEY", '{"LevelIndex":0}')`);
+  await page.reload();
+  await booted(page);
+  await step(page, 2);
+  const offered = (await events(page)).some((e) => e.type === "ui" && e.control === "bestRun" && e.active);
+  check(offered, "watch: level 1's start screen shows its best run");
+  let watchFrame = await touchPlan(page, tap((await frameOf(page)) + 3, WatchButton));
+  for (let n = 0; n < 40 && !(await events(page)).some((e) => e.type === "replay" && e.phase === "end"); n++)
+    watchFrame = await step(page, 60);
+  const watched = await events(page);
+  const watchEnd = watched.find((e) => e.type === "replay" && e.phase === "end");
+  check(watchEnd && watchEnd.matched === true && watched.some((e) => e.type === "replay" && e.source === "best"),
+        `watch: the best run plays to its end as recorded (${JSON.stringify(watchEnd)})`);
   await page.close();
 
   lap("reload");
