@@ -475,9 +475,11 @@ int Replays::FramesNow() const {
   if (!Playing()) return 0;
   const std::int64_t left = std::int64_t(_playing.frames.size()) - _frame;
   // Before the launch there is nothing to watch: it is played at once (a long drawing in a few frames).
-  const std::int64_t n = _frame < _playing.launchFrame
-                             ? std::min<std::int64_t>(_playing.launchFrame - _frame, 600)
-                             : (_fast ? 4 : 1);
+  std::int64_t n = _frame < _playing.launchFrame ? std::min<std::int64_t>(_playing.launchFrame - _frame, 600)
+                                                 : (_fast ? 4 : 1);
+  // The player's pauses are not watched: their frames pass at once.
+  for (std::int64_t i = _frame; i < std::int64_t(_playing.frames.size()) && n < 100000; ++i, ++n)
+    if (_playing.frames[std::size_t(i)].timeScale != 0) break;
   return int(std::max<std::int64_t>(0, std::min(n, left)));
 }
 

@@ -63,8 +63,8 @@ size_t LineOf(const Events& events, const std::string& type, const std::string& 
 
 }  // namespace
 
-// Each way an attempt can come about: drawn in one go, drawn with a stroke taken back, and a retry that lays
-// the kept vehicle again.
+// Each way an attempt can come about: drawn in one go, drawn with a stroke taken back (and paused in the
+// fight), and a retry that lays the kept vehicle again.
 TEST_F(WatchAgainTest, AWinReplaysToTheSameFightAndChangesNothing) {
   const std::string undo = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,2.0,-1.0],[0,2.0,1.0]],"frames":20}
@@ -73,6 +73,8 @@ TEST_F(WatchAgainTest, AWinReplaysToTheSameFightAndChangesNothing) {
 {"frame":100,"dragWorld":[[0,1.45,0.4],[0,1.3,1.0],[0,2.1,1.0],[0,2.1,0.2]],"frames":40}
 {"frame":150,"click":"startGameButton"}
 {"frame":330,"chase":"enemy"}
+{"frame":500,"click":"pauseButton"}
+{"frame":560,"click":"unPauseButton"}
 )";
   const std::string retry = R"({"frame":5,"click":"startPlayButton"}
 {"frame":10,"dragWorld":[[0,1.05,-0.5],[0,0.5,-1.35],[0,0.45,1.35]],"frames":40}
