@@ -86,6 +86,32 @@ std::optional<std::vector<float>> UnpackFloats(const std::string& text) {
   return out;
 }
 
+// The time scale changes only at a pause or a developer's speed-up: runs of [frames, scale].
+nlohmann::json Runs(const std::vector<float>& values) {
+  nlohmann::json runs = nlohmann::json::array();
+  for (std::size_t i = 0; i < values.size();) {
+    std::size_t n = 1;
+    while (i + n < values.size() && values[i + n] == values[i]) ++n;
+    runs.push_back({n, values[i]});
+    i += n;
+  }
+  return runs;
+}
+
+std::optional<std::vector<float>> FromRuns(const nlohmann::json& runs, std::size_t frames) {
+  if (!runs.is_array()) return std::nullopt;
+  std::vector<float> out;
+  for (const nlohmann::json& run : runs) {
+    if (!run.is_array() || run.size() != 2 || !run[0].is_number_unsigned() || !run[1].is_number())
+      return std::nullopt;
+    const std::uint64_t n = run[0].get<std::uint64_t>();
+    if (n == 0 || n > frames - out.size()) return std::nullopt;
+    out.insert(out.end(), n, run[1].get<float>());
+  }
+  if (out.size() != frames) return std::nullopt;
+  return out;
+}
+
 nlohmann::json Point(engine::Vec3 p) { return {p.x, p.y, p.z}; }
 
 bool Finite(float f) { return f == f && f - f == 0; }
@@ -133,7 +159,7 @@ std::string AttemptRecord::ToJson() const {
                               {"resultFrame", resultFrame},
                               {"seconds", seconds},
                               {"frames", PackFloats(lengths)},
-                              {"timeScales", PackFloats(scales)},
+                              {"timeScales", Runs(scales)},
                               {"stickStep", stickStep},
                               {"sticks", PackFloats(stickValues)},
                               {"acts", acted}};
@@ -189,9 +215,11 @@ std::optional<AttemptRecord> AttemptRecord::FromJson(std::string_view text, std:
     if (it == j.end() || !it->is_string()) return std::nullopt;
     return UnpackFloats(it->get<std::string>());
   };
-  auto lengths = unpack("frames"), scales = unpack("timeScales"), stickValues = unpack("sticks");
-  if (!lengths || !scales || lengths->size() != scales->size())
-    return fail("/frames: not packed frame lengths");
+  auto lengths = unpack("frames"), stickValues = unpack("sticks");
+  const auto runs = j.find("timeScales");
+  auto scales = runs == j.end() ? std::nullopt : FromRuns(*runs, lengths ? lengths->size() : 0);
+  if (!lengths) return fail("/frames: not packed frame lengths");
+  if (!scales) return fail("/timeScales: not runs of the frames' time scales");
   if (!stickValues || stickValues->size() % 2) return fail("/sticks: not packed stick values");
   for (std::size_t i = 0; i < lengths->size(); ++i) {
     const float s = (*lengths)[i], t = (*scales)[i];

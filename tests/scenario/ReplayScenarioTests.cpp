@@ -191,6 +191,7 @@ TEST_F(WatchAgainTest, ABrokenBestRunIsKeptAsideAndTheLevelPlaysOn) {
       with(R"("template":0)", R"("template":-3)"),
       with(R"("seed":1)", R"("seed":1.5)"),
       with(R"("frames":")", R"("frames":"!!)"),
+      with(R"("timeScales":[)", R"("timeScales":[[0,1],)"),
       with(R"("a":"prepare")", R"("a":"format C:")"),
       with(R"("stepPhase":)", R"("stepPhase":5,"y":)"),
       std::string(5u << 20, ' '),
