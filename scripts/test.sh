@@ -25,7 +25,7 @@ done
 echo "== web"
 ./scripts/web.sh --test
 echo "== web: ${SECONDS} s since the start"
-# Each of the five fuzzers for 12 s on its corpus, one after another, beside a minute of soak on the sanitizer
+# Each of the fuzzers for 12 s on its corpus, one after another, beside a minute of soak on the sanitizer
 # build: both take about a minute.
 echo "== fuzz and soak"
 ./scripts/fuzz.sh --no-build --seconds 12 &
