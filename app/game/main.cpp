@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
   cli.add_option("--msaa", o.msaa,
                  "Windowed: multisample anti-aliasing samples (default: 4, none on a software renderer)")
       ->check(CLI::Range(0, 16));
+  cli.add_option(
+      "--challenge", o.challenge,
+      "Play a challenge file (exported after a win): its level against the vehicle it holds, with its "
+      "seed");
   cli.add_flag("--mute", o.mute,
                "Start muted (the settings panel turns the sound back on; only a change made there is kept)");
   cli.add_flag("--timing", o.timing,
@@ -74,6 +78,9 @@ int main(int argc, char** argv) {
       o.height = h;
     }
     o.seed = app::SessionSeed(o, seed, [] { return std::random_device{}(); });
+    if (!o.challenge.empty() && (!o.level.empty() || o.createEnemy || !o.record.empty()))
+      throw CLI::ValidationError(
+          "--challenge", "plays the challenge's own level; it takes no --level, --create-enemy or --record");
     if (!o.record.empty() && (o.headless || !o.script.empty()))
       throw CLI::ValidationError("--record",
                                  "records a window's device input; it takes no --headless or --script");

@@ -3,7 +3,9 @@
 #include "engine/core/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelCreator.h"
+#include "game/core/Platform.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/Challenge.h"
 
 namespace game {
 
@@ -20,8 +22,11 @@ engine::Task EnemyIcon::ShowEnemyIconRoutine() {
   co_await engine::NextFrame();
   LevelPrefab* level = _levelCreator->CurrentLevel();
   if (engine::UiImage* image = _image.Get(); image && level) {
-    image->picture = level->EnemyIcon;
-    scene().log().Emit("enemyIcon", {{"picture", level->EnemyIcon.path}});
+    // A challenge's enemy is a friend's drawing, which no picture file shows.
+    const std::string& challenge = Platform::Current().challengeLevel;
+    const bool challenger = !challenge.empty() && _levelCreator->CurrentTemplate() == challenge;
+    image->picture = challenger ? engine::AssetPath{ChallengerPicture} : level->EnemyIcon;
+    scene().log().Emit("enemyIcon", {{"picture", image->picture.path}});
   }
 }
 

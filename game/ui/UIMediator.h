@@ -60,6 +60,8 @@ class UIMediator : public engine::Component, public IInjectable {
   void HideRestartButton();
   void Retry();
   void HidePauseForResult();
+  void NoteChallengeWin();
+  void Say(std::string_view words);
   void Set(engine::Component* control, std::string_view name, bool active);
   void Subscribe(bool on);
 
@@ -67,6 +69,7 @@ class UIMediator : public engine::Component, public IInjectable {
   engine::Ref<UIScaler> _failedPopup;
   engine::Ref<StarsActivator> _starsActivator;
   engine::Ref<engine::Button> _nextLevelButton;
+  engine::Ref<engine::Button> _challengeButton;
   engine::Ref<engine::Button> _restartLevelButton;
   engine::Ref<engine::Button> _restartLevelButton2;
   engine::Ref<engine::Button> _undoButton;
@@ -78,6 +81,7 @@ class UIMediator : public engine::Component, public IInjectable {
   engine::Ref<engine::Slider> _drawLineSlider;
   engine::Ref<engine::UiImage> _enemyIconParent;
   engine::Ref<engine::Text> _failedReason;
+  engine::Ref<engine::Text> _challengeNote;  // on the complete popup: a beaten challenge, an export's result
   game::Config* _config = nullptr;
   GameManager* _gameManager = nullptr;
   game::SaveSystem* _saveSystem = nullptr;
