@@ -64,7 +64,8 @@ Json PoseOf(const engine::TemplateLibrary& library, const Json& child, const cha
 
 }  // namespace
 
-Json BuildChallenger(const game::Challenge& challenge, const std::string& assetsDir, const std::string& file) {
+Json BuildChallenger(const game::Challenge& challenge, const std::string& assetsDir,
+                     const std::string& file) {
   HostOptions o;
   o.headless = true;
   o.assetsDir = assetsDir;
@@ -86,8 +87,8 @@ Json BuildChallenger(const game::Challenge& challenge, const std::string& assets
   const size_t spheres = host.scene().FindAll<game::SphereConnector>().size();
   if (spheres > most)
     throw engine::AssetError(file, "/strokes",
-                             "the drawing lays " + std::to_string(spheres) + " spheres, more than the gauge allows (" +
-                                 std::to_string(most) + ")");
+                             "the drawing lays " + std::to_string(spheres) +
+                                 " spheres, more than the gauge allows (" + std::to_string(most) + ")");
   Frames(host, 2);
   Click(host, "startGameButton");
   for (int f = 0; f < MostFrames && !input->CreatedEnemy(); ++f) Frames(host, 1);
@@ -102,7 +103,8 @@ Json ChallengeLevel(const engine::TemplateLibrary& library, const std::string& l
                     const std::string& challengerPath, const std::string& file) {
   Json level = library.Get(levelPath);
   Json& children = level["children"];
-  if (!children.is_array()) throw engine::AssetError(file, "/level/path", levelPath + " has no enemy to stand in for");
+  if (!children.is_array())
+    throw engine::AssetError(file, "/level/path", levelPath + " has no enemy to stand in for");
   Json kept = Json::array();
   std::optional<Json> placed;
   for (Json& child : children) {

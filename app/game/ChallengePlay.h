@@ -18,12 +18,13 @@ inline constexpr const char* ChallengerTemplate = "challenges/challenger.json";
 
 /// Builds the challenger's vehicle as the shipped enemies are made: a host of its own plays the workshop with
 /// enemy creation on, lays the strokes through the stroke code, launches, lets the vehicle settle and takes
-/// the enemy's template. An engine::AssetError names `file` when the drawing holds more than the gauge allows.
+/// the enemy's template. An engine::AssetError names `file` when the drawing holds more than the gauge
+/// allows.
 nlohmann::json BuildChallenger(const game::Challenge& challenge, const std::string& assetsDir,
                                const std::string& file);
 
-/// The template at `levelPath` with its enemies taken out and `challengerPath` put at the first one's place and
-/// heading. An engine::AssetError names `file` when the level has no enemy.
+/// The template at `levelPath` with its enemies taken out and `challengerPath` put at the first one's place
+/// and heading. An engine::AssetError names `file` when the level has no enemy.
 nlohmann::json ChallengeLevel(const engine::TemplateLibrary& library, const std::string& levelPath,
                               const std::string& challengerPath, const std::string& file);
 

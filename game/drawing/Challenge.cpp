@@ -46,7 +46,8 @@ class Reader {
     return *it;
   }
 
-  void OnlyMembers(const Json& object, const std::string& at, std::initializer_list<std::string_view> names) const {
+  void OnlyMembers(const Json& object, const std::string& at,
+                   std::initializer_list<std::string_view> names) const {
     for (auto it = object.begin(); it != object.end(); ++it) {
       bool known = false;
       for (std::string_view n : names) known = known || it.key() == n;
@@ -64,7 +65,8 @@ class Reader {
     return value;
   }
 
-  long long Whole(const Json& value, const std::string& at, long long lo, long long hi, const char* what) const {
+  long long Whole(const Json& value, const std::string& at, long long lo, long long hi,
+                  const char* what) const {
     if (!value.is_number_integer()) Fail(at, std::string("expected ") + what);
     // An unsigned value past the signed range is out of every range here.
     if (value.is_number_unsigned() && value.get<unsigned long long>() > (unsigned long long)hi)
@@ -109,7 +111,8 @@ std::string Challenge::ToText() const {
   Json points = Json::array();
   for (const auto& stroke : strokes) {
     Json s = Json::array();
-    for (const engine::Vec3& p : stroke) s.push_back({ToMillimetres(p.x), ToMillimetres(p.y), ToMillimetres(p.z)});
+    for (const engine::Vec3& p : stroke)
+      s.push_back({ToMillimetres(p.x), ToMillimetres(p.y), ToMillimetres(p.z)});
     points.push_back(std::move(s));
   }
   // In this order, whatever the library sorts by: a reader sees what the file is before the points.
@@ -133,23 +136,25 @@ Challenge Challenge::FromText(std::string_view text, const std::string& file) {
       if (depth > MaxDepth) r.Fail("", "nested deeper than " + std::to_string(MaxDepth) + " levels");
       return true;
     });
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number past a double (1e999)
     r.Fail("", std::string("not JSON (") + e.what() + ")");
   }
   r.Object(root, "");
   r.OnlyMembers(root, "", {"version", "level", "seed", "name", "strokes"});
   Challenge c;
   if (r.Whole(r.Member(root, "", "version"), "/version", 1, 1000000, "a version number") != Version)
-    r.Fail("/version", "version " + r.Member(root, "", "version").dump() + " is not " + std::to_string(Version) +
-                           ", the one this game reads");
+    r.Fail("/version", "version " + r.Member(root, "", "version").dump() + " is not " +
+                           std::to_string(Version) + ", the one this game reads");
   const Json& level = r.Object(r.Member(root, "", "level"), "/level");
   r.OnlyMembers(level, "/level", {"path", "number"});
   c.level = r.String(r.Member(level, "/level", "path"), "/level/path");
   if (c.level.empty()) r.Fail("/level/path", "an empty path");
-  if (std::string why = engine::TemplateLibrary::OutsideRoot(c.level); !why.empty()) r.Fail("/level/path", why);
+  if (std::string why = engine::TemplateLibrary::OutsideRoot(c.level); !why.empty())
+    r.Fail("/level/path", why);
   c.levelNumber = int(r.Whole(r.Member(level, "/level", "number"), "/level/number", 1,
                               std::numeric_limits<int32_t>::max(), "a level number"));
-  c.seed = uint32_t(r.Whole(r.Member(root, "", "seed"), "/seed", 0, std::numeric_limits<uint32_t>::max(), "a seed"));
+  c.seed = uint32_t(
+      r.Whole(r.Member(root, "", "seed"), "/seed", 0, std::numeric_limits<uint32_t>::max(), "a seed"));
   c.name = r.String(r.Member(root, "", "name"), "/name");
   if (std::string why = NameFault(c.name); !why.empty()) r.Fail("/name", why);
 
@@ -231,7 +236,8 @@ std::string ExportChallenge(engine::Scene& scene) {
   if (!challenge) return "No vehicle to challenge with";
   const Platform& platform = Platform::Current();
   if (platform.challengeExported) platform.challengeExported(challenge->ToText());
-  if (platform.challengeFolder.empty()) return platform.challengeExported ? "Challenge ready" : "No data folder";
+  if (platform.challengeFolder.empty())
+    return platform.challengeExported ? "Challenge ready" : "No data folder";
   std::filesystem::path path;
   try {
     path = challenge->WriteInto(platform.challengeFolder);

@@ -57,12 +57,13 @@ struct Challenge {
   std::filesystem::path WriteInto(const std::filesystem::path& folder) const;
 };
 
-/// The challenge of the attempt just won on the live level: its level, the session's seed and the drawing that
-/// was launched. Nothing when no vehicle was launched on it or the level is not one of the configured list.
+/// The challenge of the attempt just won on the live level: its level, the session's seed and the drawing
+/// that was launched. Nothing when no vehicle was launched on it or the level is not one of the configured
+/// list.
 std::optional<Challenge> ChallengeOfLastWin();
 
-/// The popup's Challenge button: writes the challenge of the attempt just won into the challenge folder, hands
-/// its text on (Platform::challengeExported) and logs where it went. Returns the words the popup shows.
+/// The popup's Challenge button: writes the challenge of the attempt just won into the challenge folder,
+/// hands its text on (Platform::challengeExported) and logs where it went. Returns the words the popup shows.
 std::string ExportChallenge(engine::Scene& scene);
 
 /// On a win: whether the live level was a challenge being played (then the win is logged as beaten).
