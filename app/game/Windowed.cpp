@@ -21,7 +21,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/services/DevCommands.h"
+#include "game/core/LevelCreator.h"
+#include "game/core/LevelPrefab.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/Challenge.h"
 #include "game/drawing/EnemyExport.h"
 
 namespace app {
@@ -42,9 +45,21 @@ void PrintWarnings(GameHost& host, engine::SceneRenderer& scene) {
 
 engine::Vec2 ToVec(engine::PixelSize s) { return {float(s.width), float(s.height)}; }
 
+// The challenger has no picture file: it is drawn from the vehicle standing in the level, once, when the
+// start screen first shows it.
+engine::TextureId ChallengerTexture(engine::Renderer& renderer, const VehiclePicture& drawVehicle) {
+  const game::LevelCreator* creator = game::ServiceLocator::LevelCreator();
+  const game::LevelPrefab* level = creator ? creator->CurrentLevel() : nullptr;
+  const engine::GameObject* challenger = level ? level->gameObject().FindChild("Challenger") : nullptr;
+  if (!drawVehicle || !challenger) throw std::runtime_error("the challenger's picture cannot be drawn");
+  const engine::Image picture = drawVehicle(renderer, *challenger);
+  return renderer.CreateTexture(picture.width, picture.height, picture.rgba);
+}
+
 }  // namespace
 
-int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEvents) {
+int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEvents,
+                const VehiclePicture& drawVehicle) {
   const HostOptions& o = host.options();
   long screenshotFrame = o.screenshotFrame;
   if (!o.screenshot.empty() && screenshotFrame < 0) {
@@ -85,8 +100,10 @@ int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEven
   renderer.Init(*window, {font});
   engine::SceneRenderer sceneRenderer;
   sceneRenderer.ui().SetFont(&renderer.GetFont());
-  sceneRenderer.ui().SetPictureLoader(
-      [&](const std::string& path) { return renderer.LoadTexture((fs::path(assets) / path).string()); });
+  sceneRenderer.ui().SetPictureLoader([&](const std::string& path) {
+    if (path == game::ChallengerPicture) return ChallengerTexture(renderer, drawVehicle);
+    return renderer.LoadTexture((fs::path(assets) / path).string());
+  });
 
   engine::ImGuiLayer overlay;
   std::unique_ptr<DevConsole> console;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "app/enemyicon/EnemyIconRender.h"
 #include "app/game/ExitCode.h"
 #include "app/game/GameHost.h"
 #include "app/game/Windowed.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
 
   try {
     app::GameHost host(o);
-    if (!o.headless) return app::RunWindowed(host);
+    if (!o.headless) return app::RunWindowed(host, {}, enemyicon::DrawVehicleIcon);
     host.Boot();
     for (const auto& w : host.warnings()) std::cerr << "inkderby: warning: " << w << '\n';
     host.warnings().clear();

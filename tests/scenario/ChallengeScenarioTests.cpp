@@ -48,7 +48,8 @@ size_t JointsUnder(const engine::GameObject& root) {
   std::vector<game::SphereConnector*> spheres;
   root.GetComponentsInChildren(spheres, true);
   size_t joints = 0;
-  for (game::SphereConnector* s : spheres) joints += s->HingeJoints.size() + (s->HasContactWithPlayer ? 1 : 0);
+  for (game::SphereConnector* s : spheres)
+    joints += s->HingeJoints.size() + (s->HasContactWithPlayer ? 1 : 0);
   return joints;
 }
 
@@ -72,11 +73,12 @@ TEST_F(ChallengeTest, AChallengeExportedAfterAWinPitsThePlayersVehicleAgainstAFr
   // A friend plays it: the level's own enemy is gone, the challenger stands in its place.
   challenge_ = file.string();
   size_t challengerJoints = 0;
-  const Events played = RunUntil(LevelProof("level1.win.jsonl"), 400, false, [&](app::GameHost& h, const Events& e) {
-    if (!First(e, "enemy")) return false;
-    if (engine::GameObject* c = Named(h.scene(), "Challenger")) challengerJoints = JointsUnder(*c);
-    return true;
-  });
+  const Events played =
+      RunUntil(LevelProof("level1.win.jsonl"), 400, false, [&](app::GameHost& h, const Events& e) {
+        if (!First(e, "enemy")) return false;
+        if (engine::GameObject* c = Named(h.scene(), "Challenger")) challengerJoints = JointsUnder(*c);
+        return true;
+      });
   const Json* enemy = First(played, "enemy");
   ASSERT_TRUE(enemy);
   EXPECT_EQ(Of(played, "enemy").size(), 1u) << "the challenger alone";
@@ -93,16 +95,18 @@ TEST_F(ChallengeTest, BeatingAChallengeSaysSoAndLeavesTheSavedProgressAlone) {
   const std::filesystem::path file = StandardChallenge().WriteInto(dir_ / "from-a-friend");
   challenge_ = file.string();
   std::string said;
-  const Events events = Run(StandardDrawAndGo() + "{\"frame\":300,\"key\":\"W\"}\n", 430, true, [&](app::GameHost& h) {
-    if (engine::GameObject* note = Named(h.scene(), "ChallengeNote"))
-      if (auto* text = note->GetComponent<engine::Text>()) said = text->text;
-  });
+  const Events events =
+      Run(StandardDrawAndGo() + "{\"frame\":300,\"key\":\"W\"}\n", 430, true, [&](app::GameHost& h) {
+        if (engine::GameObject* note = Named(h.scene(), "ChallengeNote"))
+          if (auto* text = note->GetComponent<engine::Text>()) said = text->text;
+      });
   ASSERT_TRUE(First(events, "result"));
   const Events notes = Of(events, "challenge");
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(Field(notes[0], "phase"), "beaten");
   EXPECT_EQ(said, "Challenge beaten!");
-  EXPECT_EQ(ReadFile(std::filesystem::path(DataDir()) / "analytics.jsonl").find("progression"), std::string::npos)
+  EXPECT_EQ(ReadFile(std::filesystem::path(DataDir()) / "analytics.jsonl").find("progression"),
+            std::string::npos)
       << "no analytics of the level";
 
   // The player's own game starts where it stood: on level 1.
@@ -133,10 +137,13 @@ TEST_F(ChallengeTest, AChallengeTheGameCannotPlayIsRefusedAtStartNamingWhatIsWro
   } cases[] = {
       {"broken JSON", "{\"version\":1,", "/: not JSON"},
       {"an unknown level", with("levels/level1.json", "levels/level99.json"), "/level/path: no level"},
-      {"a level climbing out", with("levels/level1.json", "../assets/levels/level1.json"), "/level/path: a path"},
-      {"another level's number", with("\"number\":1", "\"number\":2"), "/level: levels/level1.json is not level 2"},
+      {"a level climbing out", with("levels/level1.json", "../assets/levels/level1.json"),
+       "/level/path: a path"},
+      {"another level's number", with("\"number\":1", "\"number\":2"),
+       "/level: levels/level1.json is not level 2"},
       {"a number past the list", with("\"number\":1", "\"number\":13"), "is not level 13 of this game"},
-      {"a level with no enemy", with("levels/level1.json", "levels/workshop.json"), "has no enemy to stand in for"},
+      {"a level with no enemy", with("levels/level1.json", "levels/workshop.json"),
+       "has no enemy to stand in for"},
       {"more than the gauge", with("[[0,1050,-500],[0,500,-1350],[0,450,1350]]", scribble),
        "/strokes: the drawing lays"},
   };

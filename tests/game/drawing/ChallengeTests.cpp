@@ -36,9 +36,8 @@ std::string Refusal(const std::string& text) {
 TEST(ChallengeFile, KeepsTheDrawingToTheMillimetreAndReadsBackWhatItWrote) {
   const game::Challenge c = Sample();
   const std::string text = c.ToText();
-  EXPECT_EQ(text,
-            R"({"version":1,"level":{"path":"levels/level2.json","number":2},"seed":4000000000,)"
-            R"("name":"Ann's lancer","strokes":[[[10,1050,-500],[0,500,-1350]],[[0,1450,400]]]})");
+  EXPECT_EQ(text, R"({"version":1,"level":{"path":"levels/level2.json","number":2},"seed":4000000000,)"
+                  R"("name":"Ann's lancer","strokes":[[[10,1050,-500],[0,500,-1350]],[[0,1450,400]]]})");
   const game::Challenge back = game::Challenge::FromText(text, "friend.json");
   EXPECT_EQ(back.level, c.level);
   EXPECT_EQ(back.levelNumber, 2);
@@ -106,10 +105,12 @@ TEST(ChallengeFile, RefusesHostileTextNamingTheFileAndTheField) {
       {"a point of two numbers", with("[0,1450,400]", "[0,1450]"), "/strokes/1/0: a point is 3 numbers"},
       {"not a whole number", with("[0,1450,400]", "[0,1450.5,400]"), "/strokes/1/0/1: expected whole"},
       {"infinite", with("[0,1450,400]", "[0,1e999,400]"), "friend.json: /: not JSON"},
-      {"a huge whole number", with("[0,1450,400]", "[0,18446744073709551615,400]"), "/strokes/1/0/1: out of range"},
+      {"a huge whole number", with("[0,1450,400]", "[0,18446744073709551615,400]"),
+       "/strokes/1/0/1: out of range"},
       {"far away", with("[0,1450,400]", "[0,1450,50001]"), "/strokes/1/0/2: out of range"},
   };
-  for (const auto& c : cases) EXPECT_NE(Refusal(c.text).find(c.says), std::string::npos) << c.what << ": " << Refusal(c.text);
+  for (const auto& c : cases)
+    EXPECT_NE(Refusal(c.text).find(c.says), std::string::npos) << c.what << ": " << Refusal(c.text);
 }
 
 TEST(ChallengeFile, ReadsNoFurtherThanTheCap) {
