@@ -1,6 +1,7 @@
-// The challenge reader: whatever a friend's file holds, FromText refuses it naming the file and a JSON pointer,
-// or gives a challenge within the limits that writes out to a text reading back as the same challenge; a level
-// it names that the assets hold gets the challenger in place of its enemies, or a refusal naming the file.
+// The challenge reader: whatever a friend's file holds, FromText refuses it naming the file and a JSON
+// pointer, or gives a challenge within the limits that writes out to a text reading back as the same
+// challenge; a level it names that the assets hold gets the challenger in place of its enemies, or a refusal
+// naming the file.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -19,8 +20,9 @@ bool Refused(const engine::AssetError& e, const std::string& file) {
 
 bool WithinLimits(const game::Challenge& c) {
   using C = game::Challenge;
-  if (c.strokes.empty() || c.strokes.size() > C::MaxStrokes || c.name.empty() || c.name.size() > C::MaxNameBytes ||
-      c.levelNumber < 1 || !engine::TemplateLibrary::OutsideRoot(c.level).empty())
+  if (c.strokes.empty() || c.strokes.size() > C::MaxStrokes || c.name.empty() ||
+      c.name.size() > C::MaxNameBytes || c.levelNumber < 1 ||
+      !engine::TemplateLibrary::OutsideRoot(c.level).empty())
     return false;
   size_t points = 0;
   for (const auto& stroke : c.strokes) {

@@ -148,7 +148,10 @@ void GameHost::Boot() {
   platform.devCommands = devCommands_.get();
   platform.settings = settings_.get();
   platform.seed = options_.seed;
+#ifndef __EMSCRIPTEN__
+  // A page's files are gone when it closes: there the challenge leaves as a link (the challenge sink).
   if (!inMemory_) platform.challengeFolder = (fs::path(options_.dataDir) / game::Challenge::Folder).string();
+#endif
   platform.challengeExported = challengeSink_;
   if (challenge_) {
     platform.challengeLevel = challenge_->level;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game/ChallengePicture.h"
 #include "app/game/DevConsole.h"
 #include "app/game/GameHost.h"
 #include "app/game/GameLook.h"
@@ -21,8 +22,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/services/DevCommands.h"
-#include "game/core/LevelCreator.h"
-#include "game/core/LevelPrefab.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/Challenge.h"
 #include "game/drawing/EnemyExport.h"
@@ -44,17 +43,6 @@ void PrintWarnings(GameHost& host, engine::SceneRenderer& scene) {
 }
 
 engine::Vec2 ToVec(engine::PixelSize s) { return {float(s.width), float(s.height)}; }
-
-// The challenger has no picture file: it is drawn from the vehicle standing in the level, once, when the
-// start screen first shows it.
-engine::TextureId ChallengerTexture(engine::Renderer& renderer, const VehiclePicture& drawVehicle) {
-  const game::LevelCreator* creator = game::ServiceLocator::LevelCreator();
-  const game::LevelPrefab* level = creator ? creator->CurrentLevel() : nullptr;
-  const engine::GameObject* challenger = level ? level->gameObject().FindChild("Challenger") : nullptr;
-  if (!drawVehicle || !challenger) throw std::runtime_error("the challenger's picture cannot be drawn");
-  const engine::Image picture = drawVehicle(renderer, *challenger);
-  return renderer.CreateTexture(picture.width, picture.height, picture.rgba);
-}
 
 }  // namespace
 

@@ -3,11 +3,7 @@
 
 #include <functional>
 
-namespace engine {
-class GameObject;
-class Renderer;
-struct Image;
-}  // namespace engine
+#include "app/game/VehiclePicture.h"
 
 namespace app {
 
@@ -17,7 +13,6 @@ class GameHost;
 /// `beforeEvents`, if set, runs at the start of every frame before the window reads the device's events
 /// (tests queue device events there). `drawVehicle`, if set, draws a vehicle's picture with the window's
 /// renderer: the start screen's picture of a challenger, who has no picture file.
-using VehiclePicture = std::function<engine::Image(engine::Renderer&, const engine::GameObject& vehicle)>;
 int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEvents = {},
                 const VehiclePicture& drawVehicle = {});
 

@@ -224,7 +224,7 @@ std::optional<Challenge> ChallengeOfLastWin() {
       c.level = levels[i].path;
       c.levelNumber = int(i + 1);
       c.seed = Platform::Current().seed;
-      c.name = "Level " + std::to_string(i + 1) + " challenger";
+      c.name = "Challenger";
       c.strokes = input->LaunchedDrawing();
       return c;
     }
@@ -235,18 +235,23 @@ std::string ExportChallenge(engine::Scene& scene) {
   std::optional<Challenge> challenge = ChallengeOfLastWin();
   if (!challenge) return "No vehicle to challenge with";
   const Platform& platform = Platform::Current();
-  if (platform.challengeExported) platform.challengeExported(challenge->ToText());
-  if (platform.challengeFolder.empty())
-    return platform.challengeExported ? "Challenge ready" : "No data folder";
-  std::filesystem::path path;
-  try {
-    path = challenge->WriteInto(platform.challengeFolder);
-  } catch (const std::system_error& e) {
-    scene.log().Emit("challenge", {{"phase", "exportFailed"}, {"error", e.what()}});
-    return "Could not save the challenge";
+  engine::EventLog::Line line{{"phase", "export"}};
+  std::string words;
+  if (!platform.challengeFolder.empty()) try {
+      const std::filesystem::path path = challenge->WriteInto(platform.challengeFolder);
+      line["path"] = path.string();
+      words = std::string("Saved: ") + Challenge::Folder + "/" + path.filename().string();
+    } catch (const std::system_error& e) {
+      scene.log().Emit("challenge", {{"phase", "exportFailed"}, {"error", e.what()}});
+      return "Could not save the challenge";
+    }
+  if (platform.challengeExported) {
+    platform.challengeExported(challenge->ToText());
+    if (words.empty()) words = "Challenge link ready";
   }
-  scene.log().Emit("challenge", {{"phase", "export"}, {"path", path.string()}});
-  return std::string("Saved: ") + Challenge::Folder + "/" + path.filename().string();
+  if (words.empty()) return "No data folder to save the challenge in";
+  scene.log().Emit("challenge", line);
+  return words;
 }
 
 bool NoteChallengeWin(engine::Scene& scene) {

@@ -29,7 +29,7 @@ struct Challenge {
   static constexpr std::size_t MaxPoints = 2048;  // all strokes together
   /// Millimetres from the origin along any axis; the whole arena lies within 20000.
   static constexpr long MaxMillimetres = 50000;
-  static constexpr std::size_t MaxNameBytes = 40;
+  static constexpr std::size_t MaxNameBytes = 24;  // the start screen shows it under the picture
   /// Objects and arrays in one another; the format itself needs 3 (the file, the strokes, a point).
   static constexpr int MaxDepth = 4;
   /// The folder of the data folder that exported challenges are written to.

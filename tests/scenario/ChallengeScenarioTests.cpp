@@ -73,8 +73,12 @@ TEST_F(ChallengeTest, AChallengeExportedAfterAWinPitsThePlayersVehicleAgainstAFr
   // A friend plays it: the level's own enemy is gone, the challenger stands in its place.
   challenge_ = file.string();
   size_t challengerJoints = 0;
+  std::string caption;
   const Events played =
       RunUntil(LevelProof("level1.win.jsonl"), 400, false, [&](app::GameHost& h, const Events& e) {
+        if (engine::GameObject* icon = Named(h.scene(), "EnemyIconParent"); icon && caption.empty())
+          if (engine::GameObject* words = icon->FindChild("Caption"))
+            caption = words->GetComponent<engine::Text>()->text;
         if (!First(e, "enemy")) return false;
         if (engine::GameObject* c = Named(h.scene(), "Challenger")) challengerJoints = JointsUnder(*c);
         return true;
@@ -89,6 +93,7 @@ TEST_F(ChallengeTest, AChallengeExportedAfterAWinPitsThePlayersVehicleAgainstAFr
   const Json* icon = First(played, "enemyIcon");
   ASSERT_TRUE(icon);
   EXPECT_EQ(Field(*icon, "picture"), game::ChallengerPicture);
+  EXPECT_EQ(caption, challenge.name) << "the start screen names the challenger";
 }
 
 TEST_F(ChallengeTest, BeatingAChallengeSaysSoAndLeavesTheSavedProgressAlone) {

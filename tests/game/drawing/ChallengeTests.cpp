@@ -97,7 +97,7 @@ TEST(ChallengeFile, RefusesHostileTextNamingTheFileAndTheField) {
       {"level climbing out", with("levels/level2.json", "../../x.json"), "/level/path: a path with \"..\""},
       {"name with a control character", with("Ann", "A\\u001b[2J"), "/name: a control character"},
       {"name with a path", with("Ann's lancer", "../progress.db"), "/name: a path in the name"},
-      {"name too long", with("Ann's lancer", std::string(41, 'a')), "/name: longer than 40 bytes"},
+      {"name too long", with("Ann's lancer", std::string(25, 'a')), "/name: longer than 24 bytes"},
       {"no strokes", with(good.substr(good.find("[[[")), "[]}"), "/strokes: no stroke"},
       {"an empty stroke", with("[[0,1450,400]]", "[]"), "/strokes/1: a stroke of no points"},
       {"too many strokes", with(good.substr(good.find("[[[")), manyStrokes + "}"), "/strokes: more than 64"},
