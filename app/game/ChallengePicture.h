@@ -7,9 +7,9 @@
 
 namespace app {
 
-/// The challenger standing in the live level, drawn by `drawVehicle` into a texture of `renderer`; the picture
-/// loader's answer for game::ChallengerPicture, asked once when the start screen first shows it. Throws
-/// std::runtime_error when there is no challenger or nothing to draw it with.
+/// The challenger standing in the live level, drawn by `drawVehicle` into a texture of `renderer`; the
+/// picture loader's answer for game::ChallengerPicture, asked once when the start screen first shows it.
+/// Throws std::runtime_error when there is no challenger or nothing to draw it with.
 engine::TextureId ChallengerTexture(engine::Renderer& renderer, const VehiclePicture& drawVehicle);
 
 }  // namespace app

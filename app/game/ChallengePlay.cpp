@@ -6,7 +6,10 @@
 #include "engine/core/AssetError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/core/Config.h"
+#include "game/core/SaveData.h"
+#include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/EnemyExport.h"
 #include "game/drawing/InputController.h"
@@ -62,7 +65,33 @@ Json PoseOf(const engine::TemplateLibrary& library, const Json& child, const cha
   return Json::array({0, 0, 0});
 }
 
+class ProgressInMemory : public engine::KeyValueStore {
+ public:
+  ProgressInMemory(std::unique_ptr<engine::KeyValueStore> stored, std::string record)
+      : stored_(std::move(stored)), record_(std::move(record)) {}
+  std::optional<std::string> Get(std::string_view key) override {
+    return Progress(key) ? record_ : stored_->Get(key);
+  }
+  void Set(std::string_view key, std::string_view value) override {
+    Progress(key) ? void(record_ = value) : stored_->Set(key, value);
+  }
+  void Remove(std::string_view key) override { Progress(key) ? void(record_.reset()) : stored_->Remove(key); }
+  bool Has(std::string_view key) override { return Progress(key) ? record_.has_value() : stored_->Has(key); }
+
+ private:
+  static bool Progress(std::string_view key) { return key == game::SaveSystem::SaveKey; }
+  std::unique_ptr<engine::KeyValueStore> stored_;
+  std::optional<std::string> record_;
+};
+
 }  // namespace
+
+std::unique_ptr<engine::KeyValueStore> ChallengeStore(std::unique_ptr<engine::KeyValueStore> stored,
+                                                      int levelNumber) {
+  game::SaveData record;
+  record.LevelIndex = levelNumber - 1;
+  return std::make_unique<ProgressInMemory>(std::move(stored), record.ToJson());
+}
 
 Json BuildChallenger(const game::Challenge& challenge, const std::string& assetsDir,
                      const std::string& file) {

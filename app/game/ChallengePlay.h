@@ -1,6 +1,7 @@
 // Playing a challenge: the challenger's vehicle built from its strokes, and the level it stands in.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -8,8 +9,9 @@
 #include "game/drawing/Challenge.h"
 
 namespace engine {
+class KeyValueStore;
 class TemplateLibrary;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -27,5 +29,10 @@ nlohmann::json BuildChallenger(const game::Challenge& challenge, const std::stri
 /// and heading. An engine::AssetError names `file` when the level has no enemy.
 nlohmann::json ChallengeLevel(const engine::TemplateLibrary& library, const std::string& levelPath,
                               const std::string& challengerPath, const std::string& file);
+
+/// The store a challenge plays on: the progress record held in memory, at the challenge's level, so that a
+/// win moves no saved level on; every other entry (the sound settings) is `stored`'s as ever.
+std::unique_ptr<engine::KeyValueStore> ChallengeStore(std::unique_ptr<engine::KeyValueStore> stored,
+                                                      int levelNumber);
 
 }  // namespace app

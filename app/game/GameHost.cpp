@@ -29,7 +29,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/Platform.h"
 #include "game/core/PlayerSettings.h"
-#include "game/core/SaveData.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 #include "game/drawing/EnemyExport.h"
@@ -244,11 +243,8 @@ void GameHost::PlaceChallenge() {
   library_->Give(ChallengerTemplate, std::move(challenger_));
   library_->Give(challenge_->level, ChallengeLevel(*library_, challenge_->level, ChallengerTemplate, file));
   // The challenge is played as its level, on progress kept in memory: a win moves no saved level on and
-  // writes no analytics of the level, whatever the player's own progress is.
-  store_ = std::make_unique<engine::OverlayStore>(std::move(store_));
-  game::SaveData record;
-  record.LevelIndex = challenge_->levelNumber - 1;
-  store_->Set(game::SaveSystem::SaveKey, record.ToJson());
+  // writes no analytics of the level (OpenAnalytics), whatever the player's own progress is.
+  store_ = ChallengeStore(std::move(store_), challenge_->levelNumber);
 }
 
 void GameHost::PollReload() {

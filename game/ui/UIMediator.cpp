@@ -24,7 +24,7 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   // Every button: one left out is a way on that is missing (no next level after a win, no resume after a
   // pause), which no later check would notice.
   v.Field("_nextLevelButton", _nextLevelButton, engine::Required);
-  v.Field("_challengeButton", _challengeButton);  // another way on than the only one: may be left out
+  v.Field("_challengeButton", _challengeButton);  // not the only way on: a scene may leave it out
   v.Field("_restartLevelButton", _restartLevelButton, engine::Required);
   v.Field("_restartLevelButton2", _restartLevelButton2, engine::Required);
   v.Field("_undoButton", _undoButton, engine::Required);

@@ -100,8 +100,13 @@ TEST_F(ChallengeTest, BeatingAChallengeSaysSoAndLeavesTheSavedProgressAlone) {
   const std::filesystem::path file = StandardChallenge().WriteInto(dir_ / "from-a-friend");
   challenge_ = file.string();
   std::string said;
+  // Muted on the way: the player's settings are kept as in any game.
+  const std::string mute = R"({"frame":1,"click":"settingsButton"}
+{"frame":2,"click":"muteButton"}
+{"frame":3,"click":"settingsCloseButton"}
+)";
   const Events events =
-      Run(StandardDrawAndGo() + "{\"frame\":300,\"key\":\"W\"}\n", 430, true, [&](app::GameHost& h) {
+      Run(mute + StandardDrawAndGo() + "{\"frame\":300,\"key\":\"W\"}\n", 430, true, [&](app::GameHost& h) {
         if (engine::GameObject* note = Named(h.scene(), "ChallengeNote"))
           if (auto* text = note->GetComponent<engine::Text>()) said = text->text;
       });
@@ -114,12 +119,14 @@ TEST_F(ChallengeTest, BeatingAChallengeSaysSoAndLeavesTheSavedProgressAlone) {
             std::string::npos)
       << "no analytics of the level";
 
-  // The player's own game starts where it stood: on level 1.
+  // The player's own game starts where it stood: on level 1, muted.
   challenge_.clear();
   const Events next = Run("", 2);
   const Json* level = First(next, "level");
-  ASSERT_TRUE(level);
+  const Json* settings = First(next, "settings");
+  ASSERT_TRUE(level && settings);
   EXPECT_EQ(Field(*level, "levelIndex"), 0);
+  EXPECT_EQ(Field(*settings, "muted"), true);
 }
 
 TEST_F(ChallengeTest, AChallengeTheGameCannotPlayIsRefusedAtStartNamingWhatIsWrong) {
