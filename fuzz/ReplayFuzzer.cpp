@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
-  static const fuzz::Vocabulary words{{"format", "level", "template", "levelNumber", "seed", "draws", "stepPhase",
-                                       "launchFrame", "resultFrame", "seconds", "frames", "timeScales", "stickStep",
-                                       "sticks", "acts", "prepare", "launch", "undo", "line", "point", "lay"}};
+  static const fuzz::Vocabulary words{
+      {"format",      "level",       "template", "levelNumber", "seed",       "draws",     "stepPhase",
+       "launchFrame", "resultFrame", "seconds",  "frames",      "timeScales", "stickStep", "sticks",
+       "acts",        "prepare",     "launch",   "undo",        "line",       "point",     "lay"}};
   return fuzz::MutateJson(data, size, maxSize, seed, words);
 }

@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses (in the asan preset's build) and runs each for a fixed time on its corpus,
 # seeded from the shipped data. A crash, leak, sanitizer report or timeout stops that harness, leaves the input
 # under build/asan/fuzz/findings/NAME/ and makes the script exit non-zero once every harness has run.
-#   scripts/fuzz.sh [--seconds N] [--no-build] [save|template|script|config|recording|replay ...]
+#   scripts/fuzz.sh [--seconds N] [--no-build] [save|template|script|config|recording|replay|challenge ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=20
@@ -15,7 +15,7 @@ while (($#)); do
     *) names+=("$1"); shift ;;
   esac
 done
-((${#names[@]})) || names=(save template script config recording replay)
+((${#names[@]})) || names=(save template script config recording replay challenge)
 if ((build)); then
   cmake --preset asan >/dev/null
   cmake --build --preset fuzz -j "${FUZZ_JOBS:-$(nproc)}" >/dev/null
@@ -28,6 +28,7 @@ declare -A seeds=(
   [config]="fuzz/seeds/config fuzz/regressions/config"
   [recording]="fuzz/seeds/recording"
   [replay]="fuzz/seeds/replay"
+  [challenge]="fuzz/seeds/challenge"
 )
 status=0
 for name in "${names[@]}"; do

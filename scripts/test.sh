@@ -25,10 +25,10 @@ done
 echo "== web"
 ./scripts/web.sh --test
 echo "== web: ${SECONDS} s since the start"
-# Each of the fuzzers for 12 s on its corpus, one after another, beside a minute of soak on the sanitizer
+# Each of the seven fuzzers for 10 s on its corpus, one after another, beside a minute of soak on the sanitizer
 # build: both take about a minute.
 echo "== fuzz and soak"
-./scripts/fuzz.sh --no-build --seconds 12 &
+./scripts/fuzz.sh --no-build --seconds 10 &
 fuzz=$!
 soaked=0
 build/asan/app/soak/inkderby-soak --seconds 60 --out build/asan/soak || soaked=$?

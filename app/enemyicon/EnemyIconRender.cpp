@@ -62,7 +62,42 @@ engine::Image DrawOver(engine::Renderer& renderer, engine::RenderList& list, eng
   return renderer.ReadPixels();
 }
 
+// The smallest square about the picture's opaque pixels (a little margin kept), inside the picture.
+engine::Image CropToSquare(const engine::Image& image) {
+  int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4 + 3] > 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return image;
+  const int side = std::min({std::max(x1 - x0, y1 - y0) * 21 / 20 + 1, image.width, image.height});
+  const int left = std::clamp((x0 + x1 - side) / 2, 0, image.width - side);
+  const int top = std::clamp((y0 + y1 - side) / 2, 0, image.height - side);
+  engine::Image out;
+  out.width = out.height = side;
+  out.rgba.resize(std::size_t(side) * std::size_t(side) * 4);
+  for (int y = 0; y < side; ++y)
+    std::copy_n(&image.rgba[(std::size_t(top + y) * std::size_t(image.width) + std::size_t(left)) * 4],
+                std::size_t(side) * 4, &out.rgba[std::size_t(y) * std::size_t(side) * 4]);
+  return out;
+}
+
 }  // namespace
+
+engine::Image DrawVehicleIcon(engine::Renderer& renderer, const engine::GameObject& vehicle) {
+  engine::SceneRenderer sceneRenderer;
+  engine::RenderList list;
+  sceneRenderer.BuildObject(vehicle, list);
+  if (list.meshes.empty()) throw IconError(vehicle.name() + ": the vehicle shows no meshes to draw");
+  app::ApplyGameLighting(list);
+  const engine::Image probe = renderer.ReadPixels();
+  list.camera = FrameMeshes(list.meshes, float(probe.width) / float(std::max(probe.height, 1)));
+  return CropToSquare(Matte(DrawOver(renderer, list, {0, 0, 0, 1}), DrawOver(renderer, list, {1, 1, 1, 1})));
+}
 
 engine::Image RenderEnemyIcon(const IconRequest& request) {
   if (request.size < 1) throw std::invalid_argument("RenderEnemyIcon: the size must be positive");

@@ -6,6 +6,11 @@
 
 #include "engine/render/Image.h"
 
+namespace engine {
+class GameObject;
+class Renderer;
+}  // namespace engine
+
 namespace enemyicon {
 
 /// Bad input that is the caller's to mend (a level without an enemy, a vehicle that shows nothing).
@@ -27,5 +32,10 @@ struct IconRequest {
 /// engine::AssetError for a missing or broken template, IconError for a level without an enemy or a vehicle
 /// with no meshes, std::runtime_error when no OpenGL 3.3 context can be had.
 engine::Image RenderEnemyIcon(const IconRequest& request);
+
+/// The icon of a vehicle standing in a running game, drawn with that game's renderer into its window's back
+/// buffer (which the game's next frame draws over): framed as RenderEnemyIcon frames it, on a transparent
+/// background, cut to the smallest square around it. IconError for a vehicle with no meshes.
+engine::Image DrawVehicleIcon(engine::Renderer& renderer, const engine::GameObject& vehicle);
 
 }  // namespace enemyicon

@@ -1,5 +1,6 @@
 #include "app/game/GameHost.h"
 
+#include "app/game/ChallengePlay.h"
 #include "app/game/LiveTuning.h"
 
 #include <cstdlib>
@@ -73,6 +74,7 @@ void GameHost::Boot() {
   if (!fs::is_directory(options_.assetsDir))
     throw engine::AssetError(options_.assetsDir, "", "the assets folder does not exist");
 
+  if (!options_.challenge.empty()) ReadChallenge();
   if (!options_.script.empty()) {
     player_.Load(options_.script, warnings_);
     player_.CheckSession(options_);
@@ -109,6 +111,7 @@ void GameHost::Boot() {
 
   library_ = std::make_unique<engine::TemplateLibrary>(options_.assetsDir);
   OpenStore();
+  if (challenge_) PlaceChallenge();
   if (recorder_)
     recorder_->Session(options_, store_->Get(game::SaveSystem::SaveKey),
                        store_->Get(game::SettingsStore::Key));
@@ -144,11 +147,33 @@ void GameHost::Boot() {
   platform.social = analytics_.get();
   platform.devCommands = devCommands_.get();
   platform.settings = settings_.get();
+  platform.seed = options_.seed;
+#ifndef __EMSCRIPTEN__
+  // A page's files are gone when it closes: there the challenge leaves as a link (the challenge sink).
+  if (!inMemory_) platform.challengeFolder = (fs::path(options_.dataDir) / game::Challenge::Folder).string();
+#endif
+  platform.challengeExported = challengeSink_;
+  if (challenge_) {
+    platform.challengeLevel = challenge_->level;
+    platform.challengeName = challenge_->name;
+  }
 
   // What the command line puts over the configuration file, at boot and over every reloaded copy.
-  auto overrides = [createEnemy = options_.createEnemy, level = options_.level](game::Config& config) {
+  auto overrides = [createEnemy = options_.createEnemy, level = options_.level, challenge = challenge_,
+                    file = options_.challenge](game::Config& config) {
     if (createEnemy) config.IsCreatingEnemy = true;
     if (!level.empty()) config.LevelPrefabs = {engine::TemplateRef{level}};
+    // A challenge names its level twice, so that one made for another list of levels is not played as this
+    // one.
+    if (challenge) {
+      const auto& levels = config.LevelPrefabs;
+      const size_t i = size_t(challenge->levelNumber - 1);
+      if (i >= levels.size() || levels[i].path != challenge->level)
+        throw engine::AssetError(file, "/level",
+                                 challenge->level + " is not level " +
+                                     std::to_string(challenge->levelNumber) + " of this game" +
+                                     (i < levels.size() ? " (that is " + levels[i].path + ")" : ""));
+    }
   };
   game::Config* liveConfig = nullptr;
   std::string configPath;
@@ -203,6 +228,24 @@ void GameHost::Boot() {
           "the session is recorded (--record) and its replay would play the files as they were at the start; "
           "restart the game to play them");
   }
+}
+
+void GameHost::ReadChallenge() {
+  const std::string& file = options_.challenge;
+  challenge_ = game::Challenge::Read(file);
+  options_.seed = challenge_->seed;
+  if (!engine::TemplateLibrary(options_.assetsDir).Exists(challenge_->level))
+    throw engine::AssetError(file, "/level/path", "no level \"" + challenge_->level + "\" in this game");
+  challenger_ = BuildChallenger(*challenge_, options_.assetsDir, file);
+}
+
+void GameHost::PlaceChallenge() {
+  const std::string& file = options_.challenge;
+  library_->Give(ChallengerTemplate, std::move(challenger_));
+  library_->Give(challenge_->level, ChallengeLevel(*library_, challenge_->level, ChallengerTemplate, file));
+  // The challenge is played as its level, on progress kept in memory: a win moves no saved level on and
+  // writes no analytics of the level (OpenAnalytics), whatever the player's own progress is.
+  store_ = ChallengeStore(std::move(store_), challenge_->levelNumber);
 }
 
 void GameHost::PollReload() {
@@ -260,7 +303,7 @@ void GameHost::OpenStore() {
 }
 
 void GameHost::OpenAnalytics() {
-  if (inMemory_) {
+  if (inMemory_ || challenge_) {
     analytics_ = std::make_unique<engine::LocalAnalytics>(std::nullopt);
     return;
   }

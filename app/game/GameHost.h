@@ -15,6 +15,7 @@
 #include "app/game/ScriptPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "game/drawing/Challenge.h"
 
 namespace engine {
 class KeyValueStore;
@@ -97,6 +98,10 @@ class GameHost {
   /// Receives every event-log line, from the first one written during Boot (tests watch runs with it).
   void AddEventSink(engine::EventLog::Sink sink) { extraSinks_.push_back(std::move(sink)); }
   engine::AudioEngine* audio() { return audio_.get(); }
+  /// Receives the text of each challenge the player exports (the page makes a link of it); set before Boot.
+  void SetChallengeSink(std::function<void(const std::string&)> sink) { challengeSink_ = std::move(sink); }
+  /// The challenge being played (--challenge), or null.
+  const game::Challenge* challenge() const { return challenge_ ? &*challenge_ : nullptr; }
   /// The live tuning (configuration editor, file reload); null without --dev.
   LiveTuning* tuning() { return tuning_.get(); }
   /// Looks for changed asset files and reloads them (see LiveTuning::Poll); a failure becomes a warning. The
@@ -138,6 +143,13 @@ class GameHost {
   engine::Vec2 deviceStick_{};
   bool deviceFocused_ = true;
   std::vector<engine::EventLog::Sink> extraSinks_;
+  std::function<void(const std::string&)> challengeSink_;
+  std::optional<game::Challenge> challenge_;
+  nlohmann::json challenger_;  // its vehicle's template, built before this host's own scene
+  /// Reads the challenge and builds its vehicle, before anything of this host's own exists.
+  void ReadChallenge();
+  /// Puts the challenge's level and vehicle into the template library and its progress over the store.
+  void PlaceChallenge();
 };
 
 }  // namespace app

@@ -37,6 +37,8 @@ struct HostOptions {
   std::string record;
   /// Windowed: multisample anti-aliasing samples; -1 chooses from the driver (none on a software renderer).
   int msaa = -1;
+  /// Plays this challenge file: its level against the challenger's vehicle, with its seed.
+  std::string challenge;
   /// Starts muted, whatever the stored settings say (stored only if the player then changes the settings).
   bool mute = false;
 };

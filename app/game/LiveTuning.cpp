@@ -113,7 +113,7 @@ void LiveTuning::Reload() {
   std::optional<game::Config> loaded;
   // A library of its own reads every file as boot does; the live one keeps its parses until all is well, so
   // a restart of the running level still finds the files it was built from, and then takes the checked ones.
-  engine::TemplateLibrary fresh(library_.root());
+  engine::TemplateLibrary fresh(library_.root(), library_.given());
   try {
     if (unapplied_.count(configPath_)) {
       loaded = game::Config::Load(fresh.FullPath(configPath_), configPath_, &fresh);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game/ChallengePicture.h"
 #include "app/game/DevConsole.h"
 #include "app/game/GameHost.h"
 #include "app/game/GameLook.h"
@@ -22,6 +23,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/services/DevCommands.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/Challenge.h"
 #include "game/drawing/EnemyExport.h"
 
 namespace app {
@@ -44,7 +46,8 @@ engine::Vec2 ToVec(engine::PixelSize s) { return {float(s.width), float(s.height
 
 }  // namespace
 
-int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEvents) {
+int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEvents,
+                const VehiclePicture& drawVehicle) {
   const HostOptions& o = host.options();
   long screenshotFrame = o.screenshotFrame;
   if (!o.screenshot.empty() && screenshotFrame < 0) {
@@ -85,8 +88,10 @@ int RunWindowed(GameHost& host, const std::function<void(GameHost&)>& beforeEven
   renderer.Init(*window, {font});
   engine::SceneRenderer sceneRenderer;
   sceneRenderer.ui().SetFont(&renderer.GetFont());
-  sceneRenderer.ui().SetPictureLoader(
-      [&](const std::string& path) { return renderer.LoadTexture((fs::path(assets) / path).string()); });
+  sceneRenderer.ui().SetPictureLoader([&](const std::string& path) {
+    if (path == game::ChallengerPicture) return ChallengerTexture(renderer, drawVehicle);
+    return renderer.LoadTexture((fs::path(assets) / path).string());
+  });
 
   engine::ImGuiLayer overlay;
   std::unique_ptr<DevConsole> console;

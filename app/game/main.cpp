@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "app/enemyicon/EnemyIconRender.h"
 #include "app/game/ExitCode.h"
 #include "app/game/GameHost.h"
 #include "app/game/Windowed.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
   cli.add_option("--msaa", o.msaa,
                  "Windowed: multisample anti-aliasing samples (default: 4, none on a software renderer)")
       ->check(CLI::Range(0, 16));
+  cli.add_option(
+      "--challenge", o.challenge,
+      "Play a challenge file (exported after a win): its level against the vehicle it holds, with its "
+      "seed");
   cli.add_flag("--mute", o.mute,
                "Start muted (the settings panel turns the sound back on; only a change made there is kept)");
   cli.add_flag("--timing", o.timing,
@@ -74,6 +79,9 @@ int main(int argc, char** argv) {
       o.height = h;
     }
     o.seed = app::SessionSeed(o, seed, [] { return std::random_device{}(); });
+    if (!o.challenge.empty() && (!o.level.empty() || o.createEnemy || !o.record.empty()))
+      throw CLI::ValidationError(
+          "--challenge", "plays the challenge's own level; it takes no --level, --create-enemy or --record");
     if (!o.record.empty() && (o.headless || !o.script.empty()))
       throw CLI::ValidationError("--record",
                                  "records a window's device input; it takes no --headless or --script");
@@ -84,7 +92,7 @@ int main(int argc, char** argv) {
 
   try {
     app::GameHost host(o);
-    if (!o.headless) return app::RunWindowed(host);
+    if (!o.headless) return app::RunWindowed(host, {}, enemyicon::DrawVehicleIcon);
     host.Boot();
     for (const auto& w : host.warnings()) std::cerr << "inkderby: warning: " << w << '\n';
     host.warnings().clear();

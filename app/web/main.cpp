@@ -1,10 +1,11 @@
 // The game in a browser page: the windowed host's frame, handed to the browser's animation frames.
 // The page (web/index.html) passes the options from its address as a command line:
 //   --script FILE  the headless script player, at a fixed 1/fps per frame (the page fetches the file first)
-//   --seed N  --fps N  --level FILE  --msaa N  --tutorial  --mute
+//   --seed N  --fps N  --level FILE  --challenge FILE  --msaa N  --tutorial  --mute
 //   --manual       frames run only when the page calls inkderbyStep(n): a test puts input on exact frames
 // The page sees the game through Module: inkderbyEvents (every event-log line, as text), inkderbyFrame(),
-// inkderbyStats(), inkderbyVisible(0|1) and the callbacks onInkderbyFirstFrame(ms) and onInkderbyEnd().
+// inkderbyStats(), inkderbyVisible(0|1) and the callbacks onInkderbyFirstFrame(ms), onInkderbyEnd() and
+// onInkderbyChallenge(text) (an exported challenge, which the page makes a link of).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <CLI/CLI.hpp>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/enemyicon/EnemyIconRender.h"
+#include "app/game/ChallengePicture.h"
 #include "app/game/ExitCode.h"
 #include "app/game/GameHost.h"
 #include "app/game/GameLook.h"
@@ -23,6 +26,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "game/drawing/Challenge.h"
 
 namespace {
 
@@ -33,6 +37,9 @@ EM_JS(void, inkderby_page_event, (const char* line), {
   var text = UTF8ToString(line);
   (Module.inkderbyEvents = Module.inkderbyEvents || []).push(text);
   if (Module.onInkderbyEvent) Module.onInkderbyEvent(text);
+});
+EM_JS(void, inkderby_page_challenge, (const char* text), {
+  if (Module.onInkderbyChallenge) Module.onInkderbyChallenge(UTF8ToString(text));
 });
 EM_JS(void, inkderby_page_first_frame, (), {
   if (Module.onInkderbyFirstFrame) Module.onInkderbyFirstFrame(performance.now());
@@ -189,6 +196,7 @@ int main(int argc, char** argv) {
   cli.add_option("--fps", o.fps, "Frames per second of a scripted or manual run")->check(CLI::Range(1, 1000));
   cli.add_option("--level", o.level, "Play this level template instead of the list");
   cli.add_option("--msaa", o.msaa, "Multisample anti-aliasing samples")->check(CLI::Range(0, 16));
+  cli.add_option("--challenge", o.challenge, "Play a challenge file: its level against the vehicle it holds");
   cli.add_flag("--tutorial", o.tutorial, "Show the tutorial hints cycling");
   cli.add_flag("--mute", o.mute, "Start muted (the settings panel turns the sound back on)");
   cli.add_flag("--manual", manual, "Run frames only when the page asks (inkderbyStep)");
@@ -216,14 +224,18 @@ int main(int argc, char** argv) {
     page->host.SetAudioDeviceFactory([](engine::AudioEngine& audio) -> std::unique_ptr<engine::AudioDevice> {
       return std::make_unique<engine::SdlAudioDevice>(audio);
     });
+    page->host.SetChallengeSink([](const std::string& text) { inkderby_page_challenge(text.c_str()); });
     page->host.AddEventSink(
         [](const engine::EventLog::Line& line) { inkderby_page_event(line.dump().c_str()); });
     page->host.Boot();
     const std::string assets = page->host.options().assetsDir;
     page->renderer.Init(*page->window, {app::FontPath(assets)});
     page->sceneRenderer.ui().SetFont(&page->renderer.GetFont());
-    page->sceneRenderer.ui().SetPictureLoader(
-        [assets](const std::string& path) { return page->renderer.LoadTexture(assets + "/" + path); });
+    page->sceneRenderer.ui().SetPictureLoader([assets](const std::string& path) {
+      if (path == game::ChallengerPicture)
+        return app::ChallengerTexture(page->renderer, enemyicon::DrawVehicleIcon);
+      return page->renderer.LoadTexture(assets + "/" + path);
+    });
     app::ApplyGameLighting(page->list);
     page->PrintWarnings();
   } catch (const std::exception& e) {

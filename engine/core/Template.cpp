@@ -162,7 +162,8 @@ void TemplateLibrary::CheckBuilt(const std::vector<Component*>& created, const S
       throw AssetError(sites.components[i].file, sites.components[i].path + "/" + f.field, f.message);
 }
 
-TemplateLibrary::TemplateLibrary(std::string root) : root_(std::move(root)) {}
+TemplateLibrary::TemplateLibrary(std::string root, Given given)
+    : root_(std::move(root)), given_(std::move(given)) {}
 
 std::string TemplateLibrary::FullPath(const std::string& relative) const {
   return (std::filesystem::path(root_) / relative).string();
@@ -180,11 +181,19 @@ std::string TemplateLibrary::OutsideRoot(const std::string& relative) {
 
 bool TemplateLibrary::Exists(const std::string& relative) const {
   if (relative.empty()) return false;
+  if (given_.count(relative)) return true;
   std::error_code ec;
   return std::filesystem::is_regular_file(FullPath(relative), ec);
 }
 
+void TemplateLibrary::Give(const std::string& relative, json document) {
+  if (!document.is_object()) throw AssetError(relative, "", "a template must be a JSON object");
+  given_[relative] = std::move(document);
+  Forget(relative);
+}
+
 const json& TemplateLibrary::Get(const std::string& relative) const {
+  if (auto it = given_.find(relative); it != given_.end()) return it->second;
   if (auto it = cache_.find(relative); it != cache_.end()) return it->second;
   if (!Exists(relative)) throw AssetError(relative, "", "template not found under " + root_);
   json j = ReadJsonFile(FullPath(relative), relative);

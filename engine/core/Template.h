@@ -26,8 +26,11 @@ class Scene;
 
 class TemplateLibrary {
  public:
-  /// `root`: the assets folder; template paths are relative to it.
-  explicit TemplateLibrary(std::string root);
+  /// Templates the game makes while it runs (a challenge's level and vehicle), by path.
+  using Given = std::map<std::string, nlohmann::json, std::less<>>;
+  /// `root`: the assets folder; template paths are relative to it. `given`: templates held in memory, each in
+  /// place of any file at its path.
+  explicit TemplateLibrary(std::string root, Given given = {});
 
   const std::string& root() const { return root_; }
   std::string FullPath(const std::string& relative) const;
@@ -36,6 +39,10 @@ class TemplateLibrary {
   /// the game open a file elsewhere.
   static std::string OutsideRoot(const std::string& relative);
   bool Exists(const std::string& relative) const;
+  /// Holds `document` as the template at `relative`, in place of any file there, for the library's life: it
+  /// is checked when first built or validated, as a file is, and a file changed at that path is never read.
+  void Give(const std::string& relative, nlohmann::json document);
+  const Given& given() const { return given_; }
   /// The parsed template, cached; AssetError if missing or not JSON.
   const nlohmann::json& Get(const std::string& relative) const;
   /// Drops the cached parse of one template (changed on disk), so the next Get reads the file again, and
@@ -85,6 +92,7 @@ class TemplateLibrary {
   // what each component's references link.
   static void CheckBuilt(const std::vector<Component*>& created, const Sites& sites);
   std::string root_;
+  Given given_;
   mutable std::map<std::string, nlohmann::json, std::less<>> cache_;
   // Checked forms by path; null for a template whose fields do not replay (it is read from
   // its JSON each time).

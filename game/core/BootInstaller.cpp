@@ -45,7 +45,7 @@ void BootInstaller::InstallBindings(engine::TemplateLibrary& library,
   // after its predecessor's win was stored, and so fail every later start.
   // Read through a library of their own, so that the parsed files of the levels not being played (some
   // megabytes of JSON) go when the check is done.
-  CheckAssets(scene(), *_loadedConfig, engine::TemplateLibrary(library.root()));
+  CheckAssets(scene(), *_loadedConfig, engine::TemplateLibrary(library.root(), library.given()));
   BindBasis();
   InjectScene();
 }

@@ -1,6 +1,10 @@
 // The device facilities the game uses, provided by the host before the scene boots.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 namespace engine {
 class KeyValueStore;
 class IAnalytics;
@@ -24,6 +28,16 @@ struct Platform {
   bool audible = false;
   /// The player's sound settings in force; null plays the defaults.
   SettingsStore* settings = nullptr;
+  /// The seed the session plays with (an exported challenge carries it).
+  uint32_t seed = 1;
+  /// Where exported challenges are written (the data folder's challenges/); empty: a run that touches no data
+  /// folder writes none.
+  std::string challengeFolder;
+  /// Handed each exported challenge's text (the page makes a link of it); may be empty.
+  std::function<void(const std::string& text)> challengeExported;
+  /// The level template a played challenge stands in for (its enemy is the challenger's vehicle), and that
+  /// vehicle's name; both empty when no challenge is played.
+  std::string challengeLevel, challengeName;
 
   static Platform& Current();
 };

@@ -54,6 +54,21 @@ bool Taken(const fs::path& p) {
 
 }  // namespace
 
+nlohmann::ordered_json EnemyExport::Tree(engine::GameObject& enemy, const std::string& shown) {
+  std::vector<std::string> problems;
+  // The template's origin is the ground below the vehicle's centre (levels' ground is at height 0), so a
+  // level that includes it at height 0 puts its wheels on the ground as they were drawn.
+  engine::Vec3 centre = enemy.transform().position();
+  nlohmann::ordered_json tree = engine::ExportTemplate(enemy, {centre.x, 0, centre.z}, problems);
+  if (!problems.empty()) {
+    std::string all;
+    for (const auto& p : problems) all += "\n  " + p;
+    throw ExportError("ExportEnemy: " + shown + " not written:" + all);
+  }
+  PaintEnemyColours(tree);
+  return tree;
+}
+
 void EnemyExport::RegisterWith(engine::DevCommands& console) {
   console.Register(Category, "ExportEnemy", [this](std::string_view name) { Export(name); });
 }
@@ -87,17 +102,7 @@ std::string EnemyExport::Export(std::string_view line) {
                       "\" is not an enemy name (letters, digits, '-' and '_' only)");
   std::string relative = std::string(Folder) + "/" + name + ".json";
 
-  std::vector<std::string> problems;
-  // The template's origin is the ground below the vehicle's centre (levels' ground is at height 0), so a
-  // level that includes it at height 0 puts its wheels on the ground as they were drawn.
-  engine::Vec3 centre = enemy->transform().position();
-  nlohmann::ordered_json tree = engine::ExportTemplate(*enemy, {centre.x, 0, centre.z}, problems);
-  if (!problems.empty()) {
-    std::string all;
-    for (const auto& p : problems) all += "\n  " + p;
-    throw ExportError("ExportEnemy: " + relative + " not written:" + all);
-  }
-  PaintEnemyColours(tree);
+  nlohmann::ordered_json tree = Tree(*enemy, relative);
 
   fs::path full = folder / (name + ".json");
   const std::string shown = library->root() + "/" + relative;

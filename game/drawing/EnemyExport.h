@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FileWrite.h"
 
 namespace engine {
 class DevCommands;
+class GameObject;
 class Scene;
 }  // namespace engine
 
@@ -36,6 +39,11 @@ class EnemyExport {
   /// allowed, the enemy exists and --replace was not given, the tree cannot be written faithfully, or the
   /// file cannot be written (with the system's reason).
   std::string Export(std::string_view line);
+
+  /// The template of an enemy made in the enemy-creation mode, as Export writes it: its origin on the ground
+  /// below the vehicle, painted in the enemies' colours. ExportError naming `shown` when the tree cannot be
+  /// written faithfully.
+  static nlohmann::ordered_json Tree(engine::GameObject& enemy, const std::string& shown);
 
   /// The host's file watcher wraps the export's write, so that it is not taken for a change; unset, it just
   /// writes.

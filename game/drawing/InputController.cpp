@@ -51,6 +51,7 @@ void InputController::Subscribe(bool on) {
                                                   {&gm.OnPlaying, &InputController::PlayingPhase},
                                                   {&gm.OnStart, &InputController::Disable},
                                                   {&gm.OnStart, &InputController::RemoveFollowMember},
+                                                  {&gm.OnStart, &InputController::ForgetLaunchedDrawing},
                                                   {&gm.OnFailed, &InputController::Disable},
                                                   {&gm.OnComplete, &InputController::Disable},
                                                   {&gm.OnFailed, &InputController::CompletePhase},
@@ -116,6 +117,7 @@ void InputController::PreparePhase() {
   _stepHit.reset();
   // Only the attempt right after a launch gets its vehicle back (the retry takes it before this phase opens).
   ForgetKeptDrawing();
+  ForgetLaunchedDrawing();
   SetPhase(GamePhase::Prepare);
 }
 
@@ -140,6 +142,7 @@ engine::Task InputController::KeepLaunchedDrawing(engine::OwnedBy /*level*/,
   for (const auto& line : lines)
     if (line && !line->Spheres().empty()) input->_keptStrokes.push_back(line->Points());
   if (LevelCreator* creator = ServiceLocator::LevelCreator()) input->_keptLevel = creator->CurrentTemplate();
+  input->_launchedStrokes = input->_keptStrokes;
 }
 
 InputController::Drawing InputController::TakeKeptDrawing() {

@@ -52,6 +52,9 @@ class InputController : public engine::Component,
   /// drawing order; handed over once (empty when none is kept for this level). Kept in memory from the launch
   /// until a win or the next drawing phase.
   Drawing TakeKeptDrawing();
+  /// The drawing of the last launch on the live level, as TakeKeptDrawing's, kept through a win (a challenge
+  /// is made of it) until the next level start or drawing phase; empty when none.
+  const Drawing& LaunchedDrawing() const { return _launchedStrokes; }
   /// While drawing: lays strokes again through the stroke code, so their spheres, joints and ink come out as
   /// when they were drawn.
   void LayDrawing(const Drawing& strokes);
@@ -68,6 +71,7 @@ class InputController : public engine::Component,
   void PreparePhase();
   void PlayingPhase();
   void ForgetKeptDrawing();
+  void ForgetLaunchedDrawing() { _launchedStrokes.clear(); }
   void SetPhase(game::GamePhase phase);
   void DrawingStep();
   /// Where this step sees the pointer: its share of the way from where the last step saw it to where the
@@ -116,6 +120,7 @@ class InputController : public engine::Component,
   std::optional<engine::Vec3> _stepHit;
   bool _subscribed = false;
   Drawing _keptStrokes;
+  Drawing _launchedStrokes;
   std::string _keptLevel;  // the level template they were drawn on
 };
 

@@ -17,6 +17,7 @@ class LevelCreator;
 
 class EnemyIcon : public engine::Component {
  public:
+  void Describe(engine::FieldVisitor& v) override;
   void OnCreate() override;
 
  private:
@@ -24,6 +25,10 @@ class EnemyIcon : public engine::Component {
   engine::Task ShowEnemyIconRoutine();
   LevelCreator* _levelCreator = nullptr;
   engine::Ref<engine::UiImage> _image;
+  /// The words under the picture: as authored, or a challenger's name.
+  engine::Ref<engine::Text> _caption;
+  std::string _authoredCaption;
+  float _authoredSize = 0;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
+#include "game/drawing/Challenge.h"
 #include "game/drawing/InputController.h"
 #include "game/ui/FailureReason.h"
 #include "game/ui/SettingsPanel.h"
@@ -26,6 +27,7 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   // Every button: one left out is a way on that is missing (no next level after a win, no resume after a
   // pause), which no later check would notice.
   v.Field("_nextLevelButton", _nextLevelButton, engine::Required);
+  v.Field("_challengeButton", _challengeButton);  // not the only way on: a scene may leave it out
   v.Field("_restartLevelButton", _restartLevelButton, engine::Required);
   v.Field("_restartLevelButton2", _restartLevelButton2, engine::Required);
   v.Field("_undoButton", _undoButton, engine::Required);
@@ -42,6 +44,7 @@ void UIMediator::Describe(engine::FieldVisitor& v) {
   v.Field("_bestRun", _bestRun);
   v.Field("_bestRunTime", _bestRunTime);
   v.Field("_replayBanner", _replayBanner);
+  v.Field("_challengeNote", _challengeNote);
 }
 
 void UIMediator::Construct(GameManager* gameManager, game::SaveSystem* saveSystem, game::Config* config) {
@@ -57,6 +60,7 @@ void UIMediator::Inject(Container& c) {
 engine::Button* UIMediator::ButtonByName(std::string_view name) const {
   const std::pair<std::string_view, const engine::Ref<engine::Button>*> table[] = {
       {"nextLevelButton", &_nextLevelButton},
+      {"challengeButton", &_challengeButton},
       {"restartLevelButton", &_restartLevelButton},
       {"restartLevelButton2", &_restartLevelButton2},
       {"pauseRestartButton", &_pauseRestartButton},
@@ -109,6 +113,8 @@ void UIMediator::OnFirstFrame() {
         this);
     Subscribe(true);
     Bind(_nextLevelButton.Get(), this, Raises(gm->OnStart), this);
+    Bind(
+        _challengeButton.Get(), this, [this] { Say(ExportChallenge(scene())); }, this);
     Bind(
         _restartLevelButton.Get(), this, [this] { Retry(); }, this);
     // Both restarts may be pressed with the game standing still (the pause panel's always is).
@@ -197,7 +203,8 @@ void UIMediator::Subscribe(bool on) {
                                                   {&gm.OnPlaying, &UIMediator::OnStartPlay},
                                                   {&gm.OnPlaying, &UIMediator::HideEnemyIcon},
                                                   {&gm.OnPlaying, &UIMediator::HideRestartButton},
-                                                  {&gm.OnRestart, &UIMediator::OnStartPlay}};
+                                                  {&gm.OnRestart, &UIMediator::OnStartPlay},
+                                                  {&gm.OnComplete, &UIMediator::NoteChallengeWin}};
   engine::SubscribeEach(on, this, table);
 }
 
@@ -237,6 +244,12 @@ void UIMediator::ShowBestRun() {
 void UIMediator::HideBestRun() {
   if (engine::RectTransform* panel = _bestRun.Get(); panel && panel->gameObject().activeSelf())
     Set(panel, "bestRun", false);
+}
+
+void UIMediator::NoteChallengeWin() { Say(game::NoteChallengeWin(scene()) ? "Challenge beaten!" : ""); }
+
+void UIMediator::Say(std::string_view words) {
+  if (engine::Text* note = _challengeNote.Get()) note->text = words;
 }
 
 void UIMediator::ShowCompletePopup(float progress) {

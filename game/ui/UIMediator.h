@@ -65,6 +65,8 @@ class UIMediator : public engine::Component, public IInjectable {
   void ShowBestRun();
   void HideBestRun();
   void ShowReplayButton();
+  void NoteChallengeWin();
+  void Say(std::string_view words);
   void Set(engine::Component* control, std::string_view name, bool active);
   void Subscribe(bool on);
 
@@ -72,6 +74,7 @@ class UIMediator : public engine::Component, public IInjectable {
   engine::Ref<UIScaler> _failedPopup;
   engine::Ref<StarsActivator> _starsActivator;
   engine::Ref<engine::Button> _nextLevelButton;
+  engine::Ref<engine::Button> _challengeButton;
   engine::Ref<engine::Button> _restartLevelButton;
   engine::Ref<engine::Button> _restartLevelButton2;
   engine::Ref<engine::Button> _undoButton;
@@ -88,6 +91,7 @@ class UIMediator : public engine::Component, public IInjectable {
   engine::Ref<engine::RectTransform> _bestRun;
   engine::Ref<engine::Text> _bestRunTime;
   engine::Ref<engine::UiImage> _replayBanner;
+  engine::Ref<engine::Text> _challengeNote;  // on the complete popup: a beaten challenge, an export's result
   game::Config* _config = nullptr;
   GameManager* _gameManager = nullptr;
   game::SaveSystem* _saveSystem = nullptr;

@@ -207,3 +207,26 @@ TEST_F(WatchAgainTest, ABrokenBestRunIsKeptAsideAndTheLevelPlaysOn) {
     EXPECT_FALSE(StoredAt(DataDir(), BestOfLevel1).has_value()) << text.substr(0, 60);
   }
 }
+
+// A challenge's win replays with its challenger, and is no best run of the level: the player's store keeps
+// none.
+TEST_F(WatchAgainTest, AChallengeWonReplaysWithItsChallengerAndKeepsNoBestRun) {
+  const Events exported = Run(ProofOf(1) + R"({"frame":960,"click":"challengeButton"})" + "\n", 970);
+  const Json* note = First(exported, "challenge");
+  ASSERT_TRUE(note);
+  challenge_ = (dir_ / "from-a-friend.json").string();
+  std::filesystem::copy_file(Field(*note, "path").get<std::string>(), challenge_);
+  std::filesystem::remove_all(DataDir());
+  std::filesystem::create_directories(DataDir());
+  Events run = RunUntil(
+      ProofOf(1) + R"({"frame":1200,"click":"replayButton"})" + "\n", 3000, false,
+      [](app::GameHost&, const Events& events) { return LineOf(events, "replay", "end") < events.size(); });
+  const size_t start = LineOf(run, "replay", "start"), end = LineOf(run, "replay", "end");
+  ASSERT_LT(end, run.size());
+  EXPECT_EQ(Field(run[end], "matched"), true);
+  EXPECT_EQ(FightOf(run, start, end), FightOf(run, 0, start));
+  const Events enemies = Of(Events(run.begin() + long(start), run.begin() + long(end)), "enemy");
+  ASSERT_EQ(enemies.size(), 1u);
+  EXPECT_EQ(Field(enemies[0], "activated"), "Challenger");
+  EXPECT_FALSE(StoredAt(DataDir(), BestOfLevel1).has_value());
+}

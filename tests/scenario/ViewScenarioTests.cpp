@@ -285,12 +285,6 @@ TEST_F(DrivingViewTest, TheDrivingViewFollowsTheVehicleAsItDrives) {
 
 namespace {
 
-// The standard vehicle: one stroke from the body down past the rear spawner and along to the front one.
-const std::string DrawAndGo = R"({"frame":5,"click":"startPlayButton"}
-{"frame":10,"dragWorld":)" + StandardStroke +
-                              R"(,"frames":60}
-{"frame":80,"click":"startGameButton"}
-)";
 constexpr long ViewDriving = 270;  // the start-game frame, the 3 s launch and a few frames more
 
 // What the driving view showed, counted over the frames in which the player drives.
@@ -413,7 +407,7 @@ class DrivingViewOnEveryLevel : public ScenarioTest, public ::testing::WithParam
 TEST_P(DrivingViewOnEveryLevel, TheCameraStaysBehindTheVehicleAndInsideTheWallsWhileItDrivesAtAnEnemy) {
   level_ = GetParam();
   ViewTally v;
-  RunUntil(std::string(DrawAndGo) + R"({"frame":270,"chase":"enemy"})", ViewDriving + 20 * 60, false,
+  RunUntil(StandardDrawAndGo() + R"({"frame":270,"chase":"enemy"})", ViewDriving + 20 * 60, false,
            [&](app::GameHost& h, const Events&) {
              if (h.FrameIndex() >= ViewDriving) Tally(h, v);
              return false;
@@ -457,7 +451,7 @@ TEST_F(DrivingViewTest, TheDrivingViewComesInBeforeAPillarAndTheWallBehindTheVeh
     level_ = file.string();
     ViewTally v;
     float furthest = 0;
-    Run(std::string(DrawAndGo) + c.drive, ViewDriving + 12 * 60, false, [&](app::GameHost& h) {
+    Run(StandardDrawAndGo() + c.drive, ViewDriving + 12 * 60, false, [&](app::GameHost& h) {
       if (h.FrameIndex() < ViewDriving) return;
       Tally(h, v);
       if (auto* body = game::ServiceLocator::InputController()->PlayerConnectedPart.Get())
@@ -510,7 +504,7 @@ TEST_F(DrivingViewTest, AStrokeRightAfterARestartIsLaidAsOnTheFirstStart) {
 TEST_F(JoystickTest, TheJoystickIsFaintWhileNotHeld) {
   // It stands over the lower screen, where the vehicle drives: at rest it must hide little of it.
   float resting = -1, held = -1, released = -1, handleResting = -1, handleHeld = -1;
-  Run(std::string(DrawAndGo) + R"({"frame":300,"joystick":[0,1]}
+  Run(StandardDrawAndGo() + R"({"frame":300,"joystick":[0,1]}
 {"frame":330,"joystick":[0,0]})",
       340, false, [&](app::GameHost& h) {
         h.scene().ForEach<engine::Joystick>([&](engine::Joystick& j) {

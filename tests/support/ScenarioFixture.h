@@ -96,6 +96,7 @@ class ScenarioTest : public ::testing::Test {
     app::HostOptions o;
     o.level = level_;
     o.createEnemy = createEnemy_;
+    o.challenge = challenge_;
     if (!assets_.empty()) o.assetsDir = assets_;
     o.headless = true;
     o.dataDir = dataDir_.empty() ? DataDir() : dataDir_;
@@ -143,6 +144,7 @@ class ScenarioTest : public ::testing::Test {
   int runs_ = 0;
   std::string level_;         // --level: the template to play instead of the configured list
   bool createEnemy_ = false;  // --create-enemy
+  std::string challenge_;     // --challenge
   std::string assets_;        // --assets (default: the shipped assets)
   std::string dataDir_;       // --data-dir (default: DataDir())
 };

@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium and holds it to the native game's headless runs:
 //  1. level 1 by real touch events (start, a stroke, go, the on-screen joystick) gives the lifecycle, phases
 //     and outcome of the native run of the same input as a script;
+//     its popup's Challenge button gives a short link (as does the densest drawing), which opens the challenge;
 //  2. a reload after that completed level opens level 2 (the save kept in the browser's storage);
 //  3. the page's own script player plays a level proof as the native game does;
 //  4. a bad address option, a missing script or a lost display is said on the page; a full storage still
@@ -53,6 +54,7 @@ const JoystickCentre = [270, 770];
 const ReplayButton = [370, 610];
 const WatchButton = [270, 705];
 const Stroke = [[204, 566], [92, 638], [448, 645]];
+const ChallengeButton = [192, 648];
 
 // The stroke sampled evenly along its length, one point per frame.
 function along(path, frames) {
@@ -292,6 +294,27 @@ try {
         `best run: kept in the browser's storage (${bestKept ? bestKept.length : 0} bytes)`);
 
   lap("touch run");
+  // The won level's Challenge button (the left half of the row below Next level) makes a link of the drawing;
+  // the densest drawing the gauge allows still makes one a chat message carries, and a link opens the challenge.
+  await touchPlan(page, tap(frame + 1, ChallengeButton));
+  await step(page, 3);  // the release is the game's on the next frame
+  await until(page, "window.inkderbyChallengeLink !== undefined", 10000);
+  const link = await js(page, "window.inkderbyChallengeLink");
+  check(typeof link === "string" && link.startsWith(`${origin}/?challenge=`) && link.length < 4096,
+        `challenge: the popup's button gives a link of ${link && link.length} characters`);
+  const densest = readFileSync(join(root, "fuzz/seeds/challenge/densest-drawing.json"), "utf8").trim();
+  await js(page, `(Module.onInkderbyChallenge(${JSON.stringify(densest)}), window.inkderbyChallengeLink = undefined)`);
+  await until(page, "window.inkderbyChallengeLink !== undefined", 10000);
+  const denseLink = await js(page, "window.inkderbyChallengeLink");
+  check(denseLink && denseLink.length < 4096, `challenge: the densest drawing's link has ${denseLink && denseLink.length} characters`);
+  const friend = await browser.createBrowserContext();
+  const fp = await open(`${link.slice(link.indexOf("?") + 1)}&manual&msaa=0`, Reference, friend);
+  await step(fp, 3);
+  const icon = (await events(fp)).find((e) => e.type === "enemyIcon");
+  check(icon && icon.picture === "runtime:challenger", `challenge: the link plays the challenger (${JSON.stringify(icon)})`);
+  await friend.close();
+
+  lap("challenge link");
   // 2. Reload: the completed level's save is in the browser's storage, so level 2 is built.
   check(saved && JSON.parse(saved.value).LevelIndex === 1, "touch: the completion saved LevelIndex 1");
   await page.reload();
