@@ -51,7 +51,7 @@ function check(ok, what) {
 // Screen points of the 540x960 reference screen, origin top left (as the script's pointer).
 const StartButton = [270, 810];
 const JoystickCentre = [270, 770];
-const ReplayButton = [370, 610];
+const ReplayButton = [348, 648];
 const WatchButton = [270, 705];
 const Stroke = [[204, 566], [92, 638], [448, 645]];
 const ChallengeButton = [192, 648];
