@@ -60,17 +60,27 @@ void AudioEngine::Mix(float* out, int frames) {
   {
     std::lock_guard guard(*lock_);
     auto& groups = mixer_.groups_;
-    if (buses_.size() < groups.size()) buses_.resize(groups.size());
+    if (buses_.size() < groups.size()) {
+      buses_.resize(groups.size());
+      busHeld_.resize(groups.size(), 0);
+    }
+    // Only a bus that a playing source or a held child reached is cleared, scaled and measured: a silent one
+    // is all zeros, reads 0 and 0 and sends nothing (a level waiting with no sound playing mixes nothing).
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (buses_[g].size() < count) buses_[g].resize(count);
-      std::fill_n(buses_[g].begin(), count, 0.0f);
+      if (busHeld_[g]) std::fill(buses_[g].begin(), buses_[g].end(), 0.0f);
+      busHeld_[g] = 0;
     }
 
     std::size_t kept = 0;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
       std::shared_ptr<AudioSource> source = sources_[i].lock();
       if (!source) continue;
-      source->MixInto(buses_[source->group_->Index()].data(), frames);
+      if (source->playing_ && source->playback_) {
+        const std::size_t g = source->group_->Index();
+        busHeld_[g] = 1;
+        source->MixInto(buses_[g].data(), frames);
+      }
       sources_[kept++] = sources_[i];
       if (source.use_count() == 1) released.push_back(std::move(source));
     }
@@ -80,11 +90,23 @@ void AudioEngine::Mix(float* out, int frames) {
     // parent reads it: the group gains along a chain multiply.
     for (std::size_t g = groups.size(); g-- > 0;) {
       AudioMixerGroup& group = *groups[g];
-      float* parent = group.parent_ ? buses_[group.parent_->Index()].data() : nullptr;
+      if (!busHeld_[g]) {
+        group.levels_ = {};
+        continue;
+      }
+      float* parent = nullptr;
+      if (group.parent_) {
+        parent = buses_[group.parent_->Index()].data();
+        busHeld_[group.parent_->Index()] = 1;
+      }
       group.levels_ = GainMeasureSend(buses_[g].data(), count, DbToGain(group.volumeDb_), parent);
     }
-    const float* master = buses_[0].data();
-    for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(master[i], -1.0f, 1.0f);
+    if (busHeld_[0]) {
+      const float* master = buses_[0].data();
+      for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(master[i], -1.0f, 1.0f);
+    } else {
+      std::fill_n(out, count, 0.0f);
+    }
     framesMixed_ += frames;
   }
 }

@@ -58,6 +58,7 @@ class AudioEngine {
   std::shared_ptr<std::mutex> lock_;
   std::vector<std::weak_ptr<AudioSource>> sources_;
   std::vector<std::vector<float>> buses_;  // one stereo buffer per group, kept to avoid allocating per block
+  std::vector<char> busHeld_;  // the bus may hold samples other than zero, so the next block must clear it
   std::int64_t framesMixed_ = 0;
 };
 

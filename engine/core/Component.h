@@ -56,8 +56,10 @@ class Component : public Object {
 
   virtual void OnCreate() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnStep() {}
+  // The base versions mark the component as having none, so the frame loops stop calling it and looking at
+  // its object's activity; an override never calls them.
+  virtual void OnFrame() { noOnFrame_ = true; }
+  virtual void OnStep() { noOnStep_ = true; }
   virtual void OnTriggerBegin(Collider&) {}
   virtual void OnTriggerEnd(Collider&) {}
   virtual void OnCollisionBegin(const Collision&) {}
@@ -73,6 +75,8 @@ class Component : public Object {
   bool destroyQueued_ = false;
   bool destroying_ = false;
   bool created_ = false;
+  bool noOnFrame_ = false;
+  bool noOnStep_ = false;
   size_t sceneSlot_ = 0;
 };
 

@@ -146,7 +146,7 @@ void Scene::RunStep() {
   RunFirstFrames();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->OnStep();
+    if (c && c->started_ && !c->noOnStep_ && c->IsActiveAndEnabled()) c->OnStep();
   }
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Step(time_.fixedDeltaTime);
   ++time_.steps;
@@ -176,7 +176,7 @@ void Scene::RunFrame(float frameSeconds) {
   RunFirstFrames();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
+    if (c && c->started_ && !c->noOnFrame_ && c->IsActiveAndEnabled()) c->OnFrame();
   }
 
   if (time_.timeScale > 0) scheduler_.ResumeDue(time_.gameTime, time_.frame);

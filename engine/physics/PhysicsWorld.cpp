@@ -214,10 +214,22 @@ struct PhysicsWorld::Impl {
 
   PhysicsSettings settings;
   std::unique_ptr<Bullet> bt;
-  bool used = false;  // a body was made since Bullet's objects were built
+  bool used = false;       // a body was made since Bullet's objects were built
+  bool bulletNew = false;  // Bullet's objects were built anew when the world was emptied
 
   SlotArray<Body> bodies;
   SlotArray<Joint> joints;
+  // Destroyed bodies and joints that Bullet still holds, in the order destroyed (a body with its object, or a
+  // joint with its constraint). Bullet hears of them in one go before anything else reaches it: so a level
+  // torn down whole (the world emptied) drops Bullet's objects at once instead of taking each body out of the
+  // broadphase and the pair cache (a search of every pair, per body); otherwise each removal is made as it
+  // would have been at once, in the same order.
+  struct Gone {
+    Body body;
+    Joint joint;
+    bool wakeJointBodies = false;  // a joint destroyed by itself wakes the bodies it held
+  };
+  std::vector<Gone> gone;
   LayerMatrix layers;
   ContactTracker tracker;
   std::vector<ContactEvent> events;
@@ -228,6 +240,7 @@ struct PhysicsWorld::Impl {
   explicit Impl(const PhysicsSettings& s) : settings(s), bt(std::make_unique<Bullet>(settings)) {}
 
   ~Impl() {
+    Settle();
     for (auto& slot : joints.Slots()) {
       if (slot.alive) bt->world.removeConstraint(slot.value.constraint.get());
     }
@@ -243,12 +256,68 @@ struct PhysicsWorld::Impl {
 
   // The world is empty (no body, so no joint): start over as a new world would.
   void FreshStart() {
-    bt = std::make_unique<Bullet>(settings);
+    if (!bulletNew) bt = std::make_unique<Bullet>(settings);
+    bulletNew = false;
     bodies.Renew();
     joints.Renew();
     tracker.Clear();
     wakeQueue.clear();
     used = false;
+  }
+
+  // Brings Bullet up to date with the bodies and joints destroyed since it last heard; every call that
+  // reaches Bullet makes this first.
+  void Settle() {
+    if (gone.empty()) return;
+    if (bodies.Count() == 0) {
+      DropBullet();
+    } else {
+      for (Gone& g : gone) RemoveFromBullet(g);
+    }
+    gone.clear();
+  }
+
+  void RemoveFromBullet(Gone& g) {
+    if (bullet::HingeConstraint* c = g.joint.constraint.get()) {
+      if (g.wakeJointBodies) {
+        c->getRigidBodyA().activate(true);
+        c->getRigidBodyB().activate(true);
+      }
+      bt->world.removeConstraint(c);
+      return;
+    }
+    Body& b = g.body;
+    WakeTouching(b.object.get());
+    // Removing the object drops its broadphase pairs and their manifolds, so nothing in Bullet points at it
+    // after.
+    if (b.rigid) {
+      bt->world.removeRigidBody(b.rigid);
+    } else {
+      bt->world.removeCollisionObject(b.object.get());
+    }
+  }
+
+  // Every body is gone: nothing is left to wake, and the next body made starts Bullet over anyway. The pairs
+  // go first, each from the end of the cache (no search), which leaves Bullet's teardown of each object only
+  // its broadphase leaf to free.
+  void DropBullet() {
+    btOverlappingPairCache* cache = bt->broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    while (pairs.size() > 0) {
+      const btBroadphasePair& last = pairs[pairs.size() - 1];
+      btBroadphaseProxy* p0 = last.m_pProxy0;
+      btBroadphaseProxy* p1 = last.m_pProxy1;
+      cache->removeOverlappingPair(p0, p1, &bt->dispatcher);
+    }
+    for (Gone& g : gone) {
+      if (bullet::HingeConstraint* c = g.joint.constraint.get()) {
+        c->getRigidBodyA().removeConstraintRef(c);
+        c->getRigidBodyB().removeConstraintRef(c);
+      }
+    }
+    bt.reset();  // before the objects it still lists
+    bt = std::make_unique<Bullet>(settings);
+    bulletNew = true;
   }
 
   Body* Find(BodyId id) { return id.IsNull() ? nullptr : bodies.Find(id.index, id.generation); }
@@ -337,13 +406,13 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
-  void DestroyJointRecord(std::uint32_t index) {
+  void DestroyJointRecord(std::uint32_t index, bool wakeBodies) {
     Joint& j = joints.Slots()[index].value;
-    bt->world.removeConstraint(j.constraint.get());
     const JointId id{index, joints.Slots()[index].generation};
     for (BodyId bid : {j.a, j.b}) {
       if (Body* b = Find(bid)) std::erase(b->joints, id);
     }
+    gone.push_back({Body{}, std::move(j), wakeBodies});
     joints.Remove(index);
   }
 
@@ -492,6 +561,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings; }
 
 void PhysicsWorld::Step(float dt) {
+  impl_->Settle();
   if (!(dt > 0) || !std::isfinite(dt)) throw PhysicsError("PhysicsWorld::Step: dt must be a positive number");
   // No sub-stepping and no interpolation: one call is one solver step of exactly dt.
   impl_->WakeQueuedTouching();
@@ -507,6 +577,7 @@ const std::vector<ContactEvent>& PhysicsWorld::Contacts() const { return impl_->
 const std::vector<MovedBody>& PhysicsWorld::MovedBodies() const { return impl_->moved; }
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+  impl_->Settle();
   Validate(desc);
   Impl::Body b;
   b.layer = desc.layer;
@@ -570,15 +641,13 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
 bool PhysicsWorld::DestroyBody(BodyId id) {
   Impl::Body* b = impl_->Find(id);
   if (!b) return false;
-  while (!b->joints.empty()) impl_->DestroyJointRecord(b->joints.back().index);
-  impl_->WakeTouching(b->object.get());
-  // Removing the object drops its broadphase pairs and their manifolds, so nothing in Bullet points at it
-  // after.
-  if (b->rigid) {
-    impl_->bt->world.removeRigidBody(b->rigid);
-  } else {
-    impl_->bt->world.removeCollisionObject(b->object.get());
+  if (!impl_->wakeQueue.empty()) {
+    // The queued wake-ups read the manifolds this removal drops.
+    impl_->Settle();
+    impl_->WakeQueuedTouching();
   }
+  while (!b->joints.empty()) impl_->DestroyJointRecord(b->joints.back().index, false);
+  impl_->gone.push_back({std::move(*b), Impl::Joint{}, false});
   impl_->bodies.Remove(id.index);
   return true;
 }
@@ -587,6 +656,7 @@ bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Find(id) != nullptr;
 std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.Count(); }
 
 bool PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b || !b->rigid) return false;
   if (b->kinematic == kinematic) return true;
@@ -609,6 +679,7 @@ bool PhysicsWorld::IsStatic(BodyId id) const {
 }
 
 bool PhysicsWorld::SetTrigger(BodyId id, bool trigger) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b) return false;
   int flags = b->object->getCollisionFlags();
@@ -628,6 +699,7 @@ bool PhysicsWorld::IsTrigger(BodyId id) const {
 }
 
 bool PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b) return false;
   if (b->enabled == enabled) return true;
@@ -644,6 +716,7 @@ bool PhysicsWorld::IsEnabled(BodyId id) const {
 }
 
 bool PhysicsWorld::SetLayer(BodyId id, int layer) {
+  impl_->Settle();
   CheckBodyLayer(layer, "PhysicsWorld::SetLayer layer");
   Impl::Body* b = impl_->Find(id);
   if (!b) return false;
@@ -673,6 +746,7 @@ std::uint64_t PhysicsWorld::GetUserData(BodyId id) const {
 }
 
 bool PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b) return false;
   if (!Finite(pose.position) || !Finite(pose.rotation) || Dot(pose.rotation, pose.rotation) < 1e-12f) {
@@ -704,6 +778,7 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
 }
 
 bool PhysicsWorld::MoveKinematic(BodyId id, const Pose& target) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b || !b->kinematic) return false;
   if (!Finite(target.position) || !Finite(target.rotation) ||
@@ -717,6 +792,7 @@ bool PhysicsWorld::MoveKinematic(BodyId id, const Pose& target) {
 }
 
 bool PhysicsWorld::SetLinearVelocity(BodyId id, Vec3 velocity) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b || !b->rigid || b->kinematic || !Finite(velocity)) return false;
   b->rigid->setLinearVelocity(ToBt(velocity));
@@ -730,6 +806,7 @@ Vec3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
 }
 
 bool PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 radiansPerSecond) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b || !b->rigid || b->kinematic || !Finite(radiansPerSecond)) return false;
   b->rigid->setAngularVelocity(ToBt(radiansPerSecond));
@@ -743,6 +820,7 @@ Vec3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
 }
 
 bool PhysicsWorld::WakeUp(BodyId id) {
+  impl_->Settle();
   Impl::Body* b = impl_->Find(id);
   if (!b || !b->rigid) return false;
   b->rigid->activate(true);
@@ -750,12 +828,14 @@ bool PhysicsWorld::WakeUp(BodyId id) {
 }
 
 bool PhysicsWorld::IsAwake(BodyId id) const {
+  impl_->Settle();
   impl_->WakeQueuedTouching();
   const Impl::Body* b = impl_->Find(id);
   return b && b->rigid && b->rigid->isActive();
 }
 
 bool PhysicsWorld::SetMass(BodyId id, float mass) {
+  impl_->Settle();
   CheckPositive(mass, "PhysicsWorld::SetMass mass");
   Impl::Body* b = impl_->Find(id);
   if (!b || !b->rigid) return false;
@@ -786,6 +866,7 @@ void PhysicsWorld::LoadLayerMatrix(const nlohmann::json& data, std::string_view 
 }
 
 void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) {
+  impl_->Settle();
   if (matrix == impl_->layers) return;
   impl_->layers = matrix;
   for (auto& slot : impl_->bodies.Slots()) {
@@ -800,6 +881,7 @@ void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) {
 const LayerMatrix& PhysicsWorld::GetLayerMatrix() const { return impl_->layers; }
 
 JointId PhysicsWorld::CreateHinge(const HingeDesc& desc) {
+  impl_->Settle();
   Validate(desc);
   Impl::Body* a = impl_->Find(desc.body);
   if (!a || !a->rigid) return {};
@@ -839,12 +921,9 @@ JointId PhysicsWorld::CreateHinge(const HingeDesc& desc) {
 }
 
 bool PhysicsWorld::DestroyJoint(JointId id) {
-  Impl::Joint* j = impl_->Find(id);
-  if (!j) return false;
+  if (!impl_->Find(id)) return false;
   // Bodies held by the joint may be asleep; let them react to losing it.
-  j->constraint->getRigidBodyA().activate(true);
-  j->constraint->getRigidBodyB().activate(true);
-  impl_->DestroyJointRecord(id.index);
+  impl_->DestroyJointRecord(id.index, true);
   return true;
 }
 
@@ -898,6 +977,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::HitOf(
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                                 bool includeTriggers) const {
+  impl_->Settle();
   const std::optional<RaySegment> segment = SegmentOf(ray, maxDistance);
   if (!segment) return std::nullopt;
 
@@ -920,6 +1000,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 
 std::optional<RaycastHit> PhysicsWorld::RaycastBodies(const Ray& ray, float maxDistance,
                                                       const std::vector<BodyId>& bodies) const {
+  impl_->Settle();
   const std::optional<RaySegment> segment = SegmentOf(ray, maxDistance);
   if (!segment) return std::nullopt;
   btCollisionWorld::ClosestRayResultCallback callback(segment->from, segment->to);
@@ -938,7 +1019,10 @@ std::optional<RaycastHit> PhysicsWorld::RaycastBodies(const Ray& ray, float maxD
 
 namespace bullet {
 
-btDiscreteDynamicsWorld& WorldAccess::World(PhysicsWorld& world) { return world.impl_->bt->world; }
+btDiscreteDynamicsWorld& WorldAccess::World(PhysicsWorld& world) {
+  world.impl_->Settle();
+  return world.impl_->bt->world;
+}
 
 std::vector<JointView> WorldAccess::Joints(const PhysicsWorld& world) {
   std::vector<JointView> out;

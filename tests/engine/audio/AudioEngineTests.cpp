@@ -120,6 +120,30 @@ TEST(AudioEngine, OneShotStopsAtItsEndWhileLoopingWrapsWithoutAGap) {
   EXPECT_EQ(looping->TimeSamples(), 50);
 }
 
+// Silent groups are skipped; a group that falls silent must not keep any of its last samples, whatever the
+// sizes of the blocks before and after.
+TEST(AudioEngine, AGroupFallenSilentReadsZeroAndSendsNothingThroughAnyBlockSize) {
+  AudioEngine engine(ThreeLevels());
+  auto source = engine.CreateSource();
+  source->SetClip(Constant(0.5f, 100000));
+  source->SetOutputGroup(engine.Mixer().FindGroup("Engines"));
+  source->Play();
+  ASSERT_NEAR(MixBlock(engine, 512)[1000], 0.5f, 1e-6f);
+  source->Stop();
+  for (int frames : {64, 512, 1024}) {
+    SCOPED_TRACE(frames);
+    for (float s : MixBlock(engine, frames)) ASSERT_EQ(s, 0.0f);
+    for (const char* group : {"Engines", "Effects", "Master"}) {
+      AudioLevels levels;
+      ASSERT_TRUE(engine.GetGroupLevels(group, levels));
+      EXPECT_EQ(levels.peak, 0.0f) << group;
+      EXPECT_EQ(levels.rms, 0.0f) << group;
+    }
+  }
+  source->Play();  // and sounds again as before
+  for (float s : MixBlock(engine, 1024)) ASSERT_NEAR(s, 0.5f, 1e-6f);
+}
+
 TEST(AudioEngine, OneShotEndingOnTheLastFrameOfABlockIsOverAtOnce) {
   AudioEngine engine;
   auto source = engine.CreateSource();

@@ -77,6 +77,27 @@ TEST(PhysicsBody, ATeleportWakesWhatRestsOnTheBodyAtOnce) {
   EXPECT_NEAR(ctx.world.GetPose(ball).position.y, 1.85f, 0.01f);  // fell onto the shelf where it now is
 }
 
+// Bodies destroyed one after another, as a level's are, leave Bullet in one go; until then nothing may still
+// see them, and what rested on them wakes as if each had gone at once.
+TEST(PhysicsBody, BodiesDestroyedInARowAreGoneAtOnceAndWakeWhatRestedOnThem) {
+  PhysicsTestContext ctx;
+  BodyId shelf = ctx.AddStaticBox({0, 2, 0}, {1, 0.1f, 1});
+  BodyId ball = ctx.AddSphere({0, 2.35f, 0});
+  BodyId beside = ctx.AddSphere({0.5f, 2.35f, 0});
+  BodyId apart = ctx.AddSphere({4, 0.25f, 0});
+  ctx.StepSeconds(3.0f);
+  ASSERT_FALSE(ctx.world.IsAwake(ball));
+  ASSERT_TRUE(ctx.world.DestroyBody(beside));
+  ASSERT_TRUE(ctx.world.DestroyBody(shelf));
+  auto hit = ctx.world.Raycast({{0, 5, 0}, {0, -1, 0}}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->body, ball);
+  EXPECT_TRUE(ctx.world.IsAwake(ball));
+  EXPECT_FALSE(ctx.world.IsAwake(apart));
+  ctx.StepSeconds(1.5f);
+  EXPECT_NEAR(ctx.world.GetPose(ball).position.y, 0.25f, 0.01f);  // fell to the floor
+}
+
 TEST(PhysicsBody, StaleIdsAreRejected) {
   PhysicsTestContext ctx;
   BodyId ball = ctx.AddSphere({0, 1, 0}, 0.25f, 1.0f, false, false, 0, 42);

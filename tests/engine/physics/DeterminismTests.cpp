@@ -1,6 +1,7 @@
 // Determinism: the same calls give bit-identical poses and contacts from run to run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/engine/physics/PhysicsTestContext.h"
@@ -104,6 +105,53 @@ TEST(PhysicsDeterminism, AnEmptiedWorldPlaysASceneAsAFreshWorldDoes) {
   std::vector<BodyId> after;
   EXPECT_EQ(RunScene(ctx, after), fresh);
   for (BodyId old : before) EXPECT_FALSE(ctx.world.IsValid(old));
+}
+
+// What a batch of destroyed bodies and joints does to Bullet happens on the next call that reaches it; that
+// must play as removing each at once, and a world emptied so must still end its pairs on the next step.
+TEST(PhysicsDeterminism, DestroysMadeInARowPlayAsEachMadeAtOnce) {
+  auto play = [](bool settleEach, bool emptied) {
+    PhysicsTestContext ctx({}, false);
+    std::vector<BodyId> bodies;
+    RunScene(ctx, bodies);
+    const std::size_t before = ctx.contacts.size();
+    auto settle = [&] {
+      if (settleEach) ctx.world.IsAwake(bodies.front());  // reaches Bullet
+    };
+    ctx.world.DestroyJoint(ctx.world.JointsOf(bodies[3]).front());
+    settle();
+    for (std::size_t i : {5u, 21u, 12u}) {
+      ctx.world.DestroyBody(bodies[i]);
+      settle();
+    }
+    if (emptied) {
+      for (BodyId b : bodies) {
+        ctx.world.DestroyBody(b);
+        settle();
+      }
+    }
+    Hash h;
+    for (int step = 0; step < 120; ++step) {
+      ctx.Step();
+      for (const MovedBody& m : ctx.world.MovedBodies()) h.Add(m.position);
+      for (const ContactEvent& e : ctx.world.Contacts()) {
+        h.Add(&e.kind, sizeof e.kind);
+        h.Add(&e.a.index, sizeof e.a.index);
+        h.Add(&e.b.index, sizeof e.b.index);
+      }
+    }
+    const auto ends =
+        std::count_if(ctx.contacts.begin() + std::ptrdiff_t(before), ctx.contacts.end(), [](const auto& c) {
+          return c.event.kind == ContactKind::CollisionEnd || c.event.kind == ContactKind::TriggerEnd;
+        });
+    return std::pair{h.value, ends};
+  };
+  for (bool emptied : {false, true}) {
+    SCOPED_TRACE(emptied ? "every body destroyed" : "some destroyed");
+    const auto inARow = play(false, emptied);
+    EXPECT_EQ(inARow, play(true, emptied));
+    EXPECT_GT(inARow.second, 0);
+  }
 }
 
 }  // namespace
