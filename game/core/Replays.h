@@ -94,6 +94,8 @@ class Replays : public engine::SceneSystem {
   bool Start(Source source);
   /// While a replay's level is being built: the record it plays (the launcher builds its level).
   const AttemptRecord* Pending() const;
+  /// From the start of a replay to its end: the record it plays.
+  const AttemptRecord* Replayed() const { return Replaying() ? &_playing : nullptr; }
   /// Who lays a replay's drawing acts between frames (the drawing, which this floor cannot see).
   void SetDrawingActs(std::function<void(const AttemptRecord::Step&)> perform) {
     _drawingActs = std::move(perform);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/core/GameManager.h"
+#include "game/core/Replays.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/ServiceLocator.h"
 
@@ -18,7 +19,11 @@ void LevelLabel::Show() {
   engine::Text* text = _text.Get();
   SaveSystem* save = ServiceLocator::SaveSystem();
   if (!text || !save) return;
-  text->text = "Level " + std::to_string(save->GetSaveData().LevelIndex + 1);
+  // A replay plays the level it recorded, which after a win is no longer the progress's.
+  const Replays* replays = scene().GetService<Replays>();
+  const AttemptRecord* replayed = replays ? replays->Replayed() : nullptr;
+  text->text =
+      "Level " + std::to_string(replayed ? replayed->levelNumber : save->GetSaveData().LevelIndex + 1);
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include "engine/storage/SqliteStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/Replays.h"
+#include "game/ui/LevelLabel.h"
 #include "tests/support/ScenarioFixture.h"
 
 using namespace scenario;
@@ -97,9 +100,13 @@ TEST_F(WatchAgainTest, AWinReplaysToTheSameFightAndChangesNothing) {
     ASSERT_GT(popup, 0) << script;
     std::filesystem::remove_all(DataDir());
     std::filesystem::create_directories(DataDir());
+    std::string shown;  // the level label while the replay plays
     Events run =
         RunUntil(script + R"({"frame":)" + std::to_string(popup + 30) + R"(,"click":"replayButton"})" + "\n",
-                 8000, false, [&](app::GameHost&, const Events& events) {
+                 8000, false, [&](app::GameHost& h, const Events& events) {
+                   if (const auto* r = h.scene().GetService<game::Replays>(); r && r->Playing())
+                     for (const auto* label : h.scene().FindAll<game::LevelLabel>())
+                       if (const auto* t = label->gameObject().GetComponent<engine::Text>()) shown = t->text;
                    const size_t end = LineOf(events, "replay", "end");
                    return end < events.size() && events.back()["frame"] > events[end]["frame"];
                  });
@@ -116,6 +123,8 @@ TEST_F(WatchAgainTest, AWinReplaysToTheSameFightAndChangesNothing) {
     for (size_t i = start; i < run.size(); ++i)
       for (const char* type : {"save", "analytics", "stars", "bestRun"})
         EXPECT_NE(run[i]["type"], type) << script << "\n" << run[i].dump();
+    // The level's label names the level replayed, not the next one the progress is on.
+    EXPECT_EQ(shown, "Level 1") << script;
     ASSERT_LT(end + 1, run.size());
     EXPECT_EQ(FrameOf(Events(run.begin() + long(end), run.end()), "popup", "name", "complete"),
               run[end]["frame"]);
