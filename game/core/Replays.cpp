@@ -528,7 +528,6 @@ float Replays::NextFrame() {
     }
   }
   ++_frame;
-  if (_frame >= std::int64_t(_playing.frames.size())) _recordEnded = true;
   return f.seconds;
 }
 
@@ -557,7 +556,7 @@ void Replays::Finish() {
 }
 
 void Replays::BetweenFrames() {
-  if (Playing() && _recordEnded) EndOfRecord();
+  if (Playing() && _frame >= std::int64_t(_playing.frames.size())) EndOfRecord();
   if (!_backToStart) return;
   _backToStart = false;
   if (_gameManager.OnStart.HasHandlers()) _gameManager.OnStart.Raise();

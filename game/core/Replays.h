@@ -166,7 +166,6 @@ class Replays : public engine::SceneSystem {
   std::size_t _nextAct = 0;
   bool _fast = false;
   bool _backToStart = false;
-  bool _recordEnded = false;
   bool _matched = false;
   std::function<void(const AttemptRecord::Step&)> _drawingActs;
 };

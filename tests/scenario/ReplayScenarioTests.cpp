@@ -239,3 +239,20 @@ TEST_F(WatchAgainTest, AChallengeWonReplaysWithItsChallengerAndKeepsNoBestRun) {
   EXPECT_EQ(Field(enemies[0], "activated"), "Challenger");
   EXPECT_FALSE(StoredAt(DataDir(), BestOfLevel1).has_value());
 }
+
+// Replay pressed again on the popup a replay came back to plays the fight once more.
+TEST_F(WatchAgainTest, AWinReplaysAgainAndAgain) {
+  const Events run = RunUntil(ProofOf(1) + R"({"frame":1000,"click":"replayButton"}
+{"frame":2000,"click":"replayButton"})" +
+                                  "\n",
+                              3200, false, [](app::GameHost&, const Events& events) {
+                                return std::count_if(events.begin(), events.end(), [](const Json& e) {
+                                         return e["type"] == "replay" && Field(e, "phase") == "end";
+                                       }) == 2;
+                              });
+  std::vector<Json> ends;
+  for (const Json& e : Of(run, "replay"))
+    if (Field(e, "phase") == "end") ends.push_back(e);
+  ASSERT_EQ(ends.size(), 2u);
+  for (const Json& end : ends) EXPECT_EQ(Field(end, "matched"), true) << end.dump();
+}
