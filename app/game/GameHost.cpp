@@ -364,9 +364,7 @@ void GameHost::Frame(float seconds) {
   }
   game::Replays* replays = scene.GetService<game::Replays>();
   if (replays) replays->BetweenFrames();
-  if (replays && replays->Playing()) {
-    ReplayFrames(*replays);
-  } else {
+  if (!replays || !replays->Playing()) {
     input.SetPointer(pointer_, pointerHeld_);
     for (const auto& [key, held] : deviceKeys_) input.SetKey(key, held);
     deviceKeys_.clear();
@@ -376,12 +374,12 @@ void GameHost::Frame(float seconds) {
     if (auto* ui = scene.GetService<engine::UiSystem>()) ui->ProcessInput();
     if (options_.dev)
       if (game::GameManager* gm = game::ServiceLocator::GameManager()) gm->Tick();
-    // A press of Replay or Watch just built the replay's level: its first frame is the record's.
-    if (replays && replays->Playing())
-      ReplayFrames(*replays);
-    else
-      scene.RunFrame(seconds);
   }
+  // A replay under way, or one a press of Replay or Watch just started: the frame is the record's.
+  if (replays && replays->Playing())
+    ReplayFrames(*replays);
+  else
+    scene.RunFrame(seconds);
   replayPressHeld_ = pointerHeld_;
   if (audioDevice_) audioDevice_->Advance(seconds);
   FlushEvents();

@@ -328,7 +328,7 @@ void Replays::LevelBuilt(const std::string& level, int templateIndex, int levelN
 }
 
 void Replays::Record(Act act, engine::Vec3 point, std::vector<engine::Vec3> points) {
-  if (!_live || Replaying() || _live->record.resultFrame >= 0) return;
+  if (!_live || Replaying()) return;
   AttemptRecord::Step s;
   s.act = act;
   s.frame = FrameKey();
@@ -339,7 +339,7 @@ void Replays::Record(Act act, engine::Vec3 point, std::vector<engine::Vec3> poin
 }
 
 void Replays::RecordStick(engine::Vec2 stick) {
-  if (!_live || Replaying() || _live->record.resultFrame >= 0) return;
+  if (!_live || Replaying()) return;
   AttemptRecord& r = _live->record;
   const std::int64_t step = StepKey();
   if (r.stickStep < 0) r.stickStep = step;
@@ -349,7 +349,7 @@ void Replays::RecordStick(engine::Vec2 stick) {
 }
 
 void Replays::Frame(float /*deltaTime*/) {
-  if (!_live || Replaying() || _live->record.resultFrame >= 0) return;
+  if (!_live || Replaying()) return;
   const engine::Time& t = _scene.time();
   AttemptRecord& r = _live->record;
   if (t.frame - _live->startFrame != std::int64_t(r.frames.size())) _live->replayable = false;

@@ -63,9 +63,10 @@ void InputController::Subscribe(bool on) {
 
 void InputController::OnCreate() {
   _camera = scene().GetService<engine::Camera>();
-  if (Replays* replays = scene().GetService<Replays>()) {
+  _replays = scene().GetService<Replays>();
+  if (_replays) {
     engine::Ref<InputController> self = this;
-    replays->SetDrawingActs([self](const AttemptRecord::Step& act) {
+    _replays->SetDrawingActs([self](const AttemptRecord::Step& act) {
       if (InputController* input = self.Get()) input->PerformAct(act);
     });
   }
@@ -156,10 +157,9 @@ InputController::Drawing InputController::TakeKeptDrawing() {
 
 void InputController::LayDrawing(const Drawing& strokes) {
   if (_phase != GamePhase::Prepare) return;
-  Replays* replays = scene().GetService<Replays>();
   for (const auto& points : strokes)
     if (!points.empty()) {
-      if (replays) replays->Record(AttemptRecord::Act::LayLine, {}, points);
+      if (_replays) _replays->Record(AttemptRecord::Act::LayLine, {}, points);
       NewLine(points.front())->Lay(points);
     }
 }

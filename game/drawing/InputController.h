@@ -121,7 +121,8 @@ class InputController : public engine::Component,
   bool _subscribed = false;
   Drawing _keptStrokes;
   Drawing _launchedStrokes;
-  std::string _keptLevel;  // the level template they were drawn on
+  Replays* _replays = nullptr;  // the scene's, which outlives this controller
+  std::string _keptLevel;       // the level template they were drawn on
 };
 
 }  // namespace game

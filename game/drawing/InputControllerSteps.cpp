@@ -40,12 +40,12 @@ uint32_t MaskOf(const std::vector<int>& layers) {
 }  // namespace
 
 void InputController::StartLine(engine::Vec3 at) {
-  if (Replays* replays = scene().GetService<Replays>()) replays->Record(AttemptRecord::Act::NewLine, at);
+  if (_replays) _replays->Record(AttemptRecord::Act::NewLine, at);
   NewLine(at);
 }
 
 void InputController::DrawTo(engine::Vec3 at) {
-  if (Replays* replays = scene().GetService<Replays>()) replays->Record(AttemptRecord::Act::Point, at);
+  if (_replays) _replays->Record(AttemptRecord::Act::Point, at);
   _currentLines.back()->SetPosition(at);
 }
 
@@ -80,9 +80,9 @@ Line* InputController::NewLine(engine::Vec3 at) {
 }
 
 void InputController::DrawingStep() {
-  if (Replays* replays = scene().GetService<Replays>(); replays && replays->Playing()) {
+  if (_replays && _replays->Playing()) {
     // A replay draws what the recorded steps drew, whatever the pointer does.
-    for (const AttemptRecord::Step* act : replays->StepActs()) PerformAct(*act);
+    for (const AttemptRecord::Step* act : _replays->StepActs()) PerformAct(*act);
     return;
   }
   engine::Camera* camera = _camera.Get();
@@ -161,7 +161,7 @@ bool InputController::HasDrawing() const {
 
 void InputController::UndoLastStroke() {
   if (!CanUndo()) return;
-  if (Replays* replays = scene().GetService<Replays>()) replays->Record(AttemptRecord::Act::Undo);
+  if (_replays) _replays->Record(AttemptRecord::Act::Undo);
   std::erase_if(_currentLines, [](const engine::Ref<Line>& l) { return !l; });
   Line* last = _currentLines.back().Get();
   _currentLines.pop_back();
@@ -171,11 +171,11 @@ void InputController::UndoLastStroke() {
 
 void InputController::DrivingStep() {
   engine::Vec2 stick = _joystick ? _joystick->Direction() : engine::Vec2{};
-  if (Replays* replays = scene().GetService<Replays>()) {
-    if (replays->Playing())
-      stick = replays->StepStick();
+  if (_replays) {
+    if (_replays->Playing())
+      stick = _replays->StepStick();
     else
-      replays->RecordStick(stick);
+      _replays->RecordStick(stick);
   }
   auto mean = WheelConnectedPart::DriveFrontWheels(Wheels, stick.x * _config->RotateSpeed,
                                                    _config->MoveSpeed * stick.y);
